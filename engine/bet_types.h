@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The records below are copied word for word into the settings model and the
+// configuration file, so their field order and sizes are fixed.
+
+namespace vellantorium {
+
+inline constexpr int kCategoryCount = 11;
+inline constexpr int kNumberCount = 37;  // 0 to 36
+inline constexpr int kMaxGroups = 100;
+inline constexpr int kMaxProgressionSteps = 256;
+inline constexpr int kCustomGroupCategory = 10;
+inline constexpr int kGroupRowWidth = 1 + kMaxGroups;
+
+enum class Category : int {
+    Colours = 0,
+    Parity = 1,
+    Halves = 2,
+    Dozens = 3,
+    Columns = 4,
+    SixLines = 5,
+    Corners = 6,
+    Streets = 7,
+    Splits = 8,
+    Numbers = 9,
+    CustomGroups = 10,
+};
+
+struct CatalogueEntry {
+    int itemCapacity;
+    int payout;
+    int membershipWidth;
+};
+
+// Items (capacity for custom groups), payout, words per membership row.
+inline constexpr std::array<CatalogueEntry, kCategoryCount> kCatalogue{{
+    {2, 2, 2},
+    {2, 2, 2},
+    {2, 2, 2},
+    {3, 3, 2},
+    {3, 3, 2},
+    {11, 6, 3},
+    {22, 9, 5},
+    {12, 12, 2},
+    {57, 18, 5},
+    {37, 36, 2},
+    {kMaxGroups, 36, kGroupRowWidth},
+}};
+
+inline constexpr int ItemOffset(int category) {
+    int offset = 0;
+    for (int k = 0; k < category; ++k) offset += kCatalogue[k].itemCapacity;
+    return offset;
+}
+inline constexpr int kTotalItemCapacity = ItemOffset(kCategoryCount);
+
+inline constexpr int MembershipOffset(int category) {
+    int offset = 0;
+    for (int k = 0; k < category; ++k) offset += kNumberCount * kCatalogue[k].membershipWidth;
+    return offset;
+}
+inline constexpr int kTotalMembershipWords = MembershipOffset(kCategoryCount);
+
+struct Progression {
+    std::int32_t length;
+    std::int32_t tokenCount;
+    std::array<std::int16_t, kMaxProgressionSteps> steps;
+
+    // "1,Q": one stake of one chip.
+    static constexpr Progression Default() {
+        Progression p{1, 2, {}};
+        p.steps[0] = 1;
+        p.steps[1] = -1;
+        return p;
+    }
+};
+static_assert(sizeof(Progression) == 520);
+
+struct BetItem {
+    std::int32_t index;
+    std::int32_t category;
+    std::int32_t absenceCount;
+    std::int32_t step;
+    std::int32_t lockedUntilHit;
+    std::int32_t randomThreshold;
+    std::int32_t threshold;
+    std::int32_t threshold1;
+    std::int32_t threshold2;
+    Progression progression;
+};
+static_assert(sizeof(BetItem) == 556);
+static_assert(offsetof(BetItem, progression) == 36);
+
+// The reference words mean nothing outside a running program; here they stay 0
+// and the tracker reaches items and tables through its own arrays.
+struct BetCategory {
+    std::int32_t index;
+    std::int32_t enabled;
+    std::int32_t takeOffAll;
+    std::int32_t resetOnZero;
+    std::int32_t soundSignal;
+    std::int32_t itemCount;
+    std::int32_t payout;
+    std::int32_t maxBets;
+    std::int32_t membershipWidth;
+    std::int32_t itemsRef;
+    std::int32_t membershipRef;
+};
+static_assert(sizeof(BetCategory) == 44);
+
+}  // namespace vellantorium

@@ -1,0 +1,308 @@
+#include "tracker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "catalogue.h"
+#include "random.h"
+#include "rounding.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kGroups = kCustomGroupCategory;
+
+// Money: float32 values, each change computed in double and stored at once.
+float AddMoney(float value, double amount) { return static_cast<float>(static_cast<double>(value) + amount); }
+
+void ApplyStartValues(BetItem& item) {
+    item.absenceCount = 0;
+    item.step = -1;
+    item.lockedUntilHit = 0;
+    item.randomThreshold = 0;
+    item.threshold = 1;
+    item.threshold1 = 1;
+    item.threshold2 = 1;
+    item.progression = Progression::Default();
+}
+
+Progression EvenChanceProgression() {
+    Progression p{3, 4, {}};
+    p.steps[0] = 1;
+    p.steps[1] = 2;
+    p.steps[2] = 4;
+    p.steps[3] = -1;
+    return p;
+}
+
+}  // namespace
+
+Tracker::Tracker() : Tracker(std::make_unique<CrtRandom>(ClockSeed())) {}
+
+Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(random)) {
+    for (int k = 0; k < kCategoryCount; ++k) {
+        BetCategory& c = categories[k];
+        c = BetCategory{};
+        c.index = k;
+        c.enabled = 0;
+        c.takeOffAll = 1;
+        c.resetOnZero = 1;
+        c.soundSignal = 1;
+        c.maxBets = 1;
+        c.itemCount = k == kGroups ? 0 : kCatalogue[k].itemCapacity;
+        c.payout = kCatalogue[k].payout;
+        c.membershipWidth = kCatalogue[k].membershipWidth;
+    }
+    for (int k = 0; k < kCategoryCount; ++k) {
+        std::span<BetItem> items = Items(k);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            ApplyStartValues(items[i]);
+            if (k != kGroups) {
+                items[i].index = i;
+                items[i].category = k;
+            }
+        }
+    }
+    recentText.reserve(32);  // six numbers never need more: no allocation per spin
+    for (int k = 0; k < kCategoryCount; ++k) {
+        std::span<std::int32_t> block(membership_.data() + MembershipOffset(k),
+                                      static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
+        if (k == kGroups) {
+            for (int n = 0; n < kNumberCount; ++n) block[static_cast<std::size_t>(n * kGroupRowWidth) + 1] = -1;
+        } else {
+            FillMembership(k, block);
+        }
+        ComputeItemSizes(k);
+    }
+    for (int k = 0; k <= static_cast<int>(Category::Halves); ++k) {
+        categories[k].enabled = 1;
+        for (BetItem& item : Items(k)) {
+            item.threshold = item.threshold1 = item.threshold2 = 2;
+            item.progression = EvenChanceProgression();
+        }
+    }
+}
+
+std::span<BetItem> Tracker::Items(int category) {
+    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+}
+
+std::span<const BetItem> Tracker::Items(int category) const {
+    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+}
+
+int Tracker::InUse(int category) const {
+    return std::clamp(categories[category].itemCount, 0, kCatalogue[category].itemCapacity);
+}
+
+std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
+    const int width = kCatalogue[category].membershipWidth;
+    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
+}
+
+std::span<std::int32_t> Tracker::MembershipRow(int category, int number) {
+    const int width = kCatalogue[category].membershipWidth;
+    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
+}
+
+void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
+    std::int32_t* block = membership_.data() + MembershipOffset(kGroups);
+    const std::size_t words = std::min<std::size_t>(table.size(), kNumberCount * kGroupRowWidth);
+    std::copy_n(table.begin(), words, block);
+    ComputeItemSizes(kGroups);
+}
+
+void Tracker::ComputeItemSizes(int category) {
+    std::int32_t* sizes = itemSizes_.data() + ItemOffset(category);
+    const int capacity = kCatalogue[category].itemCapacity;
+    std::fill_n(sizes, capacity, 0);
+    std::array<bool, kMaxGroups> seen{};
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::span<const std::int32_t> row = MembershipRow(category, n);
+        seen.fill(false);
+        const int count = RowEntryCount(row);
+        for (int e = 1; e <= count; ++e) {
+            const int item = row[e];
+            // A row counts once for an item, however often a damaged table lists it.
+            if (item >= 0 && item < capacity && !seen[item]) {
+                seen[item] = true;
+                ++sizes[item];
+            }
+        }
+    }
+}
+
+float Tracker::StakeOf(const BetItem& item) {
+    if (item.step == -1 || item.step > item.progression.length - 1 || item.step > kMaxProgressionSteps - 1 ||
+        item.step < 0) {
+        return -1.0f;
+    }
+    return static_cast<float>(item.progression.steps[item.step]);
+}
+
+int Tracker::GroupSize(int category, int item) const {
+    if (item < 0 || item >= kCatalogue[category].itemCapacity) return 0;
+    return itemSizes_[ItemOffset(category) + item];
+}
+
+void Tracker::RebuildRecentText() {
+    recentText.clear();
+    char buffer[16];
+    for (int i = recentFirst; i < recentCount; ++i) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%d,", recentNumbers[i % 6]);
+        recentText.append(buffer, static_cast<std::size_t>(length));
+    }
+    if (!recentText.empty()) recentText.pop_back();
+}
+
+void Tracker::EnterNumber(int number) {
+    if (number < 0 || number >= kNumberCount) return;
+    if (log_ != nullptr) log_->BeginSession();
+    recentNumbers[recentCount % 6] = number;
+    recentCount += 1;
+    if (recentCount - recentFirst > 6) recentFirst += 1;
+    RebuildRecentText();
+    spinCount += 1;
+    TakeSnapshot();
+    if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+
+    for (int k = 0; k < kCategoryCount; ++k) {
+        BetCategory& category = categories[k];
+        std::span<const std::int32_t> row = MembershipRow(k, number);
+        std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
+
+        if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
+            LockRunningBets(k);
+            StopAllBets(k);
+        }
+        for (BetItem& item : ItemsInUse(k)) item.absenceCount += 1;
+        std::span<BetItem> all = Items(k);
+        for (std::int32_t entry : entries) {
+            if (entry < 0 || entry >= static_cast<int>(all.size())) continue;
+            all[entry].absenceCount = 0;
+            all[entry].lockedUntilHit = 0;
+        }
+        if (category.enabled != 0) {
+            EvaluateCategory(k, entries);
+            if (monitorMode == 0 && k == kGroups) ChargeRunningGroups();
+        }
+    }
+    showBets = 1;
+    undoUnavailable = 0;
+}
+
+// EvaluateCategory books a group's stake once, as for one bet; a group stakes on
+// each of its numbers, so the rest is charged here.
+void Tracker::ChargeRunningGroups() {
+    std::span<BetItem> groups = ItemsInUse(kGroups);
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        if (groups[i].step == -1) continue;
+        const double extra = static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
+        score = AddMoney(score, -extra);
+    }
+}
+
+void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
+    BetCategory& category = categories[k];
+    std::span<BetItem> items = ItemsInUse(k);
+
+    if (monitorMode != 0) {
+        for (BetItem& item : items) item.step = item.absenceCount >= item.threshold ? 0 : -1;
+        return;
+    }
+
+    std::array<bool, kMaxGroups> hit{};
+    for (std::int32_t entry : rowEntries) {
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
+    }
+
+    std::array<int, kMaxGroups> candidates;
+    int candidateCount = 0;
+    int running = 0;
+    bool won = false;
+    bool seriesLost = false;
+    float nextStakes = 0.0f;
+
+    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+        BetItem& item = items[j];
+        if (item.step == -1) {
+            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && candidateCount < kMaxGroups &&
+                (k != kGroups || GroupSize(k, j) >= 1)) {
+                candidates[candidateCount++] = j;
+            }
+            continue;
+        }
+        running += 1;
+        if (hit[j]) {
+            won = true;
+            running -= 1;
+            score = AddMoney(score, static_cast<double>(category.payout) * StakeOf(item) * chipValue);
+            item.step = -1;
+            if (item.randomThreshold != 0) DrawThreshold(item);
+            continue;
+        }
+        if (item.step == item.progression.length - 1) {
+            if (repeatLast != 0) {
+                nextStakes = AddMoney(nextStakes, static_cast<double>(chipValue) * StakeOf(item));
+            } else {
+                running -= 1;
+                seriesLost = true;
+                item.step = -1;
+                item.lockedUntilHit = 1;
+                if (item.randomThreshold != 0) DrawThreshold(item);
+            }
+            continue;
+        }
+        item.step += 1;
+        nextStakes = AddMoney(nextStakes, static_cast<double>(chipValue) * StakeOf(item));
+    }
+
+    if (won && category.takeOffAll != 0) {
+        LockRunningBets(k);
+        StopAllBets(k);
+        nextStakes = 0.0f;
+        running = 0;
+    }
+    score = AddMoney(score, -static_cast<double>(nextStakes));
+
+    const int free = category.maxBets - running;
+    if (candidateCount > free && candidateCount > 1) {
+        std::sort(candidates.begin(), candidates.begin() + candidateCount,
+                  [&](int a, int b) { return items[a].absenceCount > items[b].absenceCount; });
+    }
+    int starting = 0;
+    if (candidateCount >= free) {
+        starting = free;
+    } else {
+        starting = alwaysMaxBets != 0 ? 0 : candidateCount;
+    }
+    for (int c = 0; c < starting; ++c) {
+        BetItem& item = items[candidates[c]];
+        item.step = 0;
+        score = AddMoney(score, -static_cast<double>(chipValue) * StakeOf(item));
+    }
+
+    if (asyncReset != 0 && (won || seriesLost)) {
+        for (BetItem& item : items) {
+            item.absenceCount = 0;
+            item.lockedUntilHit = 0;
+        }
+    }
+}
+
+void Tracker::StopAllBets(int category) {
+    for (BetItem& item : ItemsInUse(category)) item.step = -1;
+}
+
+void Tracker::LockRunningBets(int category) {
+    for (BetItem& item : ItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
+}
+
+void Tracker::DrawThreshold(BetItem& item) {
+    const int r = random_->Next();
+    item.threshold = RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
+                                                                        static_cast<double>(item.threshold1)));
+}
+
+}  // namespace vellantorium

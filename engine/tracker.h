@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "bet_types.h"
+#include "ports.h"
+#include "undo_snapshot.h"
+
+namespace vellantorium {
+
+// All tracker state in one block, driven without any platform service.
+// Fields are public: the table window reads them and the frame flips the flags.
+class Tracker {
+public:
+    // Seeds its generator from the clock; tests hand in a fixed source.
+    Tracker();
+    explicit Tracker(std::unique_ptr<RandomSource> random);
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+
+    // The log and the tone are optional; without them the spin runs without a
+    // log and undo is silent.
+    void SetSessionLog(SessionLogPort* log) { log_ = log; }
+    void SetTone(TonePort* tone) { tone_ = tone; }
+    SessionLogPort* SessionLog() const { return log_; }
+
+    std::array<BetCategory, kCategoryCount> categories{};
+    float score = 0.0f;
+    float chipValue = 1.0f;
+    std::int32_t repeatLast = 0;
+    std::int32_t asyncReset = 0;
+    std::int32_t alwaysMaxBets = 1;
+    std::int32_t monitorMode = 0;
+    std::int32_t showBets = 1;
+    std::int32_t undoUnavailable = 1;
+    std::int32_t spinCount = 0;
+
+    std::array<std::int32_t, 6> recentNumbers{};
+    std::int32_t recentCount = 0;
+    std::int32_t recentFirst = 0;
+    std::string recentText;
+
+    std::int32_t snapshotCount = 0;
+    std::int32_t snapshotFirst = 0;
+
+    std::span<BetItem> Items(int category);
+    std::span<const BetItem> Items(int category) const;
+    // Items 0 to itemCount - 1, the ones in use.
+    std::span<BetItem> ItemsInUse(int category) { return Items(category).first(InUse(category)); }
+    std::span<const BetItem> ItemsInUse(int category) const {
+        return Items(category).first(InUse(category));
+    }
+
+    // The whole row of a number: word 0 the count, then the item indices.
+    std::span<const std::int32_t> MembershipRow(int category, int number) const;
+    std::span<std::int32_t> MembershipRow(int category, int number);
+    // Replaces the custom-group table (37 rows of 101 words) and its sizes.
+    void SetGroupMembership(std::span<const std::int32_t> table);
+
+    static float StakeOf(const BetItem& item);
+    int GroupSize(int category, int item) const;
+
+    void EnterNumber(int number);
+    void RebuildRecentText();
+    void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries);
+    void StopAllBets(int category);
+    void LockRunningBets(int category);
+    void DrawThreshold(BetItem& item);
+
+    void TakeSnapshot();
+    void RestoreSnapshot();
+    void Undo();
+    void Reset();
+
+private:
+    int InUse(int category) const;
+    void ComputeItemSizes(int category);
+    void ChargeRunningGroups();
+
+    std::unique_ptr<RandomSource> random_;
+    SessionLogPort* log_ = nullptr;
+    TonePort* tone_ = nullptr;
+    std::array<BetItem, kTotalItemCapacity> items_{};
+    std::array<std::int32_t, kTotalMembershipWords> membership_{};
+    // How many numbers each item covers; kept in step with the tables.
+    std::array<std::int32_t, kTotalItemCapacity> itemSizes_{};
+    std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
+};
+
+}  // namespace vellantorium

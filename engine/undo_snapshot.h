@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "bet_types.h"
+
+namespace vellantorium {
+
+inline constexpr int kUndoDepth = 6;
+
+struct ItemState {
+    std::int32_t absenceCount;
+    std::int32_t step;
+    std::int32_t lockedUntilHit;
+};
+
+// One step of the undo ring. Kept at full capacity so a spin never allocates;
+// groupCount says which layout of custom groups it was made for.
+struct UndoSnapshot {
+    bool made = false;
+    float score = 0.0f;
+    bool hasLogPosition = false;
+    std::uint32_t logPosition = 0;
+    std::uint64_t logSession = 0;
+    std::int32_t groupCount = 0;
+    std::array<ItemState, kTotalItemCapacity> items{};
+};
+
+}  // namespace vellantorium
