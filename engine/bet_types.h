@@ -51,19 +51,27 @@ inline constexpr std::array<CatalogueEntry, kCategoryCount> kCatalogue{{
     {kMaxGroups, 36, kGroupRowWidth},
 }};
 
+// Where each category starts in arrays that hold all categories one after another.
+inline constexpr std::array<int, kCategoryCount + 1> kItemOffsets = [] {
+    std::array<int, kCategoryCount + 1> offsets{};
+    for (int k = 0; k < kCategoryCount; ++k)
+        offsets[k + 1] = offsets[k] + kCatalogue[k].itemCapacity;
+    return offsets;
+}();
+inline constexpr std::array<int, kCategoryCount + 1> kMembershipOffsets = [] {
+    std::array<int, kCategoryCount + 1> offsets{};
+    for (int k = 0; k < kCategoryCount; ++k)
+        offsets[k + 1] = offsets[k] + kNumberCount * kCatalogue[k].membershipWidth;
+    return offsets;
+}();
 inline constexpr int ItemOffset(int category) {
-    int offset = 0;
-    for (int k = 0; k < category; ++k) offset += kCatalogue[k].itemCapacity;
-    return offset;
+    return kItemOffsets[category];
 }
-inline constexpr int kTotalItemCapacity = ItemOffset(kCategoryCount);
-
 inline constexpr int MembershipOffset(int category) {
-    int offset = 0;
-    for (int k = 0; k < category; ++k) offset += kNumberCount * kCatalogue[k].membershipWidth;
-    return offset;
+    return kMembershipOffsets[category];
 }
-inline constexpr int kTotalMembershipWords = MembershipOffset(kCategoryCount);
+inline constexpr int kTotalItemCapacity = kItemOffsets[kCategoryCount];
+inline constexpr int kTotalMembershipWords = kMembershipOffsets[kCategoryCount];
 
 struct Progression {
     std::int32_t length;

@@ -5,14 +5,17 @@
 namespace vellantorium {
 
 bool IsRed(int number) {
-    static constexpr int kRed[] = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
+    static constexpr int kRed[] = {1,  3,  5,  7,  9,  12, 14, 16, 18,
+                                   19, 21, 23, 25, 27, 30, 32, 34, 36};
     return std::find(std::begin(kRed), std::end(kRed), number) != std::end(kRed);
 }
 
 namespace {
 
 // Corners and the splits within a street share this start number.
-int StreetPairStart(int item) { return 3 * (item / 2) + item % 2; }
+int StreetPairStart(int item) {
+    return 3 * (item / 2) + item % 2;
+}
 
 bool Covers(int category, int item, int n) {
     switch (static_cast<Category>(category)) {
@@ -49,27 +52,44 @@ void FillMembership(int category, std::span<std::int32_t> block) {
             Append(row, n);
             continue;
         }
-        if (n == 0) continue;  // zero lies in no outside bet
+        if (n == 0)
+            continue;  // zero lies in no outside bet
         switch (static_cast<Category>(category)) {
-            case Category::Colours: Append(row, IsRed(n) ? 1 : 0); break;
-            case Category::Parity: Append(row, n % 2); break;
-            case Category::Halves: Append(row, (n - 1) / 18); break;
-            case Category::Dozens: Append(row, (n - 1) / 12); break;
-            case Category::Columns: Append(row, (n - 1) % 3); break;
-            case Category::Streets: Append(row, (n - 1) / 3); break;
+            case Category::Colours:
+                Append(row, IsRed(n) ? 1 : 0);
+                break;
+            case Category::Parity:
+                Append(row, n % 2);
+                break;
+            case Category::Halves:
+                Append(row, (n - 1) / 18);
+                break;
+            case Category::Dozens:
+                Append(row, (n - 1) / 12);
+                break;
+            case Category::Columns:
+                Append(row, (n - 1) % 3);
+                break;
+            case Category::Streets:
+                Append(row, (n - 1) / 3);
+                break;
             case Category::SixLines: {
                 const int a = (n - 1) / 3;
-                if (a <= 10) Append(row, a);
-                if (a >= 1) Append(row, a - 1);
+                if (a <= 10)
+                    Append(row, a);
+                if (a >= 1)
+                    Append(row, a - 1);
                 break;
             }
             case Category::Corners:
             case Category::Splits:
                 for (int i = 0; i < kCatalogue[category].itemCapacity; ++i) {
-                    if (Covers(category, i, n)) Append(row, i);
+                    if (Covers(category, i, n))
+                        Append(row, i);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

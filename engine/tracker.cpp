@@ -1,7 +1,6 @@
 #include "tracker.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "catalogue.h"
 #include "random.h"
@@ -14,7 +13,9 @@ namespace {
 constexpr int kGroups = kCustomGroupCategory;
 
 // Money: float32 values, each change computed in double and stored at once.
-float AddMoney(float value, double amount) { return static_cast<float>(static_cast<double>(value) + amount); }
+float AddMoney(float value, double amount) {
+    return static_cast<float>(static_cast<double>(value) + amount);
+}
 
 void ApplyStartValues(BetItem& item) {
     item.absenceCount = 0;
@@ -66,10 +67,12 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
     }
     recentText.reserve(32);  // six numbers never need more: no allocation per spin
     for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<std::int32_t> block(membership_.data() + MembershipOffset(k),
-                                      static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
+        std::span<std::int32_t> block(
+            membership_.data() + MembershipOffset(k),
+            static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
         if (k == kGroups) {
-            for (int n = 0; n < kNumberCount; ++n) block[static_cast<std::size_t>(n * kGroupRowWidth) + 1] = -1;
+            for (int n = 0; n < kNumberCount; ++n)
+                block[static_cast<std::size_t>(n * kGroupRowWidth) + 1] = -1;
         } else {
             FillMembership(k, block);
         }
@@ -85,11 +88,13 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
 }
 
 std::span<BetItem> Tracker::Items(int category) {
-    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+    return {items_.data() + ItemOffset(category),
+            static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
 std::span<const BetItem> Tracker::Items(int category) const {
-    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+    return {items_.data() + ItemOffset(category),
+            static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
 int Tracker::InUse(int category) const {
@@ -98,12 +103,14 @@ int Tracker::InUse(int category) const {
 
 std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
     const int width = kCatalogue[category].membershipWidth;
-    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
+    return {membership_.data() + MembershipOffset(category) + number * width,
+            static_cast<std::size_t>(width)};
 }
 
 std::span<std::int32_t> Tracker::MembershipRow(int category, int number) {
     const int width = kCatalogue[category].membershipWidth;
-    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
+    return {membership_.data() + MembershipOffset(category) + number * width,
+            static_cast<std::size_t>(width)};
 }
 
 void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
@@ -134,89 +141,143 @@ void Tracker::ComputeItemSizes(int category) {
 }
 
 float Tracker::StakeOf(const BetItem& item) {
-    if (item.step == -1 || item.step > item.progression.length - 1 || item.step > kMaxProgressionSteps - 1 ||
-        item.step < 0) {
+    if (item.step == -1 || item.step > item.progression.length - 1 ||
+        item.step > kMaxProgressionSteps - 1 || item.step < 0) {
         return -1.0f;
     }
     return static_cast<float>(item.progression.steps[item.step]);
 }
 
 int Tracker::GroupSize(int category, int item) const {
-    if (item < 0 || item >= kCatalogue[category].itemCapacity) return 0;
+    if (item < 0 || item >= kCatalogue[category].itemCapacity)
+        return 0;
     return itemSizes_[ItemOffset(category) + item];
 }
 
 void Tracker::RebuildRecentText() {
-    recentText.clear();
-    char buffer[16];
+    char text[6 * 3];
+    std::size_t length = 0;
     for (int i = recentFirst; i < recentCount; ++i) {
-        const int length = std::snprintf(buffer, sizeof buffer, "%d,", recentNumbers[i % 6]);
-        recentText.append(buffer, static_cast<std::size_t>(length));
+        const std::int32_t n = recentNumbers[i % 6];  // always 0 to 36
+        if (n >= 10)
+            text[length++] = static_cast<char>('0' + n / 10);
+        text[length++] = static_cast<char>('0' + n % 10);
+        text[length++] = ',';
     }
-    if (!recentText.empty()) recentText.pop_back();
+    if (length > 0)
+        --length;
+    recentText.assign(text, length);
 }
 
 void Tracker::EnterNumber(int number) {
-    if (number < 0 || number >= kNumberCount) return;
-    if (log_ != nullptr) log_->BeginSession();
+    if (number < 0 || number >= kNumberCount)
+        return;
+    if (log_ != nullptr)
+        log_->BeginSession();
     recentNumbers[recentCount % 6] = number;
     recentCount += 1;
-    if (recentCount - recentFirst > 6) recentFirst += 1;
+    if (recentCount - recentFirst > 6)
+        recentFirst += 1;
     RebuildRecentText();
     spinCount += 1;
     TakeSnapshot();
-    if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
-
-    for (int k = 0; k < kCategoryCount; ++k) {
-        BetCategory& category = categories[k];
-        std::span<const std::int32_t> row = MembershipRow(k, number);
-        std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
-
-        if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
-            LockRunningBets(k);
-            StopAllBets(k);
-        }
-        for (BetItem& item : ItemsInUse(k)) item.absenceCount += 1;
-        std::span<BetItem> all = Items(k);
-        for (std::int32_t entry : entries) {
-            if (entry < 0 || entry >= static_cast<int>(all.size())) continue;
-            all[entry].absenceCount = 0;
-            all[entry].lockedUntilHit = 0;
-        }
-        if (category.enabled != 0) {
-            EvaluateCategory(k, entries);
-            if (monitorMode == 0 && k == kGroups) ChargeRunningGroups();
-        }
-    }
+    if (log_ != nullptr && log_->IsOpen())
+        log_->WriteSpin(number);
+    for (int k = 0; k < kCategoryCount; ++k)
+        SpinCategory(k, number);
     showBets = 1;
     undoUnavailable = 0;
 }
 
-// EvaluateCategory books a group's stake once, as for one bet; a group stakes on
-// each of its numbers, so the rest is charged here.
-void Tracker::ChargeRunningGroups() {
-    std::span<BetItem> groups = ItemsInUse(kGroups);
-    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
-        if (groups[i].step == -1) continue;
-        const double extra = static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
-        score = AddMoney(score, -extra);
+namespace {
+
+using HitFlags = std::array<bool, kMaxGroups>;
+
+HitFlags HitsOf(std::span<const std::int32_t> rowEntries) {
+    HitFlags hit{};
+    for (std::int32_t entry : rowEntries) {
+        if (entry >= 0 && entry < kMaxGroups)
+            hit[entry] = true;
+    }
+    return hit;
+}
+
+}  // namespace
+
+void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
+    std::span<BetItem> items = ItemsInUse(k);
+    if (monitorMode != 0) {
+        for (BetItem& item : items)
+            item.step = item.absenceCount >= item.threshold ? 0 : -1;
+        return;
+    }
+    const HitFlags hit = HitsOf(rowEntries);
+    Settle<false>(k, hit.data());
+}
+
+// Zero rule, counters and settlement of one category for a spin.
+void Tracker::SpinCategory(int k, int number) {
+    BetCategory& category = categories[k];
+    std::span<const std::int32_t> row = MembershipRow(k, number);
+    std::span<const std::int32_t> entries =
+        row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
+
+    if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
+        LockRunningBets(k);
+        StopAllBets(k);
+    }
+    const HitFlags hit = HitsOf(entries);
+    std::span<BetItem> all = Items(k);
+    std::span<BetItem> items = ItemsInUse(k);
+    const int inUse = static_cast<int>(items.size());
+    for (std::int32_t entry : entries) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (entry >= inUse && entry < static_cast<int>(all.size())) {
+            all[entry].absenceCount = 0;
+            all[entry].lockedUntilHit = 0;
+        }
+    }
+
+    if (category.enabled == 0) {
+        for (int j = 0; j < inUse; ++j)
+            CountItem(items[j], hit[j]);
+    } else if (monitorMode != 0) {
+        for (int j = 0; j < inUse; ++j) {
+            CountItem(items[j], hit[j]);
+            items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
+        }
+    } else {
+        Settle<true>(k, hit.data());
+        if (k == kGroups)
+            ChargeRunningGroups();
     }
 }
 
-void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
+void Tracker::CountItem(BetItem& item, bool hit) {
+    if (hit) {
+        item.absenceCount = 0;
+        item.lockedUntilHit = 0;
+    } else {
+        item.absenceCount += 1;
+    }
+}
+
+// Settles a category's bets. With kCountFirst each item's counter is updated just
+// before the item is settled: settling an item reads only its own counter, so
+// this equals counting every item first, in one pass over the items. Money and
+// tallies are kept in locals so item writes cannot force them back to memory.
+template <bool kCountFirst>
+void Tracker::Settle(int k, const bool* hit) {
     BetCategory& category = categories[k];
     std::span<BetItem> items = ItemsInUse(k);
+    const int count = static_cast<int>(items.size());
+    const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
+    const bool needsNumbers = k == kGroups;  // a group that holds no number never bets
+    const double chip = chipValue;
+    const double payout = category.payout;
+    const bool repeat = repeatLast != 0;
 
-    if (monitorMode != 0) {
-        for (BetItem& item : items) item.step = item.absenceCount >= item.threshold ? 0 : -1;
-        return;
-    }
-
-    std::array<bool, kMaxGroups> hit{};
-    for (std::int32_t entry : rowEntries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
-    }
-
+    float money = score;
     std::array<int, kMaxGroups> candidates;
     int candidateCount = 0;
     int running = 0;
@@ -224,11 +285,13 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
     bool seriesLost = false;
     float nextStakes = 0.0f;
 
-    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+    for (int j = 0; j < count; ++j) {
         BetItem& item = items[j];
+        if constexpr (kCountFirst)
+            CountItem(item, hit[j]);
         if (item.step == -1) {
-            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && candidateCount < kMaxGroups &&
-                (k != kGroups || GroupSize(k, j) >= 1)) {
+            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 &&
+                candidateCount < kMaxGroups && (!needsNumbers || sizes[j] >= 1)) {
                 candidates[candidateCount++] = j;
             }
             continue;
@@ -237,25 +300,27 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         if (hit[j]) {
             won = true;
             running -= 1;
-            score = AddMoney(score, static_cast<double>(category.payout) * StakeOf(item) * chipValue);
+            money = AddMoney(money, payout * StakeOf(item) * chip);
             item.step = -1;
-            if (item.randomThreshold != 0) DrawThreshold(item);
+            if (item.randomThreshold != 0)
+                DrawThreshold(item);
             continue;
         }
         if (item.step == item.progression.length - 1) {
-            if (repeatLast != 0) {
-                nextStakes = AddMoney(nextStakes, static_cast<double>(chipValue) * StakeOf(item));
+            if (repeat) {
+                nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
             } else {
                 running -= 1;
                 seriesLost = true;
                 item.step = -1;
                 item.lockedUntilHit = 1;
-                if (item.randomThreshold != 0) DrawThreshold(item);
+                if (item.randomThreshold != 0)
+                    DrawThreshold(item);
             }
             continue;
         }
         item.step += 1;
-        nextStakes = AddMoney(nextStakes, static_cast<double>(chipValue) * StakeOf(item));
+        nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
     }
 
     if (won && category.takeOffAll != 0) {
@@ -264,7 +329,7 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         nextStakes = 0.0f;
         running = 0;
     }
-    score = AddMoney(score, -static_cast<double>(nextStakes));
+    money = AddMoney(money, -static_cast<double>(nextStakes));
 
     const int free = category.maxBets - running;
     if (candidateCount > free && candidateCount > 1) {
@@ -280,8 +345,9 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
     for (int c = 0; c < starting; ++c) {
         BetItem& item = items[candidates[c]];
         item.step = 0;
-        score = AddMoney(score, -static_cast<double>(chipValue) * StakeOf(item));
+        money = AddMoney(money, -chip * StakeOf(item));
     }
+    score = money;
 
     if (asyncReset != 0 && (won || seriesLost)) {
         for (BetItem& item : items) {
@@ -291,18 +357,34 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
     }
 }
 
+// EvaluateCategory books a group's stake once, as for one bet; a group stakes on
+// each of its numbers, so the rest is charged here.
+void Tracker::ChargeRunningGroups() {
+    std::span<BetItem> groups = ItemsInUse(kGroups);
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        if (groups[i].step == -1)
+            continue;
+        const double extra =
+            static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
+        score = AddMoney(score, -extra);
+    }
+}
+
 void Tracker::StopAllBets(int category) {
-    for (BetItem& item : ItemsInUse(category)) item.step = -1;
+    for (BetItem& item : ItemsInUse(category))
+        item.step = -1;
 }
 
 void Tracker::LockRunningBets(int category) {
-    for (BetItem& item : ItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
+    for (BetItem& item : ItemsInUse(category))
+        item.lockedUntilHit = item.step != -1 ? 1 : 0;
 }
 
 void Tracker::DrawThreshold(BetItem& item) {
     const int r = random_->Next();
-    item.threshold = RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
-                                                                        static_cast<double>(item.threshold1)));
+    item.threshold =
+        RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
+                                                         static_cast<double>(item.threshold1)));
 }
 
 }  // namespace vellantorium

@@ -78,6 +78,10 @@ public:
 
 private:
     int InUse(int category) const;
+    void SpinCategory(int category, int number);
+    static void CountItem(BetItem& item, bool hit);
+    template <bool kCountFirst>
+    void Settle(int category, const bool* hit);
     void ComputeItemSizes(int category);
     void ChargeRunningGroups();
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "tracker.h"
 
@@ -17,10 +19,15 @@ void Tracker::TakeSnapshot() {
     }
     for (int k = 0; k < kCategoryCount; ++k) {
         ItemState* out = snapshot.items.data() + ItemOffset(k);
-        for (const BetItem& item : ItemsInUse(k)) *out++ = {item.absenceCount, item.step, item.lockedUntilHit};
+        for (const BetItem& item : ItemsInUse(k)) {
+            static_assert(offsetof(BetItem, lockedUntilHit) - offsetof(BetItem, absenceCount) ==
+                          sizeof(ItemState) - 4);
+            std::memcpy(out++, &item.absenceCount, sizeof(ItemState));
+        }
     }
     snapshotCount += 1;
-    if (snapshotCount - snapshotFirst > kUndoDepth) snapshotFirst += 1;
+    if (snapshotCount - snapshotFirst > kUndoDepth)
+        snapshotFirst += 1;
 }
 
 void Tracker::RestoreSnapshot() {
@@ -29,12 +36,15 @@ void Tracker::RestoreSnapshot() {
         snapshotCount = snapshotFirst;
         return;
     }
-    const UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(snapshotCount % kUndoDepth)];
+    const UndoSnapshot& snapshot =
+        undoSnapshots_[static_cast<std::size_t>(snapshotCount % kUndoDepth)];
     // Groups added or removed since: the item layout no longer matches, so the
     // snapshot is used up without restoring anything.
-    if (!snapshot.made || snapshot.groupCount != categories[kCustomGroupCategory].itemCount) return;
+    if (!snapshot.made || snapshot.groupCount != categories[kCustomGroupCategory].itemCount)
+        return;
     score = snapshot.score;
-    if (log_ != nullptr && log_->IsOpen() && snapshot.hasLogPosition && snapshot.logSession == log_->SessionSerial()) {
+    if (log_ != nullptr && log_->IsOpen() && snapshot.hasLogPosition &&
+        snapshot.logSession == log_->SessionSerial()) {
         log_->TruncateTo(snapshot.logPosition);
     }
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -55,13 +65,15 @@ void Tracker::Undo() {
     showBets = 1;
     RestoreSnapshot();
     if (snapshotCount == snapshotFirst) {
-        if (tone_ != nullptr) tone_->Tone(2000, 100);
+        if (tone_ != nullptr)
+            tone_->Tone(2000, 100);
         undoUnavailable = 1;
     }
 }
 
 void Tracker::Reset() {
-    if (log_ != nullptr) log_->EndSession();
+    if (log_ != nullptr)
+        log_->EndSession();
     for (int k = 0; k < kCategoryCount; ++k) {
         for (BetItem& item : ItemsInUse(k)) {
             item.absenceCount = 0;

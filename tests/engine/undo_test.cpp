@@ -1,1 +1,200 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vellantorium {
+namespace {
+
+using testing::Configure;
+using testing::DisableAll;
+using testing::MakeTracker;
+using testing::SetGroups;
+
+// Keeps the log as text in memory, one line per record.
+class MemoryLog final : public SessionLogPort {
+public:
+    std::string text;
+    bool openable = true;
+    std::vector<std::uint32_t> truncations;
+
+    void BeginSession() override {
+        if (open_ || !openable)
+            return;
+        open_ = true;
+        ++serial_;
+        text += "begin\n";
+    }
+    bool IsOpen() const override { return open_; }
+    void WriteSpin(int number) override { text += std::to_string(number) + "\n"; }
+    std::uint32_t GetPosition() override { return static_cast<std::uint32_t>(text.size()); }
+    void TruncateTo(std::uint32_t position) override {
+        truncations.push_back(position);
+        text.resize(position);
+    }
+    void EndSession() override {
+        if (!open_)
+            return;
+        open_ = false;
+        text += "end\n";
+    }
+    std::uint64_t SessionSerial() const override { return serial_; }
+
+private:
+    bool open_ = false;
+    std::uint64_t serial_ = 0;
+};
+
+class RecordingTone final : public TonePort {
+public:
+    std::vector<std::pair<int, int>> tones;
+    void Tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
+};
+
+struct UndoFixture : ::testing::Test {
+    std::unique_ptr<Tracker> t = MakeTracker();
+    MemoryLog log;
+    RecordingTone tone;
+    void SetUp() override {
+        t->SetSessionLog(&log);
+        t->SetTone(&tone);
+    }
+    std::vector<std::int32_t> Counters() const {
+        std::vector<std::int32_t> out;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            for (const BetItem& item : t->ItemsInUse(k)) {
+                out.insert(out.end(), {item.absenceCount, item.step, item.lockedUntilHit});
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
+    const auto before = Counters();
+    t->EnterNumber(1);
+    t->EnterNumber(2);
+    const auto afterFirst = Counters();
+    const float scoreAfterFirst = t->score;
+    t->EnterNumber(4);
+    t->showBets = 0;
+    t->Undo();
+    EXPECT_EQ(Counters(), afterFirst);
+    EXPECT_EQ(t->score, scoreAfterFirst);
+    EXPECT_EQ(log.text, "begin\n1\n2\n");
+    EXPECT_EQ(t->spinCount, 2);
+    EXPECT_EQ(t->recentText, "1,2");
+    EXPECT_EQ(t->showBets, 1);
+    EXPECT_EQ(t->undoUnavailable, 0);
+    EXPECT_TRUE(tone.tones.empty());
+    t->Undo();
+    t->Undo();
+    EXPECT_EQ(Counters(), before);
+    EXPECT_EQ(t->score, 0.0f);
+    EXPECT_EQ(log.text, "begin\n");
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(t->spinCount, 0);
+    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(tone.tones, (std::vector<std::pair<int, int>>{{2000, 100}}));
+}
+
+TEST_F(UndoFixture, SevenSpinsSixUndos) {
+    t->EnterNumber(3);
+    const auto afterFirst = Counters();
+    const float scoreAfterFirst = t->score;
+    for (int n : {5, 7, 9, 11, 13, 15})
+        t->EnterNumber(n);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(t->undoUnavailable, 0) << i;
+        t->Undo();
+    }
+    EXPECT_EQ(Counters(), afterFirst);
+    EXPECT_EQ(t->score, scoreAfterFirst);
+    EXPECT_EQ(t->recentText, "");
+    EXPECT_EQ(t->spinCount, 1);
+    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(tone.tones.size(), 1u);
+    EXPECT_EQ(log.text, "begin\n3\n");
+    t->Undo();  // nothing left: only the tone and the flag
+    EXPECT_EQ(Counters(), afterFirst);
+    EXPECT_EQ(tone.tones.size(), 2u);
+    EXPECT_EQ(log.text, "begin\n3\n");
+}
+
+TEST_F(UndoFixture, APositionFromAnEarlierSessionLeavesTheLogAlone) {
+    t->EnterNumber(8);
+    t->EnterNumber(9);
+    log.EndSession();  // as a language switch does
+    t->Undo();
+    EXPECT_EQ(log.text, "begin\n8\n9\nend\n");
+    EXPECT_EQ(t->spinCount, 1);
+    t->EnterNumber(10);  // a new session
+    t->Undo();
+    t->Undo();
+    EXPECT_EQ(log.text, "begin\n8\n9\nend\nbegin\n");
+    EXPECT_EQ(log.truncations.size(), 1u);
+}
+
+TEST_F(UndoFixture, ASpinWithoutLogRecordsNoPosition) {
+    log.openable = false;
+    t->EnterNumber(8);
+    log.openable = true;
+    t->EnterNumber(9);  // the log opens here
+    t->Undo();
+    t->Undo();
+    EXPECT_EQ(log.text, "begin\n");
+    EXPECT_EQ(log.truncations.size(), 1u);
+    EXPECT_EQ(t->spinCount, 0);
+}
+
+TEST_F(UndoFixture, SnapshotsOfAnotherGroupCountAreUsedUpWithoutRestoring) {
+    SetGroups(*t, {{1, 2}});
+    t->EnterNumber(5);
+    t->EnterNumber(6);
+    SetGroups(*t, {{1, 2}, {3}});
+    const auto now = Counters();
+    const float score = t->score;
+    t->Undo();
+    EXPECT_EQ(Counters(), now);
+    EXPECT_EQ(t->score, score);
+    EXPECT_EQ(t->spinCount, 2);
+    EXPECT_EQ(t->recentText, "5");
+    EXPECT_EQ(log.text, "begin\n5\n6\n");
+    EXPECT_EQ(t->undoUnavailable, 0);
+}
+
+TEST_F(UndoFixture, ResetEndsTheSessionAndKeepsSettings) {
+    DisableAll(*t);
+    Configure(*t, 0, 1, 1, {1});
+    t->Items(0)[1].randomThreshold = 1;
+    t->Items(0)[1].threshold = 5;
+    t->chipValue = 2.5f;
+    for (int n : {2, 4})
+        t->EnterNumber(n);
+    t->showBets = 0;
+    t->Reset();
+    EXPECT_EQ(log.text, "begin\n2\n4\nend\n");
+    for (int k = 0; k < kCategoryCount; ++k) {
+        for (const BetItem& item : t->ItemsInUse(k)) {
+            EXPECT_EQ(item.absenceCount, 0);
+            EXPECT_EQ(item.step, -1);
+            EXPECT_EQ(item.lockedUntilHit, 0);
+        }
+    }
+    EXPECT_EQ(t->Items(0)[1].threshold, 5);
+    EXPECT_EQ(t->chipValue, 2.5f);
+    EXPECT_EQ(t->score, 0.0f);
+    EXPECT_EQ(t->recentText, "");
+    EXPECT_EQ(t->spinCount, 0);
+    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(t->showBets, 1);
+    t->Undo();  // the ring is empty after a reset
+    EXPECT_EQ(t->spinCount, 0);
+    t->Reset();  // no open session: nothing written
+    EXPECT_EQ(log.text, "begin\n2\n4\nend\n");
+}
+
+}  // namespace
+}  // namespace vellantorium

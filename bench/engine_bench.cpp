@@ -1,0 +1,103 @@
+// Cost of one spin through the tracker, and proof that a spin never allocates.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "random.h"
+#include "tracker.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace vellantorium {
+namespace {
+
+std::vector<int> Spins() {
+    std::mt19937 generator(12345);
+    std::uniform_int_distribution<int> number(0, 36);
+    std::vector<int> spins(1 << 16);
+    for (int& n : spins)
+        n = number(generator);
+    return spins;
+}
+
+// Every category on, every bet allowed at once, thresholds 1, eight stakes,
+// 100 custom groups of six numbers.
+void FullLoad(Tracker& t) {
+    Progression p{8, 9, {}};
+    for (int i = 0; i < 8; ++i)
+        p.steps[i] = static_cast<std::int16_t>(1 << i);
+    p.steps[8] = -1;
+    std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
+    for (int g = 0; g < kMaxGroups; ++g) {
+        for (int j = 0; j < 6; ++j) {
+            std::int32_t* row = &table[((g * 7 + j * 5) % kNumberCount) * kGroupRowWidth];
+            row[1 + row[0]] = g;
+            row[0] += 1;
+        }
+    }
+    t.categories[kCustomGroupCategory].itemCount = kMaxGroups;
+    t.SetGroupMembership(table);
+    for (int k = 0; k < kCategoryCount; ++k) {
+        BetCategory& c = t.categories[k];
+        c.enabled = 1;
+        c.maxBets = c.itemCount;
+        for (BetItem& item : t.ItemsInUse(k)) {
+            item.threshold = item.threshold1 = item.threshold2 = 1;
+            item.progression = p;
+        }
+    }
+}
+
+void RunSpins(benchmark::State& state, bool fullLoad) {
+    Tracker tracker(std::make_unique<CrtRandom>(1));
+    if (fullLoad)
+        FullLoad(tracker);
+    const std::vector<int> spins = Spins();
+    std::size_t i = 0;
+    for (int warm = 0; warm < 100; ++warm)
+        tracker.EnterNumber(spins[i++]);
+    const long before = allocations.load();
+    for (auto _ : state) {
+        tracker.EnterNumber(spins[i++ & (spins.size() - 1)]);
+        benchmark::DoNotOptimize(tracker.score);
+    }
+    state.counters["allocs_per_spin"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_EnterNumber_StartSettings(benchmark::State& state) {
+    RunSpins(state, false);
+}
+void BM_EnterNumber_FullLoad(benchmark::State& state) {
+    RunSpins(state, true);
+}
+
+BENCHMARK(BM_EnterNumber_StartSettings);
+BENCHMARK(BM_EnterNumber_FullLoad);
+
+}  // namespace
+}  // namespace vellantorium
+
+BENCHMARK_MAIN();
