@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vellantorium {
+
+// The score and chip fields: six significant digits, "%.*g" with precision 6,
+// always with a point whatever the user's locale.
+std::string FormatFieldNumber(float value);
+
+// "%lf" reading: leading blanks skipped, the leading number taken whatever
+// follows it ("2,5" reads 2). No leading number: nothing.
+std::optional<float> ReadFieldNumber(std::string_view text);
+
+}  // namespace vellantorium
