@@ -19,8 +19,7 @@ std::atomic<long> allocations{0};
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
@@ -37,8 +36,7 @@ std::vector<int> Spins() {
     std::mt19937 generator(12345);
     std::uniform_int_distribution<int> number(0, 36);
     std::vector<int> spins(1 << 16);
-    for (int& n : spins)
-        n = number(generator);
+    for (int& n : spins) n = number(generator);
     return spins;
 }
 
@@ -46,8 +44,7 @@ std::vector<int> Spins() {
 // 100 custom groups of six numbers.
 void FullLoad(Tracker& t) {
     Progression p{8, 9, {}};
-    for (int i = 0; i < 8; ++i)
-        p.steps[i] = static_cast<std::int16_t>(1 << i);
+    for (int i = 0; i < 8; ++i) p.steps[i] = static_cast<std::int16_t>(1 << i);
     p.steps[8] = -1;
     std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
     for (int g = 0; g < kMaxGroups; ++g) {
@@ -72,19 +69,17 @@ void FullLoad(Tracker& t) {
 
 void RunSpins(benchmark::State& state, bool fullLoad) {
     Tracker tracker(std::make_unique<CrtRandom>(1));
-    if (fullLoad)
-        FullLoad(tracker);
+    if (fullLoad) FullLoad(tracker);
     const std::vector<int> spins = Spins();
     std::size_t i = 0;
-    for (int warm = 0; warm < 100; ++warm)
-        tracker.EnterNumber(spins[i++]);
+    for (int warm = 0; warm < 100; ++warm) tracker.EnterNumber(spins[i++]);
     const long before = allocations.load();
     for (auto _ : state) {
         tracker.EnterNumber(spins[i++ & (spins.size() - 1)]);
         benchmark::DoNotOptimize(tracker.score);
     }
-    state.counters["allocs_per_spin"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_spin"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_EnterNumber_StartSettings(benchmark::State& state) {

@@ -54,14 +54,12 @@ inline constexpr std::array<CatalogueEntry, kCategoryCount> kCatalogue{{
 // Where each category starts in arrays that hold all categories one after another.
 inline constexpr std::array<int, kCategoryCount + 1> kItemOffsets = [] {
     std::array<int, kCategoryCount + 1> offsets{};
-    for (int k = 0; k < kCategoryCount; ++k)
-        offsets[k + 1] = offsets[k] + kCatalogue[k].itemCapacity;
+    for (int k = 0; k < kCategoryCount; ++k) offsets[k + 1] = offsets[k] + kCatalogue[k].itemCapacity;
     return offsets;
 }();
 inline constexpr std::array<int, kCategoryCount + 1> kMembershipOffsets = [] {
     std::array<int, kCategoryCount + 1> offsets{};
-    for (int k = 0; k < kCategoryCount; ++k)
-        offsets[k + 1] = offsets[k] + kNumberCount * kCatalogue[k].membershipWidth;
+    for (int k = 0; k < kCategoryCount; ++k) offsets[k + 1] = offsets[k] + kNumberCount * kCatalogue[k].membershipWidth;
     return offsets;
 }();
 inline constexpr int ItemOffset(int category) {

@@ -5,8 +5,7 @@
 namespace vellantorium {
 
 bool IsRed(int number) {
-    static constexpr int kRed[] = {1,  3,  5,  7,  9,  12, 14, 16, 18,
-                                   19, 21, 23, 25, 27, 30, 32, 34, 36};
+    static constexpr int kRed[] = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
     return std::find(std::begin(kRed), std::end(kRed), number) != std::end(kRed);
 }
 
@@ -52,8 +51,7 @@ void FillMembership(int category, std::span<std::int32_t> block) {
             Append(row, n);
             continue;
         }
-        if (n == 0)
-            continue;  // zero lies in no outside bet
+        if (n == 0) continue;  // zero lies in no outside bet
         switch (static_cast<Category>(category)) {
             case Category::Colours:
                 Append(row, IsRed(n) ? 1 : 0);
@@ -75,17 +73,14 @@ void FillMembership(int category, std::span<std::int32_t> block) {
                 break;
             case Category::SixLines: {
                 const int a = (n - 1) / 3;
-                if (a <= 10)
-                    Append(row, a);
-                if (a >= 1)
-                    Append(row, a - 1);
+                if (a <= 10) Append(row, a);
+                if (a >= 1) Append(row, a - 1);
                 break;
             }
             case Category::Corners:
             case Category::Splits:
                 for (int i = 0; i < kCatalogue[category].itemCapacity; ++i) {
-                    if (Covers(category, i, n))
-                        Append(row, i);
+                    if (Covers(category, i, n)) Append(row, i);
                 }
                 break;
             default:

@@ -67,12 +67,10 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
     }
     recentText.reserve(32);  // six numbers never need more: no allocation per spin
     for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<std::int32_t> block(
-            membership_.data() + MembershipOffset(k),
-            static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
+        std::span<std::int32_t> block(membership_.data() + MembershipOffset(k),
+                                      static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
         if (k == kGroups) {
-            for (int n = 0; n < kNumberCount; ++n)
-                block[static_cast<std::size_t>(n * kGroupRowWidth) + 1] = -1;
+            for (int n = 0; n < kNumberCount; ++n) block[static_cast<std::size_t>(n * kGroupRowWidth) + 1] = -1;
         } else {
             FillMembership(k, block);
         }
@@ -88,13 +86,11 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
 }
 
 std::span<BetItem> Tracker::Items(int category) {
-    return {items_.data() + ItemOffset(category),
-            static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
 std::span<const BetItem> Tracker::Items(int category) const {
-    return {items_.data() + ItemOffset(category),
-            static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+    return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
 int Tracker::InUse(int category) const {
@@ -103,14 +99,12 @@ int Tracker::InUse(int category) const {
 
 std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
     const int width = kCatalogue[category].membershipWidth;
-    return {membership_.data() + MembershipOffset(category) + number * width,
-            static_cast<std::size_t>(width)};
+    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
 }
 
 std::span<std::int32_t> Tracker::MembershipRow(int category, int number) {
     const int width = kCatalogue[category].membershipWidth;
-    return {membership_.data() + MembershipOffset(category) + number * width,
-            static_cast<std::size_t>(width)};
+    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
 }
 
 void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
@@ -141,16 +135,15 @@ void Tracker::ComputeItemSizes(int category) {
 }
 
 float Tracker::StakeOf(const BetItem& item) {
-    if (item.step == -1 || item.step > item.progression.length - 1 ||
-        item.step > kMaxProgressionSteps - 1 || item.step < 0) {
+    if (item.step == -1 || item.step > item.progression.length - 1 || item.step > kMaxProgressionSteps - 1 ||
+        item.step < 0) {
         return -1.0f;
     }
     return static_cast<float>(item.progression.steps[item.step]);
 }
 
 int Tracker::GroupSize(int category, int item) const {
-    if (item < 0 || item >= kCatalogue[category].itemCapacity)
-        return 0;
+    if (item < 0 || item >= kCatalogue[category].itemCapacity) return 0;
     return itemSizes_[ItemOffset(category) + item];
 }
 
@@ -159,32 +152,28 @@ void Tracker::RebuildRecentText() {
     std::size_t length = 0;
     for (int i = recentFirst; i < recentCount; ++i) {
         const std::int32_t n = recentNumbers[i % 6];  // always 0 to 36
-        if (n >= 10)
-            text[length++] = static_cast<char>('0' + n / 10);
+        if (n >= 10) text[length++] = static_cast<char>('0' + n / 10);
         text[length++] = static_cast<char>('0' + n % 10);
         text[length++] = ',';
     }
-    if (length > 0)
-        --length;
+    if (length > 0) --length;
     recentText.assign(text, length);
 }
 
 void Tracker::EnterNumber(int number) {
-    if (number < 0 || number >= kNumberCount)
-        return;
-    if (log_ != nullptr)
-        log_->BeginSession();
+    if (number < 0 || number >= kNumberCount) return;
+    if (log_ != nullptr) log_->BeginSession();
     recentNumbers[recentCount % 6] = number;
     recentCount += 1;
-    if (recentCount - recentFirst > 6)
-        recentFirst += 1;
+    if (recentCount - recentFirst > 6) recentFirst += 1;
     RebuildRecentText();
     spinCount += 1;
-    TakeSnapshot();
-    if (log_ != nullptr && log_->IsOpen())
-        log_->WriteSpin(number);
-    for (int k = 0; k < kCategoryCount; ++k)
-        SpinCategory(k, number);
+    // The snapshot's items are recorded as the categories are visited, each just
+    // before it changes: the same values as recording them all here, without a
+    // second pass over every item.
+    UndoSnapshot& snapshot = BeginSnapshot();
+    if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+    for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number, snapshot.items.data() + ItemOffset(k));
     showBets = 1;
     undoUnavailable = 0;
 }
@@ -196,8 +185,7 @@ using HitFlags = std::array<bool, kMaxGroups>;
 HitFlags HitsOf(std::span<const std::int32_t> rowEntries) {
     HitFlags hit{};
     for (std::int32_t entry : rowEntries) {
-        if (entry >= 0 && entry < kMaxGroups)
-            hit[entry] = true;
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
     }
     return hit;
 }
@@ -207,22 +195,22 @@ HitFlags HitsOf(std::span<const std::int32_t> rowEntries) {
 void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
     std::span<BetItem> items = ItemsInUse(k);
     if (monitorMode != 0) {
-        for (BetItem& item : items)
-            item.step = item.absenceCount >= item.threshold ? 0 : -1;
+        for (BetItem& item : items) item.step = item.absenceCount >= item.threshold ? 0 : -1;
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
-    Settle<false>(k, hit.data());
+    Settle<false>(k, hit.data(), nullptr);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
-void Tracker::SpinCategory(int k, int number) {
+void Tracker::SpinCategory(int k, int number, ItemState* record) {
     BetCategory& category = categories[k];
     std::span<const std::int32_t> row = MembershipRow(k, number);
-    std::span<const std::int32_t> entries =
-        row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
+    std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
 
     if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
+        RecordItems(k, record);
+        record = nullptr;
         LockRunningBets(k);
         StopAllBets(k);
     }
@@ -239,21 +227,20 @@ void Tracker::SpinCategory(int k, int number) {
     }
 
     if (category.enabled == 0) {
-        for (int j = 0; j < inUse; ++j)
-            CountItem(items[j], hit[j]);
+        for (int j = 0; j < inUse; ++j) CountItem(items[j], hit[j], record ? record + j : nullptr);
     } else if (monitorMode != 0) {
         for (int j = 0; j < inUse; ++j) {
-            CountItem(items[j], hit[j]);
+            CountItem(items[j], hit[j], record ? record + j : nullptr);
             items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
         }
     } else {
-        Settle<true>(k, hit.data());
-        if (k == kGroups)
-            ChargeRunningGroups();
+        Settle<true>(k, hit.data(), record);
+        if (k == kGroups) ChargeRunningGroups();
     }
 }
 
-void Tracker::CountItem(BetItem& item, bool hit) {
+void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
+    if (record != nullptr) RecordItem(item, record);
     if (hit) {
         item.absenceCount = 0;
         item.lockedUntilHit = 0;
@@ -267,17 +254,18 @@ void Tracker::CountItem(BetItem& item, bool hit) {
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
 template <bool kCountFirst>
-void Tracker::Settle(int k, const bool* hit) {
+void Tracker::Settle(int k, const bool* hit, ItemState* record) {
     BetCategory& category = categories[k];
     std::span<BetItem> items = ItemsInUse(k);
     const int count = static_cast<int>(items.size());
     const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
-    const bool needsNumbers = k == kGroups;  // a group that holds no number never bets
     const double chip = chipValue;
     const double payout = category.payout;
     const bool repeat = repeatLast != 0;
 
     float money = score;
+    static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
+                  "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
     int candidateCount = 0;
     int running = 0;
@@ -287,11 +275,10 @@ void Tracker::Settle(int k, const bool* hit) {
 
     for (int j = 0; j < count; ++j) {
         BetItem& item = items[j];
-        if constexpr (kCountFirst)
-            CountItem(item, hit[j]);
+        if constexpr (kCountFirst) CountItem(item, hit[j], record ? record + j : nullptr);
         if (item.step == -1) {
-            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 &&
-                candidateCount < kMaxGroups && (!needsNumbers || sizes[j] >= 1)) {
+            // Every catalogue bet covers numbers; a custom group that holds none never bets.
+            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
                 candidates[candidateCount++] = j;
             }
             continue;
@@ -302,8 +289,7 @@ void Tracker::Settle(int k, const bool* hit) {
             running -= 1;
             money = AddMoney(money, payout * StakeOf(item) * chip);
             item.step = -1;
-            if (item.randomThreshold != 0)
-                DrawThreshold(item);
+            if (item.randomThreshold != 0) DrawThreshold(item);
             continue;
         }
         if (item.step == item.progression.length - 1) {
@@ -314,8 +300,7 @@ void Tracker::Settle(int k, const bool* hit) {
                 seriesLost = true;
                 item.step = -1;
                 item.lockedUntilHit = 1;
-                if (item.randomThreshold != 0)
-                    DrawThreshold(item);
+                if (item.randomThreshold != 0) DrawThreshold(item);
             }
             continue;
         }
@@ -362,29 +347,24 @@ void Tracker::Settle(int k, const bool* hit) {
 void Tracker::ChargeRunningGroups() {
     std::span<BetItem> groups = ItemsInUse(kGroups);
     for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
-        if (groups[i].step == -1)
-            continue;
-        const double extra =
-            static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
+        if (groups[i].step == -1) continue;
+        const double extra = static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
         score = AddMoney(score, -extra);
     }
 }
 
 void Tracker::StopAllBets(int category) {
-    for (BetItem& item : ItemsInUse(category))
-        item.step = -1;
+    for (BetItem& item : ItemsInUse(category)) item.step = -1;
 }
 
 void Tracker::LockRunningBets(int category) {
-    for (BetItem& item : ItemsInUse(category))
-        item.lockedUntilHit = item.step != -1 ? 1 : 0;
+    for (BetItem& item : ItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
 }
 
 void Tracker::DrawThreshold(BetItem& item) {
     const int r = random_->Next();
-    item.threshold =
-        RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
-                                                         static_cast<double>(item.threshold1)));
+    item.threshold = RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
+                                                                      static_cast<double>(item.threshold1)));
 }
 
 }  // namespace vellantorium

@@ -51,9 +51,7 @@ public:
     std::span<const BetItem> Items(int category) const;
     // Items 0 to itemCount - 1, the ones in use.
     std::span<BetItem> ItemsInUse(int category) { return Items(category).first(InUse(category)); }
-    std::span<const BetItem> ItemsInUse(int category) const {
-        return Items(category).first(InUse(category));
-    }
+    std::span<const BetItem> ItemsInUse(int category) const { return Items(category).first(InUse(category)); }
 
     // The whole row of a number: word 0 the count, then the item indices.
     std::span<const std::int32_t> MembershipRow(int category, int number) const;
@@ -78,10 +76,12 @@ public:
 
 private:
     int InUse(int category) const;
-    void SpinCategory(int category, int number);
-    static void CountItem(BetItem& item, bool hit);
+    void SpinCategory(int category, int number, ItemState* record);
+    static void CountItem(BetItem& item, bool hit, ItemState* record);
     template <bool kCountFirst>
-    void Settle(int category, const bool* hit);
+    void Settle(int category, const bool* hit, ItemState* record);
+    UndoSnapshot& BeginSnapshot();
+    void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
     void ChargeRunningGroups();
 

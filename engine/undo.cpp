@@ -7,6 +7,12 @@
 namespace vellantorium {
 
 void Tracker::TakeSnapshot() {
+    UndoSnapshot& snapshot = BeginSnapshot();
+    for (int k = 0; k < kCategoryCount; ++k) RecordItems(k, snapshot.items.data() + ItemOffset(k));
+}
+
+// Everything of a snapshot but the items; a spin records those as it visits them.
+UndoSnapshot& Tracker::BeginSnapshot() {
     UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(snapshotCount % kUndoDepth)];
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
     snapshot.made = true;
@@ -17,17 +23,13 @@ void Tracker::TakeSnapshot() {
         snapshot.logPosition = log_->GetPosition();
         snapshot.logSession = log_->SessionSerial();
     }
-    for (int k = 0; k < kCategoryCount; ++k) {
-        ItemState* out = snapshot.items.data() + ItemOffset(k);
-        for (const BetItem& item : ItemsInUse(k)) {
-            static_assert(offsetof(BetItem, lockedUntilHit) - offsetof(BetItem, absenceCount) ==
-                          sizeof(ItemState) - 4);
-            std::memcpy(out++, &item.absenceCount, sizeof(ItemState));
-        }
-    }
     snapshotCount += 1;
-    if (snapshotCount - snapshotFirst > kUndoDepth)
-        snapshotFirst += 1;
+    if (snapshotCount - snapshotFirst > kUndoDepth) snapshotFirst += 1;
+    return snapshot;
+}
+
+void Tracker::RecordItems(int category, ItemState* record) const {
+    for (const BetItem& item : ItemsInUse(category)) RecordItem(item, record++);
 }
 
 void Tracker::RestoreSnapshot() {
@@ -36,15 +38,12 @@ void Tracker::RestoreSnapshot() {
         snapshotCount = snapshotFirst;
         return;
     }
-    const UndoSnapshot& snapshot =
-        undoSnapshots_[static_cast<std::size_t>(snapshotCount % kUndoDepth)];
+    const UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(snapshotCount % kUndoDepth)];
     // Groups added or removed since: the item layout no longer matches, so the
     // snapshot is used up without restoring anything.
-    if (!snapshot.made || snapshot.groupCount != categories[kCustomGroupCategory].itemCount)
-        return;
+    if (!snapshot.made || snapshot.groupCount != categories[kCustomGroupCategory].itemCount) return;
     score = snapshot.score;
-    if (log_ != nullptr && log_->IsOpen() && snapshot.hasLogPosition &&
-        snapshot.logSession == log_->SessionSerial()) {
+    if (log_ != nullptr && log_->IsOpen() && snapshot.hasLogPosition && snapshot.logSession == log_->SessionSerial()) {
         log_->TruncateTo(snapshot.logPosition);
     }
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -65,15 +64,13 @@ void Tracker::Undo() {
     showBets = 1;
     RestoreSnapshot();
     if (snapshotCount == snapshotFirst) {
-        if (tone_ != nullptr)
-            tone_->Tone(2000, 100);
+        if (tone_ != nullptr) tone_->Tone(2000, 100);
         undoUnavailable = 1;
     }
 }
 
 void Tracker::Reset() {
-    if (log_ != nullptr)
-        log_->EndSession();
+    if (log_ != nullptr) log_->EndSession();
     for (int k = 0; k < kCategoryCount; ++k) {
         for (BetItem& item : ItemsInUse(k)) {
             item.absenceCount = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "bet_types.h"
 
@@ -26,5 +28,12 @@ struct UndoSnapshot {
     std::int32_t groupCount = 0;
     std::array<ItemState, kTotalItemCapacity> items{};
 };
+
+// The triple sits in three consecutive words of an item.
+inline void RecordItem(const BetItem& item, ItemState* out) {
+    static_assert(offsetof(BetItem, step) == offsetof(BetItem, absenceCount) + 4);
+    static_assert(offsetof(BetItem, lockedUntilHit) == offsetof(BetItem, absenceCount) + 8);
+    std::memcpy(out, &item.absenceCount, sizeof(ItemState));
+}
 
 }  // namespace vellantorium

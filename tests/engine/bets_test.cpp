@@ -43,14 +43,12 @@ TEST_P(Versions, DecideWhetherTooFewCandidatesStart) {
     t->alwaysMaxBets = GetParam().alwaysMaxBets;
     t->EnterNumber(1);
     int running = 0;
-    for (const BetItem& item : t->Items(3))
-        running += item.step == 0 ? 1 : 0;
+    for (const BetItem& item : t->Items(3)) running += item.step == 0 ? 1 : 0;
     EXPECT_EQ(running, GetParam().started);
     EXPECT_EQ(t->score, -static_cast<float>(GetParam().started));
 }
 
-INSTANTIATE_TEST_SUITE_P(OneAndTwo, Versions,
-                         ::testing::Values(VersionCase{0, 2}, VersionCase{1, 0}),
+INSTANTIATE_TEST_SUITE_P(OneAndTwo, Versions, ::testing::Values(VersionCase{0, 2}, VersionCase{1, 0}),
                          [](const auto& info) { return info.param.alwaysMaxBets ? "v2" : "v1"; });
 
 TEST(Bets, FiveCandidatesForThreePlacesStartTheLongestAbsent) {
@@ -65,8 +63,7 @@ TEST(Bets, FiveCandidatesForThreePlacesStartTheLongestAbsent) {
             t->Items(7)[i].threshold = 1;
         }
         t->EvaluateCategory(7, {});
-        for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(t->Items(7)[i].step, (i == 1 || i == 2 || i == 4) ? 0 : -1) << i;
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(t->Items(7)[i].step, (i == 1 || i == 2 || i == 4) ? 0 : -1) << i;
         EXPECT_EQ(t->score, -3.0f);
     }
 }

@@ -23,32 +23,27 @@ class MembershipRows : public ::testing::TestWithParam<RowCase> {};
 TEST_P(MembershipRows, ListTheItemsThatCoverTheNumber) {
     auto t = MakeTracker();
     const RowCase& c = GetParam();
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(RowItems(*t, k, c.number), c.rows[k]) << "category " << k;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(RowItems(*t, k, c.number), c.rows[k]) << "category " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeNumbers, MembershipRows,
-    ::testing::Values(
-        RowCase{0, {{}, {}, {}, {}, {}, {}, {}, {}, {}, {0}}},
-        RowCase{36, {{1}, {0}, {1}, {2}, {2}, {10}, {21}, {11}, {23, 56}, {36}}},
-        RowCase{1, {{1}, {1}, {0}, {0}, {0}, {0}, {0}, {0}, {0, 24}, {1}}},
-        RowCase{5, {{1}, {1}, {0}, {0}, {1}, {1, 0}, {0, 1, 2, 3}, {1}, {2, 3, 25, 28}, {5}}},
-        RowCase{20,
-                {{0}, {0}, {1}, {1}, {1}, {6, 5}, {10, 11, 12, 13}, {6}, {12, 13, 40, 43}, {20}}}),
+    ::testing::Values(RowCase{0, {{}, {}, {}, {}, {}, {}, {}, {}, {}, {0}}},
+                      RowCase{36, {{1}, {0}, {1}, {2}, {2}, {10}, {21}, {11}, {23, 56}, {36}}},
+                      RowCase{1, {{1}, {1}, {0}, {0}, {0}, {0}, {0}, {0}, {0, 24}, {1}}},
+                      RowCase{5, {{1}, {1}, {0}, {0}, {1}, {1, 0}, {0, 1, 2, 3}, {1}, {2, 3, 25, 28}, {5}}},
+                      RowCase{20, {{0}, {0}, {1}, {1}, {1}, {6, 5}, {10, 11, 12, 13}, {6}, {12, 13, 40, 43}, {20}}}),
     [](const auto& info) { return "n" + std::to_string(info.param.number); });
 
 TEST(Catalogue, OutsideBetsCoverEachNumberOnceAndItemsCoverTheirNumbers) {
     auto t = MakeTracker();
     for (int n = 1; n <= 36; ++n) {
-        for (int k : {0, 1, 2, 3, 4, 7, 9})
-            EXPECT_EQ(RowItems(*t, k, n).size(), 1u) << "category " << k << " n " << n;
+        for (int k : {0, 1, 2, 3, 4, 7, 9}) EXPECT_EQ(RowItems(*t, k, n).size(), 1u) << "category " << k << " n " << n;
     }
     // How many numbers each bet of a category covers.
     const int sizes[] = {18, 18, 18, 12, 12, 6, 4, 3, 2, 1};
     for (int k = 0; k < 10; ++k) {
-        for (int i = 0; i < kCatalogue[k].itemCapacity; ++i)
-            EXPECT_EQ(t->GroupSize(k, i), sizes[k]) << k << "/" << i;
+        for (int i = 0; i < kCatalogue[k].itemCapacity; ++i) EXPECT_EQ(t->GroupSize(k, i), sizes[k]) << k << "/" << i;
     }
     EXPECT_TRUE(IsRed(1));
     EXPECT_FALSE(IsRed(2));
@@ -102,10 +97,8 @@ TEST(Rounding, HalvesGoAwayFromZero) {
     const struct {
         double x;
         int rounded;
-    } cases[] = {{0.0, 0},   {2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2},
-                 {-0.5, -1}, {4.5, 5}, {7.0, 7},   {-7.0, -7}};
-    for (const auto& c : cases)
-        EXPECT_EQ(RoundHalfAway(c.x), c.rounded) << c.x;
+    } cases[] = {{0.0, 0}, {2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {-0.5, -1}, {4.5, 5}, {7.0, 7}, {-7.0, -7}};
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.rounded) << c.x;
 }
 
 TEST(Rounding, DrawnThresholdsStayBetweenTheBounds) {

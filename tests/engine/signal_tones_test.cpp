@@ -15,8 +15,7 @@ std::vector<int> Frequencies(const Tracker& t) {
 
 TEST(SignalTones, OneToneForEachSoundingCategoryInOrder) {
     auto t = testing::MakeTracker();
-    for (int k = 0; k < kCategoryCount; ++k)
-        t->categories[k].enabled = 1;
+    for (int k = 0; k < kCategoryCount; ++k) t->categories[k].enabled = 1;
     testing::SetGroups(*t, {{1}});
     EXPECT_TRUE(Frequencies(*t).empty());
     t->Items(8)[3].step = 0;
@@ -34,8 +33,7 @@ TEST(SignalTones, OneToneForEachSoundingCategoryInOrder) {
 
 TEST(SignalTones, FrequencyPerCategory) {
     const int expected[] = {500, 500, 500, 1000, 1000, 1500, 2000, 2500, 3000, 3500, 4000};
-    for (int k = 0; k < kCategoryCount; ++k)
-        EXPECT_EQ(ToneFrequency(k), expected[k]);
+    for (int k = 0; k < kCategoryCount; ++k) EXPECT_EQ(ToneFrequency(k), expected[k]);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ TEST(Spin, RecentNumbersKeepTheLastSix) {
     t->EnterNumber(0);
     t->EnterNumber(5);
     EXPECT_EQ(t->recentText, "17,0,5");
-    for (int n : {36, 1, 2, 3})
-        t->EnterNumber(n);
+    for (int n : {36, 1, 2, 3}) t->EnterNumber(n);
     EXPECT_EQ(t->recentText, "0,5,36,1,2,3");
     EXPECT_EQ(t->recentFirst, 1);
     EXPECT_EQ(t->recentCount, 7);
@@ -37,8 +36,7 @@ TEST(Spin, CountersRunInEveryCategoryEnabledOrNot) {
     auto t = MakeTracker();
     DisableAll(*t);
     t->showBets = 0;
-    for (int n : {7, 8, 7})
-        t->EnterNumber(n);
+    for (int n : {7, 8, 7}) t->EnterNumber(n);
     EXPECT_EQ(t->Items(9)[7].absenceCount, 0);
     EXPECT_EQ(t->Items(9)[8].absenceCount, 1);
     EXPECT_EQ(t->Items(9)[0].absenceCount, 3);
@@ -47,8 +45,7 @@ TEST(Spin, CountersRunInEveryCategoryEnabledOrNot) {
     EXPECT_EQ(t->Items(0)[1].absenceCount, 0);  // 7 is red
     EXPECT_EQ(t->Items(0)[0].absenceCount, 1);  // 8 is black
     for (int k = 0; k < 10; ++k) {
-        for (const BetItem& item : t->Items(k))
-            EXPECT_EQ(item.step, -1);
+        for (const BetItem& item : t->Items(k)) EXPECT_EQ(item.step, -1);
     }
     EXPECT_EQ(t->score, 0.0f);
     EXPECT_EQ(t->showBets, 1);
@@ -86,9 +83,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutReset, ZeroRule,
                          ::testing::Values(ZeroCase{1, 0.0f, -1},
                                            // 36 for zero, then red's second stake of 2
                                            ZeroCase{0, 36.0f - 2.0f, 1}),
-                         [](const auto& info) {
-                             return info.param.resetOnZero ? "reset" : "noReset";
-                         });
+                         [](const auto& info) { return info.param.resetOnZero ? "reset" : "noReset"; });
 
 TEST(Spin, MonitorModeOnlyMarksAndNeverMovesMoney) {
     auto t = MakeTracker();

@@ -15,8 +15,7 @@ class QueueRandom final : public RandomSource {
 public:
     explicit QueueRandom(std::deque<int> values = {}) : values_(std::move(values)) {}
     int Next() override {
-        if (values_.empty())
-            return 0;
+        if (values_.empty()) return 0;
         const int v = values_.front();
         values_.pop_front();
         return v;
@@ -31,19 +30,17 @@ inline std::unique_ptr<Tracker> MakeTracker(std::deque<int> draws = {}) {
 }
 
 inline Progression MakeProgression(std::initializer_list<int> stakes) {
-    Progression p{
-        static_cast<std::int32_t>(stakes.size()), static_cast<std::int32_t>(stakes.size() + 1), {}};
+    Progression p{static_cast<std::int32_t>(stakes.size()), static_cast<std::int32_t>(stakes.size() + 1), {}};
     int i = 0;
-    for (int s : stakes)
-        p.steps[i++] = static_cast<std::int16_t>(s);
+    for (int s : stakes) p.steps[i++] = static_cast<std::int16_t>(s);
     p.steps[i] = -1;
     return p;
 }
 
 // Gives a category plain settings for a test: enabled or not, one threshold,
 // one progression for every item.
-inline void Configure(Tracker& t, int category, int enabled, int threshold,
-                      std::initializer_list<int> stakes, int maxBets = 1) {
+inline void Configure(Tracker& t, int category, int enabled, int threshold, std::initializer_list<int> stakes,
+                      int maxBets = 1) {
     BetCategory& c = t.categories[category];
     c.enabled = enabled;
     c.maxBets = maxBets;
@@ -54,15 +51,13 @@ inline void Configure(Tracker& t, int category, int enabled, int threshold,
 }
 
 inline void DisableAll(Tracker& t) {
-    for (BetCategory& c : t.categories)
-        c.enabled = 0;
+    for (BetCategory& c : t.categories) c.enabled = 0;
 }
 
 // Custom groups given as lists of numbers, written into the group table.
 inline void SetGroups(Tracker& t, const std::vector<std::vector<int>>& groups) {
     std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
-    for (int n = 0; n < kNumberCount; ++n)
-        table[n * kGroupRowWidth + 1] = -1;
+    for (int n = 0; n < kNumberCount; ++n) table[n * kGroupRowWidth + 1] = -1;
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
         for (int n : groups[g]) {
             std::int32_t* row = &table[n * kGroupRowWidth];

@@ -21,8 +21,7 @@ public:
     std::vector<std::uint32_t> truncations;
 
     void BeginSession() override {
-        if (open_ || !openable)
-            return;
+        if (open_ || !openable) return;
         open_ = true;
         ++serial_;
         text += "begin\n";
@@ -35,8 +34,7 @@ public:
         text.resize(position);
     }
     void EndSession() override {
-        if (!open_)
-            return;
+        if (!open_) return;
         open_ = false;
         text += "end\n";
     }
@@ -104,8 +102,7 @@ TEST_F(UndoFixture, SevenSpinsSixUndos) {
     t->EnterNumber(3);
     const auto afterFirst = Counters();
     const float scoreAfterFirst = t->score;
-    for (int n : {5, 7, 9, 11, 13, 15})
-        t->EnterNumber(n);
+    for (int n : {5, 7, 9, 11, 13, 15}) t->EnterNumber(n);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(t->undoUnavailable, 0) << i;
         t->Undo();
@@ -171,8 +168,7 @@ TEST_F(UndoFixture, ResetEndsTheSessionAndKeepsSettings) {
     t->Items(0)[1].randomThreshold = 1;
     t->Items(0)[1].threshold = 5;
     t->chipValue = 2.5f;
-    for (int n : {2, 4})
-        t->EnterNumber(n);
+    for (int n : {2, 4}) t->EnterNumber(n);
     t->showBets = 0;
     t->Reset();
     EXPECT_EQ(log.text, "begin\n2\n4\nend\n");

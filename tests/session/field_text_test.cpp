@@ -17,8 +17,7 @@ TEST(FieldText, WritesSixSignificantDigits) {
                  {-3.0f, "-3"},         {1234.5678f, "1234.57"}, {1e6f, "1e+06"},
                  {123456.0f, "123456"}, {0.0001f, "0.0001"},     {0.00001f, "1e-05"},
                  {0.1f, "0.1"},         {-79341.0f, "-79341"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatFieldNumber(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(FormatFieldNumber(c.value), c.text) << c.value;
 }
 
 TEST(FieldText, ReadsTheLeadingNumberOnly) {
@@ -42,8 +41,7 @@ TEST(FieldText, ReadsTheLeadingNumberOnly) {
 }
 
 TEST(FieldText, IgnoresTheUsersLocale) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
     char printed[16];
