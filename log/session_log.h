@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "clock.h"
+#include "log_file_port.h"
+#include "ports.h"
+#include "text_source.h"
+
+namespace vellantorium {
+
+// The text log of the spins of each playing session. Every record goes to the
+// file in one write; nothing is ever reported, a log that cannot be opened
+// just stays closed until the next BeginSession.
+// The owner ends the session with EndSession; destroying an open log writes
+// nothing, as when the program is killed.
+class CSessionLog final : public SessionLogPort {
+public:
+    CSessionLog(LogFilePort& file, const TextSource& texts, Clock& clock);
+    CSessionLog(const CSessionLog&) = delete;
+    CSessionLog& operator=(const CSessionLog&) = delete;
+
+    void BeginSession() override;
+    bool IsOpen() const override { return open_; }
+    void WriteSpin(int number) override;
+    std::uint32_t GetPosition() override;
+    void TruncateTo(std::uint32_t position) override;
+    void EndSession() override;
+    std::uint64_t SessionSerial() const override { return sessionSerial_; }
+
+private:
+    // A text of the active language in the log's code page.
+    std::string LogText(int id) const;
+
+    LogFilePort& file_;
+    const TextSource& texts_;
+    Clock& clock_;
+    bool open_ = false;
+    std::uint64_t sessionSerial_ = 0;
+};
+
+}  // namespace vellantorium
