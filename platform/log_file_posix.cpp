@@ -1,0 +1,60 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "log_file.h"
+
+namespace vellantorium {
+
+LogFile::LogFile(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+LogFile::~LogFile() {
+    Close();
+}
+
+bool LogFile::Open() {
+    if (IsOpen())
+        return true;
+    const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    // The lock belongs to this open file description: another copy of the
+    // program, or a second open in this one, is refused until Close.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ::lseek(fd, 0, SEEK_END);
+    handle_ = fd;
+    return true;
+}
+
+void LogFile::Write(std::string_view bytes) {
+    if (!IsOpen() || bytes.empty())
+        return;
+    [[maybe_unused]] const ssize_t written =
+        ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+}
+
+std::uint32_t LogFile::Position() {
+    if (!IsOpen())
+        return 0;
+    return static_cast<std::uint32_t>(::lseek(static_cast<int>(handle_), 0, SEEK_CUR));
+}
+
+void LogFile::TruncateTo(std::uint32_t position) {
+    if (!IsOpen())
+        return;
+    const int fd = static_cast<int>(handle_);
+    [[maybe_unused]] const int truncated = ::ftruncate(fd, static_cast<off_t>(position));
+    ::lseek(fd, static_cast<off_t>(position), SEEK_SET);
+}
+
+void LogFile::Close() {
+    if (!IsOpen())
+        return;
+    ::close(static_cast<int>(handle_));  // also drops the lock
+    handle_ = kNoHandle;
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,72 @@
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "log_file.h"
+
+namespace vellantorium {
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+LogFile::LogFile(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+LogFile::~LogFile() {
+    Close();
+}
+
+bool LogFile::Open() {
+    if (IsOpen())
+        return true;
+    // Share-read only: others may read the log while we hold it, nobody else
+    // may open it for writing.
+    const HANDLE file = ::CreateFileW(Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::SetFilePointer(file, 0, nullptr, FILE_END);
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+void LogFile::Write(std::string_view bytes) {
+    if (!IsOpen() || bytes.empty())
+        return;
+    DWORD written = 0;
+    ::WriteFile(AsHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                nullptr);
+}
+
+std::uint32_t LogFile::Position() {
+    if (!IsOpen())
+        return 0;
+    LONG high = 0;
+    return static_cast<std::uint32_t>(::SetFilePointer(AsHandle(handle_), 0, &high, FILE_CURRENT));
+}
+
+void LogFile::TruncateTo(std::uint32_t position) {
+    if (!IsOpen())
+        return;
+    // With a high part the low part counts as unsigned, so positions past 2 GB stay positive.
+    LONG high = 0;
+    ::SetFilePointer(AsHandle(handle_), static_cast<LONG>(position), &high, FILE_BEGIN);
+    ::SetEndOfFile(AsHandle(handle_));
+}
+
+void LogFile::Close() {
+    if (!IsOpen())
+        return;
+    ::CloseHandle(AsHandle(handle_));
+    handle_ = kNoHandle;
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,15 @@
+#include <ctime>
+
+#include "system_clock.h"
+
+namespace vellantorium {
+
+LocalTime SystemClock::Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_s(&local, &now);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+}  // namespace vellantorium
