@@ -34,8 +34,7 @@ std::string Format(std::int32_t tokenCount, const Steps& steps) {
             text.append(buffer, static_cast<std::size_t>(n));
         }
     }
-    if (!text.empty() && text.back() == ',')
-        text.pop_back();
+    if (!text.empty() && text.back() == ',') text.pop_back();
     return text;
 }
 
@@ -46,18 +45,14 @@ Progression ParseProgression(std::string_view text) {
     int firstQ = -1;
     std::size_t i = 0;
     while (p.tokenCount < kMaxProgressionSteps) {
-        while (i < text.size() && IsDelimiter(text[i]))
-            ++i;
-        if (i == text.size())
-            break;
+        while (i < text.size() && IsDelimiter(text[i])) ++i;
+        if (i == text.size()) break;
         const std::size_t start = i;
-        while (i < text.size() && !IsDelimiter(text[i]))
-            ++i;
+        while (i < text.size() && !IsDelimiter(text[i])) ++i;
         const std::string_view token = text.substr(start, i - start);
         std::int16_t value = kQ;
         if (token.front() == 'Q') {
-            if (firstQ < 0)
-                firstQ = p.tokenCount;
+            if (firstQ < 0) firstQ = p.tokenCount;
         } else {
             const int n = ReadSettingsInteger(token);
             value = static_cast<std::int16_t>(n < 0 || n > kMaxStake ? 0 : n);
@@ -65,8 +60,7 @@ Progression ParseProgression(std::string_view text) {
         p.steps[p.tokenCount++] = value;
     }
     p.length = firstQ < 0 ? p.tokenCount : firstQ;
-    if (p.tokenCount == 0 || p.length == 0)
-        return Progression::Default();
+    if (p.tokenCount == 0 || p.length == 0) return Progression::Default();
     return p;
 }
 

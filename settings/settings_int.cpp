@@ -15,8 +15,7 @@ bool IsBlank(char c) {
 
 int ReadSettingsInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -26,11 +25,9 @@ int ReadSettingsInteger(std::string_view text) {
     std::int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > kLimit)
-            magnitude = kLimit;  // long texts cannot overflow
+        if (magnitude > kLimit) magnitude = kLimit;  // long texts cannot overflow
     }
-    if (negative)
-        return static_cast<int>(-magnitude);
+    if (negative) return static_cast<int>(-magnitude);
     return magnitude >= kLimit ? std::numeric_limits<int>::max() : static_cast<int>(magnitude);
 }
 

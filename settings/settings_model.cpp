@@ -24,8 +24,7 @@ int EntryCount(std::span<const std::int32_t, kGroupRowWidth> row) {
 int Find(std::span<const std::int32_t, kGroupRowWidth> row, int slot) {
     const int count = EntryCount(row);
     for (int e = 1; e <= count; ++e) {
-        if (row[e] == slot)
-            return e;
+        if (row[e] == slot) return e;
     }
     return 0;
 }
@@ -39,15 +38,12 @@ void RemoveAt(std::span<std::int32_t, kGroupRowWidth> row, int position) {
 }  // namespace
 
 GroupMembershipTable::GroupMembershipTable() : words{} {
-    for (int n = 0; n < kNumberCount; ++n)
-        Row(n)[1] = -1;
+    for (int n = 0; n < kNumberCount; ++n) Row(n)[1] = -1;
 }
 
 SettingsModel::SettingsModel() {
-    for (int k = 0; k < kCategoryCount; ++k)
-        ResetCategorySettings(*this, k);
-    for (int s = 0; s < kMaxGroups; ++s)
-        ResetGroupSettings(*this, s);
+    for (int k = 0; k < kCategoryCount; ++k) ResetCategorySettings(*this, k);
+    for (int s = 0; s < kMaxGroups; ++s) ResetGroupSettings(*this, s);
 }
 
 void ResetCategorySettings(SettingsModel& model, int category) {
@@ -79,53 +75,44 @@ void ResetGroupSettings(SettingsModel& model, int slot) {
 
 int GroupSize(const GroupMembershipTable& table, int slot) {
     int size = 0;
-    for (int n = 0; n < kNumberCount; ++n)
-        size += Find(table.Row(n), slot) != 0 ? 1 : 0;
+    for (int n = 0; n < kNumberCount; ++n) size += Find(table.Row(n), slot) != 0 ? 1 : 0;
     return size;
 }
 
 bool AddNumberToGroup(GroupMembershipTable& table, int number, int slot) {
-    if (!ValidNumber(number) || !ValidSlot(slot))
-        return false;
+    if (!ValidNumber(number) || !ValidSlot(slot)) return false;
     std::span<std::int32_t, kGroupRowWidth> row = table.Row(number);
     const int count = EntryCount(row);
-    if (Find(row, slot) != 0 || count >= kMaxGroups)
-        return false;
+    if (Find(row, slot) != 0 || count >= kMaxGroups) return false;
     row[count + 1] = slot;
     row[0] = count + 1;
     return true;
 }
 
 bool RemoveNumberFromGroup(GroupMembershipTable& table, int number, int slot) {
-    if (!ValidNumber(number))
-        return false;
+    if (!ValidNumber(number)) return false;
     std::span<std::int32_t, kGroupRowWidth> row = table.Row(number);
     const int position = Find(row, slot);
-    if (position == 0)
-        return false;
+    if (position == 0) return false;
     RemoveAt(row, position);
     return true;
 }
 
 void RemoveGroupFromTable(GroupMembershipTable& table, int slot) {
-    if (!ValidSlot(slot))
-        return;
+    if (!ValidSlot(slot)) return;
     for (int n = 0; n < kNumberCount; ++n) {
         std::span<std::int32_t, kGroupRowWidth> row = table.Row(n);
         const int position = Find(row, slot);
-        if (position != 0)
-            RemoveAt(row, position);
+        if (position != 0) RemoveAt(row, position);
         const int count = EntryCount(row);
         for (int e = 1; e <= count; ++e) {
-            if (row[e] > slot)
-                row[e] -= 1;
+            if (row[e] > slot) row[e] -= 1;
         }
     }
 }
 
 void RemoveGroupSlot(SettingsModel& model, int slot) {
-    if (!ValidSlot(slot))
-        return;
+    if (!ValidSlot(slot)) return;
     for (int s = slot; s < kMaxGroups - 1; ++s) {
         model.groups[s] = model.groups[s + 1];
         model.groups[s].item.index = s;
@@ -147,8 +134,7 @@ void DropInvalidGroupEntries(GroupMembershipTable& table, int groupCount) {
         int kept = 0;
         for (int e = 1; e <= count; ++e) {
             const int slot = row[e];
-            if (slot < 0 || slot >= slots || seen[slot])
-                continue;
+            if (slot < 0 || slot >= slots || seen[slot]) continue;
             seen[slot] = true;
             row[++kept] = slot;
         }

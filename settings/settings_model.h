@@ -54,12 +54,10 @@ struct GroupMembershipTable {
     GroupMembershipTable();
 
     std::span<std::int32_t, kGroupRowWidth> Row(int number) {
-        return std::span<std::int32_t, kGroupRowWidth>(words.data() + number * kGroupRowWidth,
-                                                       kGroupRowWidth);
+        return std::span<std::int32_t, kGroupRowWidth>(words.data() + number * kGroupRowWidth, kGroupRowWidth);
     }
     std::span<const std::int32_t, kGroupRowWidth> Row(int number) const {
-        return std::span<const std::int32_t, kGroupRowWidth>(words.data() + number * kGroupRowWidth,
-                                                             kGroupRowWidth);
+        return std::span<const std::int32_t, kGroupRowWidth>(words.data() + number * kGroupRowWidth, kGroupRowWidth);
     }
 
     std::array<std::int32_t, kWords> words;

@@ -19,8 +19,7 @@ struct ParseCase {
 
 std::string Numbers(int count) {
     std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += std::to_string(i) + ",";
+    for (int i = 1; i <= count; ++i) text += std::to_string(i) + ",";
     return text;
 }
 
@@ -50,8 +49,7 @@ TEST_P(Parse, GivesTokensLengthAndCanonicalText) {
     const Progression p = ParseProgression(c.text);
     ASSERT_EQ(p.tokenCount, static_cast<int>(c.steps.size()));
     EXPECT_EQ(p.length, c.length);
-    for (std::size_t i = 0; i < c.steps.size(); ++i)
-        EXPECT_EQ(p.steps[i], c.steps[i]) << i;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(p.steps[i], c.steps[i]) << i;
     EXPECT_EQ(FormatProgression(p), c.formatted);
     // The canonical text parses back to the same progression.
     const Progression again = ParseProgression(c.formatted);
@@ -77,14 +75,12 @@ TEST(Parse, KeepsTheFirst256Tokens) {
 TEST(Format, WritesSixteenAndThirtyTwoBitEntriesAsSignedNumbers) {
     Progression p{3, 5, {}};
     const int steps[] = {1, 2, 4, -1, -32768};
-    for (int i = 0; i < 5; ++i)
-        p.steps[i] = static_cast<std::int16_t>(steps[i]);
+    for (int i = 0; i < 5; ++i) p.steps[i] = static_cast<std::int16_t>(steps[i]);
     EXPECT_EQ(FormatProgression(p), "1,2,4,Q,-32768");
 
     LegacyProgression legacy{2, 4, {}};
     const int legacySteps[] = {100000, -1, -7, 3};
-    for (int i = 0; i < 4; ++i)
-        legacy.steps[i] = legacySteps[i];
+    for (int i = 0; i < 4; ++i) legacy.steps[i] = legacySteps[i];
     EXPECT_EQ(FormatLegacyProgression(legacy), "100000,Q,-7,3");
     EXPECT_EQ(FormatLegacyProgression(LegacyProgression::Default()), "1,Q");
 }
@@ -120,8 +116,7 @@ TEST(SettingsInteger, ReadsLikeTheDialogFields) {
         {"-2147483648", -2147483647 - 1},
         {"-99999999999999", -2147483647 - 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadSettingsInteger(c.text), c.value) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ReadSettingsInteger(c.text), c.value) << c.text;
 }
 
 TEST(SettingsInteger, StoredThresholdsAndMaxBetsAreBounded) {

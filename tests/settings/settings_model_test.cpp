@@ -56,8 +56,7 @@ TEST(GroupTable, AddsOnceAndRemovesKeepingTheOrder) {
     EXPECT_EQ(GroupSize(table, 2), 1);
 
     GroupMembershipTable three;
-    for (int g : {0, 2, 3})
-        AddNumberToGroup(three, 5, g);
+    for (int g : {0, 2, 3}) AddNumberToGroup(three, 5, g);
     EXPECT_TRUE(RemoveNumberFromGroup(three, 5, 2));
     EXPECT_EQ(Entries(three, 5), (std::vector<int>{0, 3}));
     EXPECT_FALSE(RemoveNumberFromGroup(three, 5, 2));
@@ -66,8 +65,7 @@ TEST(GroupTable, AddsOnceAndRemovesKeepingTheOrder) {
 
 TEST(GroupTable, SizeCountsEveryNumberZeroIncluded) {
     GroupMembershipTable table;
-    for (int n = 0; n < kNumberCount; ++n)
-        AddNumberToGroup(table, n, 4);
+    for (int n = 0; n < kNumberCount; ++n) AddNumberToGroup(table, n, 4);
     AddNumberToGroup(table, 0, 1);
     EXPECT_EQ(GroupSize(table, 4), 37);
     EXPECT_EQ(GroupSize(table, 1), 1);
@@ -84,8 +82,7 @@ TEST(GroupTable, RefusesNumbersAndSlotsOutsideTheTableAndAFullRow) {
     EXPECT_FALSE(RemoveNumberFromGroup(table, 37, 0));
     EXPECT_EQ(table.words, fresh.words);
 
-    for (int g = 0; g < kMaxGroups; ++g)
-        ASSERT_TRUE(AddNumberToGroup(table, 9, g));
+    for (int g = 0; g < kMaxGroups; ++g) ASSERT_TRUE(AddNumberToGroup(table, 9, g));
     EXPECT_EQ(table.Row(9)[0], 100);
     // A damaged count beyond the row is read as a full row.
     table.Row(9)[0] = 5000;
@@ -156,8 +153,7 @@ TEST(DropInvalidGroupEntries, LeavesValidRowsAndDropsWhatNoGroupCanHold) {
     auto row = table.Row(2);
     const int listed[] = {1, 3, -4, 1, 2, 250};
     row[0] = 6;
-    for (int e = 0; e < 6; ++e)
-        row[1 + e] = listed[e];
+    for (int e = 0; e < 6; ++e) row[1 + e] = listed[e];
     table.Row(3)[0] = -8;
     table.Row(4)[0] = 1000;
     table.Row(4)[1] = 0;

@@ -1,0 +1,33 @@
+#include "configuration.h"
+
+namespace vellantorium {
+
+bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort& question) {
+    model.loadStatus = LoadStatus::Complete;
+    model.bothFilesFound = 0;
+    std::unique_ptr<ConfigReadStream> old = files.OpenForReading(kOldConfigurationName);
+    std::unique_ptr<ConfigReadStream> current = files.OpenForReading(kCurrentConfigurationName);
+
+    if (old && !current) {
+        ReadOldConfiguration(model, std::move(old));
+        return true;
+    }
+    if (old && current) {
+        model.bothFilesFound = 1;
+        if (question.AskLoadOldConfiguration()) {
+            current.reset();
+            ReadOldConfiguration(model, std::move(old));
+            return true;
+        }
+        old.reset();
+    }
+    if (current) {
+        model.loadStatus = ReadCurrentConfiguration(model, *current);
+        current.reset();
+        return model.loadStatus == LoadStatus::Complete;
+    }
+    model.loadStatus = LoadStatus::NoFile;
+    return false;
+}
+
+}  // namespace vellantorium

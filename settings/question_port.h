@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vellantorium {
+
+// Text 157 of the string table, asked when both configuration files exist.
+inline constexpr int kBothConfigurationsQuestionId = 157;
+
+// The user interface answers with a Yes/No question box; tests answer directly.
+class QuestionPort {
+public:
+    virtual ~QuestionPort() = default;
+    // True for Yes: load the old file.
+    virtual bool AskLoadOldConfiguration() = 0;
+};
+
+}  // namespace vellantorium
