@@ -1,0 +1,120 @@
+#include "table_session.h"
+
+#include <string>
+
+#include "apply_settings.h"
+#include "configuration.h"
+#include "field_text.h"
+
+namespace vellantorium {
+
+TableSession::TableSession(std::unique_ptr<Tracker> tracker, FieldPort& fields, ConfigFilePort& files,
+                           QuestionPort& question)
+    : tracker_(std::move(tracker)),
+      model_(std::make_unique<SettingsModel>()),
+      fields_(fields),
+      files_(files),
+      question_(question) {}
+
+void TableSession::LoadSettings() {
+    CaptureSettings(*tracker_, *model_);
+    model_->reloadBeforeOpen = LoadConfiguration(*model_, files_, question_) ? 0 : 1;
+    ApplySettings(*tracker_, *model_);
+}
+
+bool TableSession::ReadFields() {
+    const auto score = ReadFieldNumber(fields_.Text(Field::Score));
+    if (!score) {
+        fields_.ReportNotANumber(Field::Score);
+        return false;
+    }
+    tracker_->score = *score;
+    const auto chip = ReadFieldNumber(fields_.Text(Field::Chip));
+    if (!chip) {
+        fields_.ReportNotANumber(Field::Chip);
+        return false;
+    }
+    tracker_->chipValue = *chip;
+    tracker_->recentText = fields_.Text(Field::Recent);
+    return true;
+}
+
+void TableSession::WriteFields() {
+    fields_.SetText(Field::Score, FormatFieldNumber(tracker_->score));
+    fields_.SetText(Field::Chip, FormatFieldNumber(tracker_->chipValue));
+    fields_.SetText(Field::Recent, tracker_->recentText);
+}
+
+bool TableSession::ClickNumber(int number) {
+    if (!ReadFields()) return false;
+    tracker_->EnterNumber(number);
+    WriteFields();
+    return true;
+}
+
+void TableSession::UndoCommand() {
+    tracker_->Undo();
+    WriteFields();
+}
+
+bool TableSession::ResetCommand() {
+    if (!ReadFields()) return false;
+    tracker_->Reset();
+    WriteFields();
+    return true;
+}
+
+void TableSession::ToggleMonitor() {
+    tracker_->monitorMode = tracker_->monitorMode != 0 ? 0 : 1;
+    if (tracker_->monitorMode != 0) {
+        EnterMonitorMode();
+    } else {
+        LeaveMonitorMode();
+    }
+}
+
+bool TableSession::EnterMonitorMode() {
+    if (!ReadFields()) return false;  // the mode stays on without its other steps
+    Tracker& t = *tracker_;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        std::span<BetItem> items = t.ItemsInUse(k);
+        for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+            BetItem& item = items[j];
+            if (item.step != -1) {
+                // The stake on the table goes back; a group staked on each of its numbers.
+                const int factor = k == kCustomGroupCategory ? t.GroupSize(k, j) : 1;
+                t.score = static_cast<float>(static_cast<double>(t.score) +
+                                             static_cast<double>(factor) * Tracker::StakeOf(item) * t.chipValue);
+                item.step = -1;
+            }
+            item.threshold = item.threshold1;
+        }
+    }
+    WriteFields();
+    return true;
+}
+
+void TableSession::LeaveMonitorMode() {
+    for (int k = 0; k < kCategoryCount; ++k) {
+        for (BetItem& item : tracker_->ItemsInUse(k)) item.step = -1;
+    }
+}
+
+void TableSession::PrepareSettings() {
+    if (model_->reloadBeforeOpen == 0) return;
+    const bool loaded = LoadConfiguration(*model_, files_, question_);
+    model_->reloadBeforeOpen = (!loaded || model_->bothFilesFound != 0) ? 1 : 0;
+}
+
+void TableSession::FinishSettings(bool saved) {
+    if (!saved) {
+        DiscardSettingsChanges(*tracker_, *model_);
+        return;
+    }
+    if (!ReadFields()) return;  // the model stays changed but is not applied
+    ApplySettings(*tracker_, *model_);
+    tracker_->undoUnavailable = 1;
+    WriteFields();
+}
+
+}  // namespace vellantorium

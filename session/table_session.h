@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "config_file_port.h"
+#include "field_port.h"
+#include "question_port.h"
+#include "settings_model.h"
+#include "tracker.h"
+
+namespace vellantorium {
+
+// What the table window does with the tracker, the settings and its fields,
+// without any widget: the window and the replay tool drive the same code.
+class TableSession {
+public:
+    TableSession(std::unique_ptr<Tracker> tracker, FieldPort& fields, ConfigFilePort& files, QuestionPort& question);
+    TableSession(const TableSession&) = delete;
+    TableSession& operator=(const TableSession&) = delete;
+
+    Tracker& tracker() { return *tracker_; }
+    const Tracker& tracker() const { return *tracker_; }
+    SettingsModel& model() { return *model_; }
+    const SettingsModel& model() const { return *model_; }
+
+    // The settings when the window is initialised: the tracker's values
+    // captured, the configuration loaded, the result applied.
+    void LoadSettings();
+
+    // Data exchange. Reading takes the score, then the chip value, then the
+    // recent numbers; a field without a leading number stops it there with the
+    // message, and the operation that asked for it is abandoned.
+    bool ReadFields();
+    void WriteFields();
+
+    // A left click on a number: false when the click was dropped. The caller
+    // then wakes the signal thread.
+    bool ClickNumber(int number);
+    // "Откат" and "Сброс"; the caller repaints.
+    void UndoCommand();
+    bool ResetCommand();
+    // "Монитор": the flag, then entering or leaving the mode.
+    void ToggleMonitor();
+    bool EnterMonitorMode();
+    void LeaveMonitorMode();
+
+    // The settings command around the dialog: before it (the reload when one is
+    // due) and after it, with whether it ended with "Сохранить".
+    void PrepareSettings();
+    void FinishSettings(bool saved);
+
+private:
+    std::unique_ptr<Tracker> tracker_;
+    std::unique_ptr<SettingsModel> model_;
+    FieldPort& fields_;
+    ConfigFilePort& files_;
+    QuestionPort& question_;
+};
+
+}  // namespace vellantorium

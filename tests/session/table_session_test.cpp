@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "configuration.h"
+#include "memory_config_files.h"
+#include "random.h"
+#include "table_session.h"
+
+namespace vellantorium {
+namespace {
+
+class MemoryFields final : public FieldPort {
+public:
+    std::map<Field, std::string> texts{{Field::Recent, ""}, {Field::Score, "0"}, {Field::Chip, "1"}};
+    std::vector<Field> complaints;
+    std::string Text(Field field) const override { return texts.at(field); }
+    void SetText(Field field, std::string_view text) override { texts[field] = std::string(text); }
+    void ReportNotANumber(Field field) override { complaints.push_back(field); }
+};
+
+class AnswerNo final : public QuestionPort {
+public:
+    int asked = 0;
+    bool AskLoadOldConfiguration() override {
+        ++asked;
+        return false;
+    }
+};
+
+struct SessionFixture : ::testing::Test {
+    MemoryFields fields;
+    MemoryConfigFiles files;
+    AnswerNo question;
+    TableSession session{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
+    Tracker& t = session.tracker();
+
+    void SetUp() override {
+        session.LoadSettings();
+        session.WriteFields();
+    }
+};
+
+TEST_F(SessionFixture, StartsWithoutAFileAndLoadsAgainBeforeTheDialog) {
+    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    EXPECT_EQ(session.model().loadStatus, LoadStatus::NoFile);
+    EXPECT_EQ(t.categories[0].enabled, 1);
+    EXPECT_EQ(t.Items(0)[0].threshold, 2);
+    EXPECT_EQ(fields.texts[Field::Chip], "1");
+    EXPECT_EQ(fields.texts[Field::Score], "0");
+}
+
+TEST_F(SessionFixture, AClickReadsTheFieldsSpinsAndShowsTheResult) {
+    fields.texts[Field::Chip] = "0,5";  // the comma ends the number
+    fields.texts[Field::Score] = "1234.5678";
+    ASSERT_TRUE(session.ClickNumber(17));
+    EXPECT_EQ(t.chipValue, 0.0f);
+    EXPECT_EQ(fields.texts[Field::Chip], "0");
+    EXPECT_EQ(fields.texts[Field::Score], "1234.57");
+    EXPECT_EQ(fields.texts[Field::Recent], "17");
+    EXPECT_EQ(t.spinCount, 1);
+    fields.texts[Field::Chip] = "0.5";
+    ASSERT_TRUE(session.ClickNumber(0));
+    EXPECT_EQ(t.chipValue, 0.5f);
+    EXPECT_EQ(fields.texts[Field::Recent], "17,0");
+}
+
+TEST_F(SessionFixture, ABadChipDropsTheOperationBeforeAnythingChanges) {
+    fields.texts[Field::Chip] = "abc";
+    EXPECT_FALSE(session.ClickNumber(5));
+    EXPECT_EQ(t.spinCount, 0);
+    EXPECT_EQ(t.undoUnavailable, 1);
+    EXPECT_FALSE(session.ResetCommand());
+    EXPECT_EQ(fields.complaints, (std::vector<Field>{Field::Chip, Field::Chip}));
+    EXPECT_EQ(fields.texts[Field::Chip], "abc");
+
+    fields.texts[Field::Chip] = "";
+    t.monitorMode = 0;
+    session.ToggleMonitor();  // the mode goes on without its other steps
+    EXPECT_EQ(t.monitorMode, 1);
+    EXPECT_EQ(fields.complaints.size(), 3u);
+}
+
+TEST_F(SessionFixture, UndoShowsTheTrackersChipAgainWithoutReadingIt) {
+    session.ClickNumber(3);
+    fields.texts[Field::Chip] = "not read";
+    session.UndoCommand();
+    EXPECT_TRUE(fields.complaints.empty());
+    EXPECT_EQ(fields.texts[Field::Chip], "1");
+    EXPECT_EQ(fields.texts[Field::Recent], "");
+}
+
+TEST_F(SessionFixture, ResetKeepsAChipValueTypedJustBefore) {
+    session.ClickNumber(3);
+    fields.texts[Field::Chip] = "2.5";
+    ASSERT_TRUE(session.ResetCommand());
+    EXPECT_EQ(t.chipValue, 2.5f);
+    EXPECT_EQ(fields.texts[Field::Chip], "2.5");
+    EXPECT_EQ(fields.texts[Field::Score], "0");
+    EXPECT_EQ(fields.texts[Field::Recent], "");
+}
+
+TEST_F(SessionFixture, MonitorModeRefundsOpenBetsOnce) {
+    for (int n : {2, 4, 6, 8}) session.ClickNumber(n);  // red, odd and high at their third stake: 4 chips
+    for (int k : {0, 1, 2}) ASSERT_EQ(Tracker::StakeOf(t.Items(k)[1]), 4.0f);
+    fields.texts[Field::Chip] = "0.5";
+    const float before = t.score;
+    t.Items(5)[0].threshold1 = 3;
+    t.Items(5)[0].threshold = 9;
+    session.ToggleMonitor();
+    EXPECT_EQ(t.monitorMode, 1);
+    EXPECT_EQ(t.score, before + 3 * 2.0f);
+    for (int k : {0, 1, 2}) EXPECT_EQ(t.Items(k)[1].step, -1);
+    EXPECT_EQ(t.Items(5)[0].threshold, 3);
+    session.ToggleMonitor();
+    const float after = t.score;
+    session.ToggleMonitor();
+    EXPECT_EQ(t.score, after);
+}
+
+TEST_F(SessionFixture, MonitorModeRefundsAGroupOncePerNumber) {
+    std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
+    for (int n : {1, 2, 3, 4}) table[n * kGroupRowWidth] = 1;  // row: count 1, group 0
+    t.categories[kCustomGroupCategory].itemCount = 1;
+    t.SetGroupMembership(table);
+    BetItem& group = t.Items(kCustomGroupCategory)[0];
+    group.progression.steps[0] = 2;
+    group.step = 0;
+    session.ToggleMonitor();
+    EXPECT_EQ(t.score, 8.0f);
+}
+
+TEST_F(SessionFixture, SettingsAreAppliedOnlyAfterSave) {
+    session.ClickNumber(1);
+    session.PrepareSettings();  // no file: the reload stays due
+    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    session.model().categories[3].enabled = 1;
+    session.FinishSettings(false);
+    EXPECT_EQ(t.categories[3].enabled, 0);
+    EXPECT_EQ(session.model().categories[3].enabled, 0);
+
+    session.model().categories[3].enabled = 1;
+    fields.texts[Field::Chip] = "x";
+    session.FinishSettings(true);
+    EXPECT_EQ(t.categories[3].enabled, 0);
+    EXPECT_EQ(t.undoUnavailable, 0);
+
+    fields.texts[Field::Chip] = "1";
+    session.FinishSettings(true);
+    EXPECT_EQ(t.categories[3].enabled, 1);
+    EXPECT_EQ(t.undoUnavailable, 1);
+}
+
+TEST_F(SessionFixture, ASavedConfigurationIsLoadedAtStart) {
+    session.model().categories[4].enabled = 1;
+    session.model().categories[4].maxBets = 2;
+    SaveConfiguration(session.model(), files);
+    TableSession next{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
+    next.LoadSettings();
+    EXPECT_EQ(next.model().reloadBeforeOpen, 0);
+    EXPECT_EQ(next.tracker().categories[4].enabled, 1);
+    EXPECT_EQ(next.tracker().categories[4].maxBets, 2);
+    EXPECT_EQ(question.asked, 0);
+}
+
+}  // namespace
+}  // namespace vellantorium
