@@ -3,6 +3,7 @@
 #include <string>
 
 #include "apply_settings.h"
+#include "category_controls.h"
 #include "configuration.h"
 #include "field_text.h"
 
@@ -115,6 +116,34 @@ void TableSession::FinishSettings(bool saved) {
     ApplySettings(*tracker_, *model_);
     tracker_->undoUnavailable = 1;
     WriteFields();
+}
+
+void TableSession::SaveSettingsUnchanged() {
+    PrepareSettings();
+    // Every opening shows category 0, no group, and the numbers in adding mode.
+    model_->currentCategory = 0;
+    model_->currentGroup = -1;
+    model_->addMode = 1;
+    StoreCategory(*model_, 0, ShowCategory(*model_, 0));
+    SaveConfiguration(*model_, files_);
+    model_->reloadBeforeOpen = 0;
+    FinishSettings(true);
+}
+
+void TableSession::ToggleRepeatLast() {
+    tracker_->repeatLast = tracker_->repeatLast != 0 ? 0 : 1;
+}
+
+void TableSession::ToggleAsyncReset() {
+    tracker_->asyncReset = tracker_->asyncReset != 0 ? 0 : 1;
+}
+
+void TableSession::ToggleShowBets() {
+    tracker_->showBets = tracker_->showBets != 0 ? 0 : 1;
+}
+
+void TableSession::VersionCommand(int commandId) {
+    tracker_->alwaysMaxBets = commandId == kVersion1Command ? 0 : 1;
 }
 
 }  // namespace vellantorium

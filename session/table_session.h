@@ -10,6 +10,9 @@
 
 namespace vellantorium {
 
+inline constexpr int kVersion1Command = 32778;
+inline constexpr int kVersion2Command = 32779;
+
 // What the table window does with the tracker, the settings and its fields,
 // without any widget: the window and the replay tool drive the same code.
 class TableSession {
@@ -48,6 +51,17 @@ public:
     // due) and after it, with whether it ended with "Сохранить".
     void PrepareSettings();
     void FinishSettings(bool saved);
+    // The settings command with the dialog confirmed by "Сохранить" at once,
+    // nothing changed: category 0 stored as shown, the file written, the model
+    // applied.
+    void SaveSettingsUnchanged();
+
+    // The frame's flag commands.
+    void ToggleRepeatLast();
+    void ToggleAsyncReset();
+    void ToggleShowBets();
+    // "Версия 1" and "Версия 2" share one handler over their command range.
+    void VersionCommand(int commandId);
 
 private:
     std::unique_ptr<Tracker> tracker_;

@@ -164,5 +164,54 @@ TEST_F(SessionFixture, ASavedConfigurationIsLoadedAtStart) {
     EXPECT_EQ(question.asked, 0);
 }
 
+TEST_F(SessionFixture, SettingsSavedUnchangedWriteTheFileAndApplyTheModel) {
+    session.ClickNumber(1);
+    session.model().categories[0].threshold1 = 0;  // as a damaged file could leave it
+    session.model().categories[0].maxBets = 9;
+    session.model().currentCategory = 5;
+    session.model().addMode = 0;
+    session.SaveSettingsUnchanged();
+    const SettingsModel& model = session.model();
+    EXPECT_EQ(model.categories[0].threshold1, 1);
+    EXPECT_EQ(model.categories[0].maxBets, 2);
+    EXPECT_EQ(model.currentCategory, 0);
+    EXPECT_EQ(model.addMode, 1);
+    EXPECT_EQ(model.reloadBeforeOpen, 0);
+    EXPECT_EQ(t.Items(0)[0].threshold, 1);
+    EXPECT_EQ(t.categories[0].maxBets, 2);
+    EXPECT_EQ(t.undoUnavailable, 1);
+    ASSERT_EQ(files.files.count(std::string(kCurrentConfigurationName)), 1u);
+    EXPECT_EQ(files.files[std::string(kCurrentConfigurationName)].size(), 21362u);
+
+    // The next command finds the file and loads it before the dialog.
+    session.model().categories[0].threshold1 = 0;
+    session.model().reloadBeforeOpen = 1;
+    fields.texts[Field::Chip] = "?";
+    session.SaveSettingsUnchanged();
+    EXPECT_EQ(session.model().categories[0].threshold1, 1);
+    EXPECT_EQ(fields.complaints, (std::vector<Field>{Field::Chip}));
+    EXPECT_EQ(files.replaceCount, 2);  // saved, though not applied
+}
+
+TEST_F(SessionFixture, FlagCommandsToggleAndVersionsShareOneHandler) {
+    session.ToggleRepeatLast();
+    session.ToggleAsyncReset();
+    session.ToggleShowBets();
+    EXPECT_EQ(t.repeatLast, 1);
+    EXPECT_EQ(t.asyncReset, 1);
+    EXPECT_EQ(t.showBets, 0);
+    session.ToggleRepeatLast();
+    session.ToggleAsyncReset();
+    session.ToggleShowBets();
+    EXPECT_EQ(t.repeatLast, 0);
+    EXPECT_EQ(t.asyncReset, 0);
+    EXPECT_EQ(t.showBets, 1);
+
+    session.VersionCommand(kVersion1Command);
+    EXPECT_EQ(t.alwaysMaxBets, 0);
+    session.VersionCommand(kVersion2Command);
+    EXPECT_EQ(t.alwaysMaxBets, 1);
+}
+
 }  // namespace
 }  // namespace vellantorium
