@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+
+namespace vellantorium {
+
+// A bar on standard error, drawn only when it is a terminal and the run has
+// taken more than a second; a short run prints nothing.
+class ProgressBar {
+public:
+    ProgressBar(std::ostream& err, bool terminal);
+
+    // fraction: how much of the run is done, or below 0 when not known.
+    void Update(std::uint64_t spins, double fraction);
+    // Clears the bar, if one was drawn.
+    void Finish();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    std::ostream& err_;
+    bool terminal_;
+    bool shown_ = false;
+    Clock::time_point start_;
+    Clock::time_point lastDrawn_;
+};
+
+}  // namespace vellantorium

@@ -1,0 +1,133 @@
+#include "replay.h"
+
+#include <string>
+
+#include "script_line.h"
+#include "state_json.h"
+
+namespace vellantorium {
+
+namespace {
+
+// How often a long run looks at the clock for its progress bar.
+constexpr std::int64_t kProgressEvery = 4096;
+
+}  // namespace
+
+Replay::Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err)
+    : session_(session),
+      fields_(fields),
+      out_(out),
+      err_(err),
+      summary_(std::make_unique<BacktestSummary>(session.tracker())) {}
+
+void Replay::KeepSummary() {
+    watching_ = true;
+}
+
+void Replay::WriteCsv(CsvWriter* csv) {
+    csv_ = csv;
+    watching_ = watching_ || csv != nullptr;
+}
+
+void Replay::ShowProgress(ProgressBar* progress) {
+    progress_ = progress;
+}
+
+void Replay::PlaySpin(int number) {
+    if (watching_) summary_->BeforeSpin(session_.tracker());
+    // A left click on the number's cell; a chip field that is not a number drops it.
+    if (!session_.ClickNumber(number)) return;
+    ++spins_;
+    if (watching_) {
+        const std::int64_t stake = summary_->AfterSpin(session_.tracker(), number);
+        if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
+    }
+    if (progress_ != nullptr && spins_ % kProgressEvery == 0) {
+        progress_->Update(static_cast<std::uint64_t>(spins_), fraction_);
+    }
+}
+
+void Replay::Report(std::string_view error, std::string_view source) {
+    out_.flush();
+    err_ << error;
+    if (!source.empty()) err_ << " (in " << source << ")";
+    err_ << '\n';
+}
+
+bool Replay::RunScript(std::istream& in, std::string_view source) {
+    std::string line;
+    std::uint64_t lineNumber = 0;
+    fraction_ = -1.0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const ScriptCommand command = ParseScriptLine(line);
+        switch (command.kind) {
+            case ScriptCommandKind::Skip:
+                break;
+            case ScriptCommandKind::Number:
+                PlaySpin(command.number);
+                break;
+            case ScriptCommandKind::Chip:
+                fields_.SetText(Field::Chip, command.text);
+                break;
+            // The command runs even where the menu would have it disabled.
+            case ScriptCommandKind::Undo:
+                session_.UndoCommand();
+                break;
+            case ScriptCommandKind::Reset:
+                session_.ResetCommand();
+                break;
+            case ScriptCommandKind::Monitor:
+                session_.ToggleMonitor();
+                break;
+            case ScriptCommandKind::Repeat:
+                session_.ToggleRepeatLast();
+                break;
+            case ScriptCommandKind::Async:
+                session_.ToggleAsyncReset();
+                break;
+            case ScriptCommandKind::Version1:
+                session_.VersionCommand(kVersion1Command);
+                break;
+            case ScriptCommandKind::Version2:
+                session_.VersionCommand(kVersion2Command);
+                break;
+            case ScriptCommandKind::Bets:
+                session_.ToggleShowBets();
+                break;
+            case ScriptCommandKind::Settings:
+                session_.SaveSettingsUnchanged();
+                break;
+            case ScriptCommandKind::Dump:
+                out_ << StateJson(session_.tracker(), fields_) << '\n';
+                break;
+            case ScriptCommandKind::Invalid:
+                Report("line " + std::to_string(lineNumber) + ": " + command.error, source);
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize) {
+    int number = 0;
+    while (spins.Next(number)) {
+        if (fileSize > 0) fraction_ = static_cast<double>(spins.BytesRead()) / static_cast<double>(fileSize);
+        PlaySpin(number);
+    }
+    if (spins.Failed()) {
+        Report(spins.Error(), source);
+        return false;
+    }
+    return true;
+}
+
+void Replay::RunRandom(std::uint64_t count, SpinGenerator& generator) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        fraction_ = static_cast<double>(i) / static_cast<double>(count);
+        PlaySpin(generator.Next());
+    }
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "backtest_summary.h"
+#include "csv_writer.h"
+#include "progress_bar.h"
+#include "spin_generator.h"
+#include "spins_reader.h"
+#include "table_session.h"
+
+namespace vellantorium {
+
+// Runs script lines and spins against a table session, as the window's
+// commands would, and keeps what the summary and the CSV file need.
+class Replay {
+public:
+    Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err);
+
+    // Figures are kept only when something asks for them.
+    void KeepSummary();
+    void WriteCsv(CsvWriter* csv);
+    void ShowProgress(ProgressBar* progress);
+
+    // False at a wrong line, reported on err as "line N: ..." with the source
+    // named when it is a file; nothing after it runs.
+    bool RunScript(std::istream& in, std::string_view source);
+    bool RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize);
+    void RunRandom(std::uint64_t count, SpinGenerator& generator);
+
+    const SummaryFigures& Figures() const { return summary_->Figures(); }
+
+private:
+    void PlaySpin(int number);
+    void Report(std::string_view error, std::string_view source);
+
+    TableSession& session_;
+    FieldPort& fields_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<BacktestSummary> summary_;
+    CsvWriter* csv_ = nullptr;
+    ProgressBar* progress_ = nullptr;
+    bool watching_ = false;
+    std::int64_t spins_ = 0;
+    double fraction_ = -1.0;
+};
+
+}  // namespace vellantorium

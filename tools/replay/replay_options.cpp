@@ -1,0 +1,79 @@
+#include "replay_options.h"
+
+#include <charconv>
+
+namespace vellantorium {
+
+const char* const kReplayUsage =
+    "usage: vellantorium-replay [options] [SCRIPT...]\n"
+    "Drives the tracker as the table window does: a number 0 to 36 a line, or one of\n"
+    "chip TEXT, undo, reset, monitor, repeat, async, version 1, version 2, bets,\n"
+    "settings, dump. Scripts are read in order, standard input when none is given\n"
+    "(\"-\" names it too).\n"
+    "  --dir DIR       work in DIR: configuration files and log.txt (default: .)\n"
+    "  --prefer-old    when both configuration files exist, load the old one\n"
+    "  --no-log        run without the session log\n"
+    "  --spins FILE    then play the spins of FILE: plain numbers or a session log\n"
+    "  --random N      then play N random spins\n"
+    "  --seed S        seed of the random spins and of the tracker's thresholds\n"
+    "  --summary       print a summary at the end\n"
+    "  --json          print the summary as one JSON object\n"
+    "  --csv FILE      write a row per spin: spin,number,score,stake\n"
+    "  --help          show this text\n";
+
+namespace {
+
+bool ParseCount(const std::string& text, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
+    ParsedOptions parsed;
+    ReplayOptions& o = parsed.options;
+    const auto fail = [&](std::string error) {
+        parsed.error = std::move(error);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        const auto needsValue = [&] { return fail(a + " needs a value"); };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--prefer-old") {
+            o.preferOld = true;
+        } else if (a == "--no-log") {
+            o.noLog = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--json") {
+            o.json = true;
+            o.summary = true;
+        } else if (a == "--dir" || a == "--spins" || a == "--csv" || a == "--random" || a == "--seed") {
+            if (!hasValue) return needsValue();
+            const std::string& value = arguments[++i];
+            if (a == "--dir") {
+                o.directory = value;
+            } else if (a == "--spins") {
+                o.spinsFile = value;
+            } else if (a == "--csv") {
+                o.csvFile = value;
+            } else {
+                std::uint64_t number = 0;
+                if (!ParseCount(value, number)) return fail(a + " takes a whole number, not \"" + value + "\"");
+                (a == "--random" ? o.randomCount : o.seed) = number;
+            }
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return fail("unknown option " + a);
+        } else {
+            o.scripts.push_back(a);
+        }
+    }
+    return parsed;
+}
+
+}  // namespace vellantorium

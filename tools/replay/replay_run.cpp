@@ -1,0 +1,144 @@
+#include "replay_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "builtin_strings.h"
+#include "config_file.h"
+#include "log_file.h"
+#include "random.h"
+#include "replay.h"
+#include "session_log.h"
+#include "summary_report.h"
+#include "system_clock.h"
+#include "terminal.h"
+#include "text_fields.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kNotANumberText = 61713;
+
+// The question when both configuration files exist, answered as told.
+class FixedAnswer final : public QuestionPort {
+public:
+    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
+    bool AskLoadOldConfiguration() override { return loadOld_; }
+
+private:
+    bool loadOld_;
+};
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The window's generator draws from one of 256 clock seeds; a run with a seed
+// takes one of those same seeds, so it could have happened in the program.
+std::unique_ptr<Tracker> MakeTracker(std::optional<std::uint64_t> seed) {
+    if (!seed) return std::make_unique<Tracker>();
+    return std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(*seed & 0xffu)));
+}
+
+}  // namespace
+
+int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    const auto fileError = [&](const std::string& what) {
+        out.flush();
+        err << what << '\n';
+        return kReplayFileError;
+    };
+
+    // Every input is opened before anything runs.
+    std::vector<std::unique_ptr<std::ifstream>> scripts;
+    for (const std::string& name : options.scripts) {
+        if (name == "-") {
+            scripts.push_back(nullptr);
+            continue;
+        }
+        auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+        if (!*file) return fileError("cannot read " + name);
+        scripts.push_back(std::move(file));
+    }
+    std::ifstream spinsFile;
+    std::uint64_t spinsSize = 0;
+    if (options.spinsFile) {
+        spinsFile.open(*options.spinsFile, std::ios::binary);
+        if (!spinsFile) return fileError("cannot read " + *options.spinsFile);
+        std::error_code ec;
+        spinsSize = std::filesystem::file_size(*options.spinsFile, ec);
+        if (ec) spinsSize = 0;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.directory, ec)) return fileError("no directory " + options.directory);
+    std::unique_ptr<std::FILE, CloseFile> csvFile;
+    if (options.csvFile) {
+        csvFile.reset(std::fopen(options.csvFile->c_str(), "wb"));
+        if (!csvFile) return fileError("cannot write " + *options.csvFile);
+    }
+
+    std::optional<std::uint64_t> seed = options.seed;
+    if (!seed && options.randomCount) seed = PickSeed();
+
+    ConfigFileDirectory configFiles(options.directory);
+    FixedAnswer question(options.preferOld);
+    TextFields fields(out, BuiltinStrings().Text(kNotANumberText));
+    TableSession session(MakeTracker(seed), fields, configFiles, question);
+    LogFile logFile(options.directory);
+    SystemClock clock;
+    CSessionLog log(logFile, BuiltinStrings(), clock);
+    if (!options.noLog) session.tracker().SetSessionLog(&log);
+
+    // As the window's initialisation: settings captured, loaded and applied,
+    // then the fields show the tracker.
+    session.LoadSettings();
+    session.WriteFields();
+
+    Replay replay(session, fields, out, err);
+    std::optional<CsvWriter> csv;
+    if (csvFile) csv.emplace(csvFile.get());
+    if (options.summary) replay.KeepSummary();
+    replay.WriteCsv(csv ? &*csv : nullptr);
+    ProgressBar progress(err, StandardErrorIsTerminal());
+    replay.ShowProgress(&progress);
+
+    bool ok = true;
+    if (options.ReadsStandardInput()) {
+        ok = replay.RunScript(in, "");
+    }
+    for (std::size_t i = 0; ok && i < scripts.size(); ++i) {
+        const bool standardInput = scripts[i] == nullptr;
+        ok = replay.RunScript(standardInput ? in : *scripts[i], standardInput ? "" : options.scripts[i]);
+    }
+    if (ok && options.spinsFile) {
+        SpinsReader reader(spinsFile);
+        ok = replay.RunSpins(reader, *options.spinsFile, spinsSize);
+    }
+    if (ok && options.randomCount) {
+        SpinGenerator generator(*seed);
+        replay.RunRandom(*options.randomCount, generator);
+    }
+    progress.Finish();
+    // As when the window closes.
+    log.EndSession();
+    if (!ok) return kReplayBadInput;
+
+    if (csv && !csv->Finish()) return fileError("cannot write " + *options.csvFile);
+    if (options.summary) {
+        const SummaryFigures& figures = replay.Figures();
+        out << (options.json ? SummaryJson(figures, seed) + "\n" : SummaryText(figures, seed));
+    } else if (options.randomCount && !options.seed) {
+        // The seed is the only way to play the same spins again.
+        out.flush();
+        err << "seed " << *seed << '\n';
+    }
+    out.flush();
+    return kReplayOk;
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,111 @@
+#include "summary_report.h"
+
+#include <array>
+#include <string_view>
+
+#include "json_text.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr std::array<std::string_view, kCategoryCount> kCategoryNames{
+    "red/black", "even/odd", "low/high", "dozens",  "columns",       "six-lines",
+    "corners",   "streets",  "splits",   "numbers", "custom groups",
+};
+
+std::string Number(std::int64_t value) {
+    std::string text;
+    AppendJsonInt(text, value);
+    return text;
+}
+
+// Right-aligned in width, or as it is when longer.
+std::string Right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string Left(std::string_view text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+void Line(std::string& out, std::string_view label, const std::string& value) {
+    out += "  ";
+    out += Left(label, 16);
+    out += value;
+    out += '\n';
+}
+
+void FiguresJson(std::string& out, const StakeFigures& f) {
+    const std::array<std::pair<std::string_view, std::int64_t>, 6> members{{
+        {"stakes", f.stakes},
+        {"stakeChips", f.stakeChips},
+        {"wins", f.wins},
+        {"wonChips", f.wonChips},
+        {"longestSeries", f.longestSeries},
+        {"largestStake", f.largestStake},
+    }};
+    for (const auto& [key, value] : members) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        AppendJsonInt(out, value);
+    }
+}
+
+}  // namespace
+
+std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> seed) {
+    std::string out = "Summary\n";
+    Line(out, "spins", Number(f.spins));
+    if (seed) Line(out, "seed", std::to_string(*seed));
+    Line(out, "final score", FormatFloat9(f.finalScore));
+    Line(out, "lowest score", FormatFloat9(f.lowestScore) + " at spin " + Number(f.lowestSpin));
+    Line(out, "highest score", FormatFloat9(f.highestScore) + " at spin " + Number(f.highestSpin));
+    Line(out, "stakes", Number(f.total.stakes) + " (" + Number(f.total.stakeChips) + " chips)");
+    Line(out, "wins", Number(f.total.wins) + " (" + Number(f.total.wonChips) + " chips)");
+    Line(out, "longest series", Number(f.total.longestSeries) + " spins");
+    Line(out, "largest stake", Number(f.total.largestStake) + " chips");
+    out += '\n';
+    out += "  " + Left("category", 14) + Right("stakes", 10) + Right("chips", 12) + Right("wins", 10) +
+           Right("won chips", 12) + Right("longest", 9) + Right("largest", 9) + '\n';
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const StakeFigures& c = f.categories[k];
+        out += "  " + Left(kCategoryNames[k], 14) + Right(Number(c.stakes), 10) + Right(Number(c.stakeChips), 12) +
+               Right(Number(c.wins), 10) + Right(Number(c.wonChips), 12) + Right(Number(c.longestSeries), 9) +
+               Right(Number(c.largestStake), 9) + '\n';
+    }
+    return out;
+}
+
+std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> seed) {
+    std::string out = "{\"spins\":";
+    AppendJsonInt(out, f.spins);
+    out += ",\"seed\":";
+    out += seed ? std::to_string(*seed) : "null";
+    out += ",\"finalScore\":";
+    AppendJsonFloat(out, f.finalScore);
+    out += ",\"lowestScore\":";
+    AppendJsonFloat(out, f.lowestScore);
+    out += ",\"lowestSpin\":";
+    AppendJsonInt(out, f.lowestSpin);
+    out += ",\"highestScore\":";
+    AppendJsonFloat(out, f.highestScore);
+    out += ",\"highestSpin\":";
+    AppendJsonInt(out, f.highestSpin);
+    FiguresJson(out, f.total);
+    out += ",\"categories\":[";
+    for (int k = 0; k < kCategoryCount; ++k) {
+        if (k > 0) out += ',';
+        out += "{\"index\":";
+        AppendJsonInt(out, k);
+        FiguresJson(out, f.categories[k]);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace vellantorium
