@@ -86,8 +86,7 @@ LoadStatus ReadCurrentConfiguration(SettingsModel& model, ConfigReadStream& file
     for (int g = 0; g < groupCount; ++g) {
         GroupSettings& group = model.groups[g];
         const bool whole = in.ReadItem(group.item);
-        Progression& p = group.item.progression;
-        p.tokenCount = std::clamp<std::int32_t>(p.tokenCount, 0, kMaxProgressionSteps);
+        BoundProgressionCounts(group.item.progression);
         if (!whole) return LoadStatus::EndsInsideGroupRecord;
         if (!in.Word(group.useGroupProgression)) return LoadStatus::EndsAtUseGroupProgression;
         if (!in.Word(group.useGroupThreshold)) return LoadStatus::EndsAtUseGroupThreshold;

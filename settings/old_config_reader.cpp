@@ -37,7 +37,8 @@ void ReadGroupProgression(RecordReader& in, GroupSettings& group) {
 
     Progression& p = group.item.progression;
     p.length = record[kOldGroupProgression];
-    p.tokenCount = std::clamp<std::int32_t>(record[kOldGroupProgression + 1], 0, kMaxProgressionSteps);
+    p.tokenCount = record[kOldGroupProgression + 1];
+    BoundProgressionCounts(p);
     for (int j = 0; j < p.tokenCount; ++j) {
         // Stakes are 16-bit now: keep the low half.
         const auto low = static_cast<std::uint16_t>(record[kOldGroupProgression + 2 + j]);

@@ -64,6 +64,11 @@ Progression ParseProgression(std::string_view text) {
     return p;
 }
 
+void BoundProgressionCounts(Progression& progression) {
+    progression.tokenCount = StoredEntries(progression.tokenCount);
+    progression.length = std::clamp<std::int32_t>(progression.length, 1, kMaxProgressionSteps);
+}
+
 std::string FormatProgression(const Progression& progression) {
     return Format(progression.tokenCount, progression.steps);
 }

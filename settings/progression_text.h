@@ -28,6 +28,10 @@ static_assert(sizeof(LegacyProgression) == 1032);
 // with "Q" ends the stakes. Never fails: bad input gives "1,Q" or zero stakes.
 Progression ParseProgression(std::string_view text);
 
+// A group progression from a file may claim any counts: the stored entries
+// are 0 to 256 and at least one stake is in use, as in every parsed text.
+void BoundProgressionCounts(Progression& progression);
+
 // Entries joined by single commas, -1 as "Q".
 std::string FormatProgression(const Progression& progression);
 std::string FormatLegacyProgression(const LegacyProgression& progression);

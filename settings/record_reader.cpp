@@ -1,7 +1,7 @@
 #include "record_reader.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
 
 #include "little_endian.h"
 
@@ -14,15 +14,20 @@ bool RecordReader::Bytes(std::span<std::uint8_t> bytes) {
         if (n == 0) atEnd_ = true;
         got += n;
     }
-    lastBytes_ = got;
     return got == bytes.size();
 }
 
 bool RecordReader::Words(std::span<std::int32_t> words) {
-    std::vector<std::uint8_t> bytes(words.size() * 4);
-    for (std::size_t i = 0; i < words.size(); ++i) StoreInt32(bytes.data() + 4 * i, words[i]);
-    const bool whole = Bytes(bytes);
-    for (std::size_t i = 0; i < words.size(); ++i) words[i] = LoadInt32(bytes.data() + 4 * i);
+    // In pieces, so that no read needs the heap.
+    constexpr std::size_t kPiece = 64;
+    std::array<std::uint8_t, 4 * kPiece> bytes;
+    bool whole = true;
+    for (std::size_t start = 0; start < words.size(); start += kPiece) {
+        const std::span<std::int32_t> piece = words.subspan(start, std::min(kPiece, words.size() - start));
+        for (std::size_t i = 0; i < piece.size(); ++i) StoreInt32(bytes.data() + 4 * i, piece[i]);
+        whole = Bytes(std::span(bytes).first(4 * piece.size())) && whole;
+        for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = LoadInt32(bytes.data() + 4 * i);
+    }
     return whole;
 }
 

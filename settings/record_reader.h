@@ -25,13 +25,10 @@ public:
 
     // Set once a read has come back short: nothing more will arrive.
     bool AtEnd() const { return atEnd_; }
-    // Complete 32-bit words delivered by the last Words call.
-    std::size_t LastWordsRead() const { return lastBytes_ / 4; }
 
 private:
     ConfigReadStream& file_;
     bool atEnd_ = false;
-    std::size_t lastBytes_ = 0;
 };
 
 }  // namespace vellantorium

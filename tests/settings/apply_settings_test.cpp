@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "apply_settings.h"
@@ -252,6 +253,35 @@ TEST_F(Apply, CountsBeyondTheItemArraysAreClamped) {
     EXPECT_EQ(Item(3, 2).threshold, 7);
     tracker_->EnterNumber(4);
     EXPECT_EQ(Item(3, 1).absenceCount, 1);
+}
+
+// A group progression from a damaged file reaches the stakes of the tracker.
+TEST_F(Apply, ADamagedGroupProgressionLengthStaysUsable) {
+    for (std::int32_t length : {INT_MIN, 0, 100000}) {
+        SettingsModel saved;
+        saved.categories[kGroups].enabled = 1;
+        saved.categories[kGroups].itemCount = 1;
+        AddNumberToGroup(saved.groupTable, 5, 0);
+        saved.groups[0].useGroupProgression = 1;
+        saved.groups[0].item.progression = ParseProgression("3,Q");
+        std::vector<std::uint8_t> file = ConfigurationBytes(saved);
+        testing::PutInt32(file, 21362 + 36, length);
+
+        MemoryConfigFiles files;
+        files.files[std::string(kCurrentConfigurationName)] = file;
+        testing::AnsweringQuestion question(false);
+        auto tracker = testing::MakeTracker();
+        SettingsModel model;
+        CaptureSettings(*tracker, model);
+        ASSERT_TRUE(LoadConfiguration(model, files, question));
+        const std::int32_t loaded = model.groups[0].item.progression.length;
+        EXPECT_TRUE(loaded >= 1 && loaded <= 256) << loaded;
+        ApplySettings(*tracker, model);
+        tracker->score = 0.0f;
+        tracker->EnterNumber(1);  // the group starts: one stake of 3 on number 5
+        EXPECT_EQ(tracker->Items(kGroups)[0].step, 0) << length;
+        EXPECT_EQ(tracker->score, -3.0f) << length;
+    }
 }
 
 TEST_F(Apply, DiscardLeavesTheTrackerAndShowsItsValues) {
