@@ -1,0 +1,6 @@
+#include "config_path.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vellantorium::fuzzing::RunConfigurationPath(data, size, vellantorium::kOldConfigurationName);
+    return 0;
+}

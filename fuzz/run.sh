@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
+# replays the committed seeds and fuzzes each configuration reader for a
+# bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
+#
+#   fuzz/run.sh --ci             about 60 seconds per target
+#   fuzz/run.sh --long SECONDS   SECONDS per target
+#
+# New inputs go to build/fuzz/fuzz-work/corpus-*, crashes to
+# build/fuzz/fuzz-work/artifacts/; the committed seeds are never changed.
+# A crash replays with: build/fuzz/fuzz/fuzz_current_config ARTIFACT
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+    --ci) seconds=60 ;;
+    --long) seconds="${2:?usage: fuzz/run.sh --long SECONDS}" ;;
+    *)
+        echo "usage: fuzz/run.sh --ci | --long SECONDS" >&2
+        exit 2
+        ;;
+esac
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j2
+
+bin=build/fuzz/fuzz
+work=build/fuzz/fuzz-work
+mkdir -p "$work/artifacts"
+
+for kind in current old; do
+    target="$bin/fuzz_${kind}_config"
+    seeds="fuzz/corpus/$kind"
+    corpus="$work/corpus-$kind"
+    mkdir -p "$corpus"
+    echo "== $target: replaying $seeds"
+    "$target" -artifact_prefix="$work/artifacts/$kind-" "$seeds"/*
+    echo "== $target: fuzzing for $seconds s"
+    set +e
+    "$target" -max_total_time="$seconds" -max_len=32768 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$work/artifacts/$kind-" "$corpus" "$seeds" >"$work/$kind.log" 2>&1
+    status=$?
+    set -e
+    grep -E "^#[0-9]+ +(INITED|DONE)|stat::number_of_executed_units|ERROR|SUMMARY" "$work/$kind.log" || true
+    if [[ $status -ne 0 ]]; then
+        echo "fuzz_${kind}_config failed (exit $status); see $work/$kind.log" >&2
+        exit "$status"
+    fi
+done
+echo "fuzzing passed"
