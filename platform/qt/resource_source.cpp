@@ -1,0 +1,61 @@
+#include "resource_source.h"
+
+#include <QFile>
+#include <utility>
+
+#include "builtin_strings.h"
+
+namespace vellantorium {
+
+namespace {
+
+// Resource packs are small; anything larger is not one of ours.
+constexpr qint64 kMaxTextResource = 1 << 20;
+
+std::optional<QByteArray> ReadResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextResource) return std::nullopt;
+    return file.readAll();
+}
+
+}  // namespace
+
+ResourceSource::ResourceSource(QString root, const TextSource* texts) : root_(std::move(root)), texts_(texts) {
+    if (texts_ == nullptr) {
+        const auto source = ReadResource(root_ + QStringLiteral("/strings.txt"));
+        ownTexts_ = std::make_unique<StringTable>(
+            StringTable::Parse(source ? std::string_view(source->constData(), source->size()) : std::string_view()));
+        texts_ = ownTexts_.get();
+    }
+}
+
+QString ResourceSource::Text(int id) const {
+    return QString::fromStdString(texts_->Text(id));
+}
+
+QImage ResourceSource::Bitmap(int id) const {
+    return QImage(root_ + QStringLiteral("/bitmap_%1.png").arg(id));
+}
+
+QIcon ResourceSource::Icon(int id) const {
+    QIcon icon;
+    for (const QString& name : {QStringLiteral("/icon_%1.png"), QStringLiteral("/icon_%1_16.png")}) {
+        const QString path = root_ + name.arg(id);
+        if (QFile::exists(path)) icon.addFile(path);
+    }
+    return icon;
+}
+
+std::optional<DialogTemplate> ResourceSource::Template(int id) const {
+    const auto source = ReadResource(root_ + QStringLiteral("/template_%1.txt").arg(id));
+    if (!source) return std::nullopt;
+    auto parsed = ParseDialogTemplate(std::string_view(source->constData(), source->size()));
+    if (parsed && parsed->id != id) return std::nullopt;
+    return parsed;
+}
+
+std::unique_ptr<ResourceSource> MakeBuiltinResources() {
+    return std::make_unique<ResourceSource>(QStringLiteral(":/ru"), &BuiltinStrings());
+}
+
+}  // namespace vellantorium

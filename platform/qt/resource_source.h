@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "dialog_template.h"
+#include "string_table.h"
+#include "text_source.h"
+
+namespace vellantorium {
+
+// One language's resources by the program's ids, under a Qt resource root
+// (":/ru" for the built-in ones): root/strings.txt, root/bitmap_ID.png,
+// root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt.
+class ResourceSource {
+public:
+    // With texts null, the string table is read from root/strings.txt.
+    explicit ResourceSource(QString root, const TextSource* texts = nullptr);
+    ResourceSource(const ResourceSource&) = delete;
+    ResourceSource& operator=(const ResourceSource&) = delete;
+
+    const TextSource& Texts() const { return *texts_; }
+    QString Text(int id) const;
+    // Null when missing.
+    QImage Bitmap(int id) const;
+    QIcon Icon(int id) const;
+    std::optional<DialogTemplate> Template(int id) const;
+
+private:
+    QString root_;
+    std::unique_ptr<StringTable> ownTexts_;
+    const TextSource* texts_;
+};
+
+// The Russian resources compiled into the program.
+std::unique_ptr<ResourceSource> MakeBuiltinResources();
+
+}  // namespace vellantorium

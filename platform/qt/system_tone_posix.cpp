@@ -1,0 +1,86 @@
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "system_tone.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr std::uint32_t kRate = 44100;
+constexpr int kBytesPerSample = 2;
+// A short target buffer: the drain then returns as soon as the tone has played.
+constexpr std::uint32_t kTargetMs = 20;
+constexpr double kAmplitude = 0.3 * 32767;
+// Soft edges so a tone starts and stops without a click.
+constexpr int kFadeMs = 2;
+// The range the system beep accepts.
+constexpr int kLowestHz = 37;
+constexpr int kHighestHz = 32767;
+constexpr int kLongestMs = 10000;
+
+}  // namespace
+
+struct SystemTone::Stream {
+    pa_simple* handle = nullptr;
+};
+
+SystemTone::SystemTone() {
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = kRate;
+    spec.channels = 1;
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = kRate * kBytesPerSample * kTargetMs / 1000;
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    int error = 0;
+    pa_simple* handle = pa_simple_new(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &spec, nullptr,
+                                      &attributes, &error);
+    if (handle != nullptr) {
+        stream_ = std::make_unique<Stream>();
+        stream_->handle = handle;
+    }
+}
+
+SystemTone::~SystemTone() {
+    if (stream_) pa_simple_free(stream_->handle);
+}
+
+bool SystemTone::HasSound() const {
+    std::lock_guard lock(mutex_);
+    return stream_ != nullptr;
+}
+
+void SystemTone::Tone(int frequencyHz, int durationMs) {
+    if (frequencyHz < kLowestHz || frequencyHz > kHighestHz || durationMs <= 0 || durationMs > kLongestMs) return;
+    std::lock_guard lock(mutex_);
+    if (!stream_) return;
+    const int count = static_cast<int>(kRate) * durationMs / 1000;
+    const int fade = static_cast<int>(kRate) * kFadeMs / 1000;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+    const double step = 2.0 * std::numbers::pi * frequencyHz / kRate;
+    for (int i = 0; i < count; ++i) {
+        const int edge = std::min(i, count - 1 - i);
+        const double gain = edge < fade ? static_cast<double>(edge) / fade : 1.0;
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(step * i)));
+    }
+    int error = 0;
+    if (pa_simple_write(stream_->handle, samples.data(), samples.size() * sizeof(std::int16_t), &error) < 0 ||
+        pa_simple_drain(stream_->handle, &error) < 0) {
+        // The server went away: silent from now on.
+        pa_simple_free(stream_->handle);
+        stream_.reset();
+    }
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,277 @@
+// The table window under the offscreen platform: making it, its fields, clicks,
+// painting and its end.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringEncoder>
+#include <QTest>
+#include <memory>
+
+#include "table_geometry.h"
+#include "ui_test_support.h"
+
+namespace vellantorium {
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kFrameBlue(0, 0, 200);
+
+struct Counts {
+    int green = 0;
+    int white = 0;
+};
+
+// The colours in the part of a number's cell where its counter is drawn,
+// inside the cell's own lines.
+Counts CounterPixels(const QImage& image, int n) {
+    const TableRect cell = NumberCell(n);
+    Counts counts;
+    for (int y = cell.top + 35; y <= cell.top + 45; ++y) {
+        for (int x = cell.left + 29; x <= cell.left + 45; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == kGreen) ++counts.green;
+            if (c == kWhite) ++counts.white;
+        }
+    }
+    return counts;
+}
+
+QByteArray Cp1251(const QString& text) {
+    QStringEncoder encoder("windows-1251");
+    return encoder(text);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TableWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::WindowHarness> harness_;
+    std::unique_ptr<CVellantoriumDlg> window_;
+
+    void MakeShown(std::unique_ptr<Tracker> tracker = nullptr) {
+        window_ = harness_->Make(std::move(tracker));
+        window_->OnInitDialog();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    QImage Grab() { return window_->grab().toImage(); }
+
+private slots:
+    void init() { harness_ = std::make_unique<test::WindowHarness>(); }
+    void cleanup() {
+        window_.reset();
+        harness_.reset();
+    }
+
+    void WindowIsLaidOutFromItsTemplate() {
+        MakeShown();
+        QCOMPARE(window_->size(), QSize(672, 284));
+        QCOMPARE(window_->FieldEdit(Field::Chip)->geometry(), QRect(252, 247, 60, 23));
+        QCOMPARE(window_->FieldEdit(Field::Recent)->geometry(), QRect(86, 247, 115, 23));
+        QCOMPARE(window_->FieldEdit(Field::Score)->geometry(), QRect(354, 247, 96, 23));
+        QVERIFY(window_->FieldEdit(Field::Score)->isReadOnly());
+        QVERIFY(!window_->FieldEdit(Field::Chip)->isReadOnly());
+        QStringList labels;
+        for (const QLabel* label : window_->findChildren<QLabel*>()) labels << label->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("Числа"), QStringLiteral("Фишка"), QStringLiteral("Счет")}));
+        QCOMPARE(window_->FieldEdit(Field::Chip)->text(), QStringLiteral("1"));
+        QCOMPARE(window_->FieldEdit(Field::Score)->text(), QStringLiteral("0"));
+        QVERIFY(!window_->appIcon().isNull());
+        QVERIFY(harness_->boxes.asked.empty());
+    }
+
+    void BothConfigurationsAskWhichToLoad() {
+        for (const char* name : {"vellantorium.config1", "vellantoriumv2.cfg"}) {
+            QFile file(harness_->directory.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        window_ = harness_->Make();
+        window_->OnInitDialog();
+        QCOMPARE(harness_->boxes.asked.size(), std::size_t{1});
+        QCOMPARE(harness_->boxes.asked[0],
+                 QStringLiteral("Vellantorium: Обнаружена и старая и новая конфигурации. Загрузить старую?"));
+    }
+
+    void LeftClickEntersTheNumberAndWritesTheFields() {
+        MakeShown();
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));  // 6
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(20, 20));   // 0
+        Tracker& t = window_->tracker();
+        QCOMPARE(t.spinCount, 2);
+        QCOMPARE(t.Items(9)[6].absenceCount, 1);
+        QCOMPARE(t.Items(9)[0].absenceCount, 0);
+        QCOMPARE(window_->FieldEdit(Field::Recent)->text(), QString::fromStdString(t.recentText));
+        QVERIFY(window_->FieldEdit(Field::Recent)->text().contains(QStringLiteral("6")));
+        const QByteArray log = ReadAll(harness_->LogPath());
+        QVERIFY(log.contains(Cp1251(QStringLiteral("Начало сессии - 14:05:07  09:03:2024"))));
+        QVERIFY(log.contains(" 0 - 14:05:07\r\n"));
+    }
+
+    void ClicksBesideTheNumbersChangeNothing() {
+        MakeShown();
+        for (const QPoint point : {QPoint(630, 10), QPoint(100, 150), QPoint(100, 200), QPoint(10, 200)}) {
+            QTest::mouseClick(window_.get(), Qt::LeftButton, {}, point);
+        }
+        QTest::mouseClick(window_.get(), Qt::RightButton, {}, QPoint(100, 10));
+        QCOMPARE(window_->tracker().spinCount, 0);
+        QVERIFY(!QFile::exists(harness_->LogPath()) || ReadAll(harness_->LogPath()).isEmpty());
+        QVERIFY(!harness_->tone.WaitFor(1, std::chrono::milliseconds(150)));
+    }
+
+    void ChipValueWithoutANumberDropsTheClick() {
+        MakeShown();
+        QApplication::setActiveWindow(window_.get());
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* chip = window_->FieldEdit(Field::Chip);
+        chip->setText(QStringLiteral("abc"));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(window_->tracker().spinCount, 0);
+        QCOMPARE(harness_->boxes.informed, (std::vector<QString>{QStringLiteral("Vellantorium: Введите число.")}));
+        QCOMPARE(QApplication::focusWidget(), chip);
+        QCOMPARE(chip->selectedText(), QStringLiteral("abc"));
+
+        chip->setText(QStringLiteral("0,5"));  // the comma ends the number
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(window_->tracker().spinCount, 1);
+        QCOMPARE(window_->tracker().chipValue, 0.0f);
+        QCOMPARE(chip->text(), QStringLiteral("0"));
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
+    }
+
+    void LargestCountersAreGreen() {
+        MakeShown();
+        QImage image = Grab();
+        for (int n = 0; n <= 36; ++n) {  // all 0: all the largest
+            const Counts c = CounterPixels(image, n);
+            QVERIFY2(c.green > 0 && c.white == 0, qPrintable(QString::number(n)));
+        }
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));   // 6
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 100));  // 4
+        image = Grab();
+        for (int n = 0; n <= 36; ++n) {
+            const Counts c = CounterPixels(image, n);
+            const bool largest = n != 6 && n != 4;  // 2 spins apart from 6 (1) and 4 (0)
+            QVERIFY2(largest ? (c.green > 0 && c.white == 0) : (c.white > 0 && c.green == 0),
+                     qPrintable(QString::number(n)));
+        }
+    }
+
+    void StakeBoxesFollowTheTracker_data() {
+        QTest::addColumn<int>("showBets");
+        QTest::addColumn<int>("enabled");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("stake");
+        QTest::addColumn<bool>("box");
+        QTest::newRow("advised") << 1 << 1 << 0 << 7 << true;
+        QTest::newRow("stake 0") << 1 << 1 << 0 << 0 << true;
+        QTest::newRow("stakes hidden") << 0 << 1 << 0 << 7 << false;
+        QTest::newRow("category off") << 1 << 0 << 0 << 7 << false;
+        QTest::newRow("no bet") << 1 << 1 << -1 << 7 << false;
+        QTest::newRow("beyond the progression") << 1 << 1 << 1 << 7 << false;
+    }
+    void StakeBoxesFollowTheTracker() {
+        QFETCH(int, showBets);
+        QFETCH(int, enabled);
+        QFETCH(int, step);
+        QFETCH(int, stake);
+        QFETCH(bool, box);
+        MakeShown();
+        const QImage plain = Grab();
+        Tracker& t = window_->tracker();
+        t.showBets = showBets;
+        for (int k = 0; k <= 2; ++k) {
+            t.categories[k].enabled = enabled;
+            BetItem& item = t.Items(k)[1];  // red, odd, high
+            item.progression = Progression::Default();
+            item.progression.steps[0] = static_cast<std::int16_t>(stake);
+            item.step = step;
+        }
+        window_->RepaintTable();
+        const QImage image = Grab();
+        for (int k = 0; k <= 2; ++k) {
+            const TableRect b = StakeBox(k, 1);
+            if (box) {
+                QCOMPARE(image.pixelColor(b.left, b.top), kFrameBlue);
+                QCOMPARE(image.pixelColor(b.left + 21, b.top + 21), kFrameBlue);
+                QCOMPARE(image.pixelColor(b.left + 1, b.top + 1), kWhite);
+                QCOMPARE(image.pixelColor(b.left + 20, b.top + 20), kWhite);
+                int dark = 0;  // the stake's digits
+                for (int y = b.top + 1; y < b.top + 21; ++y) {
+                    for (int x = b.left + 1; x < b.left + 21; ++x) dark += image.pixelColor(x, y).value() < 128;
+                }
+                QVERIFY(dark > 3);
+            } else {
+                QCOMPARE(image.copy(b.left, b.top, b.width, b.height), plain.copy(b.left, b.top, b.width, b.height));
+            }
+            const TableRect other = StakeBox(k, 0);  // never advised here
+            QCOMPARE(image.copy(other.left, other.top, other.width, other.height),
+                     plain.copy(other.left, other.top, other.width, other.height));
+        }
+    }
+
+    // Columns 0 and 13 of the two lower rows are not the table's: the window's
+    // background shows there, apart from the bands' edge pixels.
+    void CornerCellsShowTheWindowBackground() {
+        MakeShown();
+        const QImage image = Grab();
+        const QColor background = window_->palette().color(QPalette::Window);
+        QVERIFY(background != kWhite);
+        for (const QPoint p :
+             {QPoint(0, 145), QPoint(46, 239), QPoint(20, 200), QPoint(625, 145), QPoint(671, 239), QPoint(650, 170)}) {
+            QCOMPARE(image.pixelColor(p), background);
+        }
+        QCOMPARE(image.pixelColor(47, 200), kWhite);            // the table's outline
+        QCOMPARE(image.pixelColor(10, 144), kWhite);            // the first pixel row of row 3
+        QCOMPARE(image.pixelColor(24, 60), QColor(0, 128, 0));  // zero's felt
+    }
+
+    void EnterKeyOpensTheSettings() {
+        MakeShown();
+        int opened = 0;
+        window_->SetOpenSettings([&opened] { ++opened; });
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_Enter);
+        QCOMPARE(opened, 2);
+    }
+
+    // Categories 0 and 8 advise on a first spin and sound; the others are off.
+    void SpinSoundsTheTonesOfTheRepaintedState() {
+        auto tracker = std::make_unique<Tracker>();
+        for (int k = 0; k < kCategoryCount; ++k) {
+            tracker->categories[k].enabled = (k == 0 || k == 8) ? 1 : 0;
+            tracker->categories[k].soundSignal = 1;
+            for (BetItem& item : tracker->ItemsInUse(k)) item.threshold = item.threshold1 = item.threshold2 = 1;
+        }
+        MakeShown(std::move(tracker));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(60, 110));  // 1
+        QTRY_COMPARE(harness_->tone.Count(), 2);
+        QCOMPARE(harness_->tone.Tones(), (std::vector<std::pair<int, int>>{{500, 50}, {3000, 50}}));
+        const SpinTones expected = TonesFor(window_->tracker());
+        QCOMPARE(expected.count, 2);
+        QVERIFY(!harness_->tone.WaitFor(3, std::chrono::milliseconds(200)));
+    }
+
+    void ClosingEndsTheLogSession() {
+        MakeShown();
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));
+        window_.reset();
+        const QByteArray log = ReadAll(harness_->LogPath());
+        QVERIFY(log.endsWith(Cp1251(QStringLiteral("Конец  сессии - 14:05:07  09:03:2024\r\n\r\n\r\n"))));
+    }
+};
+
+}  // namespace vellantorium
+
+QTEST_MAIN(vellantorium::TableWindowTest)
+#include "table_window_test.moc"

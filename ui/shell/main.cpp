@@ -1,0 +1,93 @@
+// The program until the main frame comes: the table window in a plain
+// top-level window.
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "active_resources.h"
+#include "config_file.h"
+#include "log_file.h"
+#include "message_boxes.h"
+#include "string_ids.h"
+#include "system_clock.h"
+#include "system_tone.h"
+#include "termination_signal.h"
+#include "vellantorium_dlg.h"
+
+namespace {
+
+bool HasDisplay() {
+#if defined(__unix__) && !defined(__APPLE__)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// A display that cannot be opened is fatal inside the toolkit; say so plainly.
+QtMessageHandler gDefaultHandler = nullptr;
+void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "vellantorium: cannot open the display: %s\n", qPrintable(message));
+        std::_Exit(1);
+    }
+    if (gDefaultHandler != nullptr) gDefaultHandler(type, context, message);
+}
+
+// For start-up measurements: the program ends right after its first paint.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("vellantorium: no display to show the window on (DISPLAY is not set).\n", stderr);
+        return 1;
+    }
+    gDefaultHandler = qInstallMessageHandler(StartUpMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(gDefaultHandler);
+    vellantorium::QuitOnTerminationSignal(app);
+
+    vellantorium::ActiveResources resources;
+    vellantorium::SystemTone tone;
+    vellantorium::QtMessageBoxes messages;
+    vellantorium::ConfigFileDirectory configFiles;
+    vellantorium::LogFile logFile;
+    vellantorium::SystemClock clock;
+
+    QWidget frame;
+    frame.setWindowTitle(resources.QText(vellantorium::kTitleTextId));
+    auto* table =
+        new vellantorium::CVellantoriumDlg({resources, tone, messages, configFiles, logFile, clock}, nullptr, &frame);
+    table->OnInitDialog();
+    frame.setWindowIcon(table->appIcon());
+    frame.setFixedSize(table->size());
+    table->move(0, 0);
+
+    const char* probe = std::getenv("VELLANTORIUM_QUIT_AFTER_FIRST_PAINT");
+    if (probe != nullptr && std::strcmp(probe, "1") == 0) table->installEventFilter(new QuitAfterFirstPaint(&app));
+
+    frame.show();
+    table->setFocus(Qt::OtherFocusReason);
+    return app.exec();
+}

@@ -1,0 +1,12 @@
+#include "question_box.h"
+
+#include "string_ids.h"
+
+namespace vellantorium {
+
+bool QuestionBox::AskLoadOldConfiguration() {
+    return messages_.AskYesNo(&window_, resources_.QText(kAppTitleTextId),
+                              resources_.QText(kBothConfigurationsQuestionId));
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,184 @@
+#include "vellantorium_dlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "signal_tones.h"
+#include "string_ids.h"
+#include "table_fonts.h"
+#include "table_geometry.h"
+
+namespace vellantorium {
+
+namespace {
+
+// The band of the upper rows with the first pixel row of the dozens, and the
+// dozens and even chances from one pixel left of column 1 to one pixel right
+// of column 12: the cells beside them are not part of the table.
+const QRect kUpperBand(0, 0, kTableWidth, 145);
+const QRect kLowerBand(47, 145, 578, 95);
+
+QRect ToPixels(const DialogControl& control) {
+    const DialogRect pixels =
+        MapDialogRect({control.x, control.y, control.x + control.width, control.y + control.height});
+    return QRect(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
+}
+
+std::optional<Field> FieldOf(int id) {
+    switch (id) {
+        case static_cast<int>(Field::Recent):
+            return Field::Recent;
+        case static_cast<int>(Field::Score):
+            return Field::Score;
+        case static_cast<int>(Field::Chip):
+            return Field::Chip;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+CVellantoriumDlg::CVellantoriumDlg(const Services& services, std::unique_ptr<Tracker> tracker, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      fields_(*this, services.resources, services.messages),
+      question_(*this, services.resources, services.messages),
+      sessionLog_(services.logFile, services.resources, services.clock),
+      session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), fields_, services.configFiles, question_) {
+    session_.tracker().SetSessionLog(&sessionLog_);
+    session_.tracker().SetTone(&services.tone);
+    tableOrigin_ = QPoint(0, 0);
+    signal_ = std::make_unique<SignalThread>(services.tone, [this] {
+        QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
+    });
+    // Before the language is chosen: always the program's own icon.
+    appIcon_ = services.resources.Builtin().Icon(kAppIconId);
+    fonts_ = {CounterFont(), StakeFont(), kStakeFontHeight};
+
+    setAutoFillBackground(true);  // the cells beside the table show the window's own background
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CVellantoriumDlg::~CVellantoriumDlg() {
+    signal_->Stop();
+    OnDestroy();
+}
+
+void CVellantoriumDlg::OnInitDialog() {
+    const ResourceSource& active = services_.resources.Active();
+    const std::optional<DialogTemplate> dialog = active.Template(kTableTemplateId);
+    if (dialog) MakeControls(*dialog);
+    session_.WriteFields();
+
+    setWindowIcon(appIcon_);
+
+    const QImage picture = active.Bitmap(kTableBitmapId).convertToFormat(QImage::Format_RGB32);
+    backgroundImage_ = picture;
+    workImage_ = picture.copy();  // a copy of its own: each paint composes in it
+    tableOrigin_ = QPoint(0, 0);
+
+    if (!layoutRectGiven_ && dialog) layoutRect_ = {dialog->x, dialog->y, dialog->width, dialog->height};
+    layoutRectGiven_ = false;
+    layoutRect_ = MapDialogRect(layoutRect_);
+    layoutRect_ = {0, 0, layoutRect_.right - layoutRect_.left, layoutRect_.bottom - layoutRect_.top};
+    if (layoutRect_.right != picture.width()) layoutRect_.right = picture.width();
+    setFixedSize(layoutRect_.right, layoutRect_.bottom);
+
+    session_.LoadSettings();
+    made_ = true;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
+    for (QWidget* control : controls_) delete control;
+    controls_.clear();
+    const QFont font = DialogFont();
+    for (const DialogControl& control : dialog.controls) {
+        QWidget* widget = nullptr;
+        if (control.kind == ControlKind::Label) {
+            auto* label = new QLabel(QString::fromStdString(control.text), this);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+        } else if (control.kind == ControlKind::Edit) {
+            auto* edit = new QLineEdit(QString::fromStdString(control.text), this);
+            edit->setReadOnly(control.Has("readonly"));
+            edit->setFrame(control.Has("border"));
+            edit->setFocusPolicy(control.Has("tabstop") ? Qt::StrongFocus : Qt::ClickFocus);
+            if (const auto field = FieldOf(control.id)) fields_.SetEdit(*field, edit);
+            widget = edit;
+        } else {
+            continue;  // the table window's template holds labels and edit boxes only
+        }
+        widget->setFont(font);
+        widget->setGeometry(ToPixels(control));
+        widget->show();
+        controls_.push_back(widget);
+    }
+}
+
+void CVellantoriumDlg::OnDestroy() {
+    if (!made_) return;
+    made_ = false;
+    sessionLog_.EndSession();
+    workImage_ = QImage();
+    backgroundImage_ = QImage();
+    for (QWidget* control : controls_) delete control;
+    controls_.clear();
+}
+
+QSize CVellantoriumDlg::sizeHint() const {
+    if (!made_) return QWidget::sizeHint();
+    return QSize(layoutRect_.right - layoutRect_.left, layoutRect_.bottom - layoutRect_.top);
+}
+
+void CVellantoriumDlg::PaintTable(QPainter& painter) {
+    if (window()->isMinimized()) {
+        const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
+        painter.drawPixmap((width() - side + 1) / 2, (height() - side + 1) / 2, appIcon_.pixmap(side, side));
+        return;
+    }
+    if (backgroundImage_.isNull()) return;
+    ComposeTable(workImage_, backgroundImage_, session_.tracker(), fonts_);
+    painter.drawImage(kUpperBand.topLeft() + tableOrigin_, workImage_, kUpperBand);
+    painter.drawImage(kLowerBand.topLeft() + tableOrigin_, workImage_, kLowerBand);
+}
+
+void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {
+    if (!isVisible()) return;
+    QPainter painter(this);
+    PaintTable(painter);
+}
+
+void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    event->accept();
+    const QPoint point = event->position().toPoint();
+    const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
+    if (!number) return;
+    if (!session_.ClickNumber(*number)) return;
+    signal_->SetSpinEvent();
+}
+
+void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (openSettings_) openSettings_();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CVellantoriumDlg::RepaintForSignal() {
+    repaint();
+    // Worked out here, on the thread that owns the tracker, for the state just painted.
+    if (signal_->AwaitingRepaint()) signal_->TablePainted(TonesFor(session_.tracker()));
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "active_resources.h"
+#include "clock.h"
+#include "config_file_port.h"
+#include "dialog_units.h"
+#include "field_edits.h"
+#include "log_file_port.h"
+#include "message_boxes.h"
+#include "ports.h"
+#include "question_box.h"
+#include "session_log.h"
+#include "signal_thread.h"
+#include "table_paint.h"
+#include "table_session.h"
+
+class QLineEdit;
+
+namespace vellantorium {
+
+// The table window: the drawn table with its absence counters and stakes,
+// the three fields below it, the clicks that enter spins and the signal
+// thread that repaints and sounds after them. The logic lives in its
+// TableSession; the window turns events into its calls and paints.
+class CVellantoriumDlg final : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the window uses from outside; all of it outlives the window.
+    struct Services {
+        ActiveResources& resources;
+        TonePort& tone;
+        MessageBoxes& messages;
+        ConfigFilePort& configFiles;
+        LogFilePort& logFile;
+        Clock& clock;
+    };
+
+    // Starts the signal thread and makes the icon and fonts. A null tracker
+    // gets the defaults.
+    explicit CVellantoriumDlg(const Services& services, std::unique_ptr<Tracker> tracker = nullptr,
+                              QWidget* parent = nullptr);
+    // Stops the signal thread, then ends the log session.
+    ~CVellantoriumDlg() override;
+
+    // The owner may give the template's place in dialog units before the
+    // window is made; otherwise it is read from the template.
+    void SetLayoutRect(DialogRect units) {
+        layoutRect_ = units;
+        layoutRectGiven_ = true;
+    }
+    // Makes the window from template 102 of the active resources: fields,
+    // pictures, size, settings and focus.
+    void OnInitDialog();
+    // The window's end: the log session ends, pictures and fields go.
+    void OnDestroy();
+
+    Tracker& tracker() { return session_.tracker(); }
+    TableSession& session() { return session_; }
+    QLineEdit* FieldEdit(Field field) const { return fields_.Edit(field); }
+    const QIcon& appIcon() const { return appIcon_; }
+    // In pixels, from (0, 0); valid once the window is made.
+    DialogRect layoutRect() const { return layoutRect_; }
+    QSize sizeHint() const override;
+
+    // The Enter key. The settings dialog attaches here; until then it does nothing.
+    void SetOpenSettings(std::function<void()> openSettings) { openSettings_ = std::move(openSettings); }
+    // Repaints at once, without the signal thread: every change but a spin.
+    void RepaintTable() { repaint(); }
+    // The whole window's picture: what a paint draws.
+    void PaintTable(QPainter& painter);
+    SignalThread& signalThread() { return *signal_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void MakeControls(const DialogTemplate& dialog);
+    void RepaintForSignal();
+
+    Services services_;
+    FieldEdits fields_;
+    QuestionBox question_;
+    CSessionLog sessionLog_;
+    TableSession session_;
+    QPoint tableOrigin_;
+    QIcon appIcon_;
+    TableFonts fonts_;
+    QImage workImage_;
+    QImage backgroundImage_;
+    DialogRect layoutRect_{};
+    bool layoutRectGiven_ = false;
+    bool made_ = false;
+    std::vector<QWidget*> controls_;
+    std::function<void()> openSettings_;
+    std::unique_ptr<SignalThread> signal_;
+};
+
+}  // namespace vellantorium
