@@ -7,6 +7,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     locales
+    qt6-base-dev qt6-base-dev-tools libpulse-dev
+    fonts-dejavu-core fonts-liberation
+    xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -6,6 +6,10 @@ tools/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j2
+# The table window's two threads under ThreadSanitizer.
+cmake --preset tsan
+cmake --build --preset tsan --target ui_table_window_test ui_signal_thread_test
+ctest --preset tsan -R '^ui_(table_window|signal_thread)$'
 if [[ -x fuzz/run.sh ]]; then
     fuzz/run.sh --ci
 fi

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const vellantorium::ParsedOptions parsed = vellantorium::ParseReplayOptions(arguments);
     if (!parsed.error.empty()) {
-        std::cerr << "vellantorium-replay: " << parsed.error << '\n' << vellantorium::kReplayUsage;
+        std::cerr << "vellantorium-replay: " << parsed.error << " (see --help)\n";
         return vellantorium::kReplayBadInput;
     }
     if (parsed.options.help) {

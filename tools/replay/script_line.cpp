@@ -95,6 +95,7 @@ ScriptCommand ParseScriptLine(std::string_view line) {
         if (!rest.empty()) return Invalid(Quoted(name) + " takes nothing after it");
         return {kind, 0, {}, {}};
     }
+    if (LooksLikeNumber(word)) return Invalid(Quoted(text) + " is not a number from 0 to 36");
     return Invalid("unknown command " + Quoted(word));
 }
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: started in an empty folder, clicked
+# with real pointer events, photographed, stopped, and its log read.
+# Usage: table_window_e2e.sh PROGRAM (under xvfb-run).
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+cd "$work"
+
+# Without a display the program says so and ends.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>no-display.txt; then
+    fail "started without a display"
+fi
+grep -q "no display" no-display.txt || fail "no message without a display: $(cat no-display.txt)"
+
+"$program" 2>stderr.txt &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
+[[ -n "$wid" ]] || fail "no window"
+xdotool windowfocus --sync "$wid"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[[ "$WIDTH" == 672 && "$HEIGHT" == 284 ]] || fail "window is ${WIDTH}x${HEIGHT}"
+
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+    sleep 0.1
+}
+click 100 10    # 6
+click 100 100   # 4
+click 20 20     # 0
+click 630 10    # the column bet: nothing
+sleep 0.5       # the signal thread's repaint
+import -window "$wid" shot.png
+
+pixel() { convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
+colours() { convert shot.png -crop "$1" +repage -format %c histogram:info:; }
+[[ "$(pixel 24 60)" == "srgb(0,128,0)" ]] || fail "zero's felt is $(pixel 24 60)"
+[[ "$(pixel 60 10)" == "srgb(255,0,0)" ]] || fail "3's field is $(pixel 60 10)"
+[[ "$(pixel 20 200)" != "srgb(255,255,255)" && "$(pixel 20 200)" != "srgb(0,128,0)" ]] ||
+    fail "the corner cell is drawn: $(pixel 20 200)"
+# Three spins since 5 came: its counter is among the largest, green; zero's is 0, white.
+colours 17x11+125+83 | grep -qi '#00FF00' || fail "5's counter is not green"
+colours 17x11+29+131 | grep -qi '#00FF00' && fail "0's counter is green"
+colours 17x11+29+131 | grep -qi '#FFFFFF' || fail "0's counter is not drawn"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+
+log=$(iconv -f windows-1251 -t utf-8 log.txt)
+grep -q "^Начало сессии - " <<<"$log" || fail "no session header"
+[[ $(grep -c "Дюжина" <<<"$log") == 2 ]] || fail "not two number lines"
+grep -q "^ 6   Черное,  Четное, 1-18, 1 Дюжина, 3 Ряд - " <<<"$log" || fail "no line for 6"
+grep -q "^ 0 - " <<<"$log" || fail "no line for 0"
+grep -q "^Конец  сессии - " <<<"$log" || fail "the session did not end"
+echo "table window end to end: passed"

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "script_line.h"
+
+namespace vellantorium {
+namespace {
+
+using K = ScriptCommandKind;
+
+TEST(ScriptLine, ReadsEveryCommand) {
+    const struct {
+        std::string_view line;
+        ScriptCommandKind kind;
+        int number;
+        std::string_view text;
+    } cases[] = {
+        {"", K::Skip, 0, ""},
+        {"   \t\r", K::Skip, 0, ""},
+        {"# 12", K::Skip, 0, ""},
+        {"  #chip", K::Skip, 0, ""},
+        {"0", K::Number, 0, ""},
+        {" 36\r", K::Number, 36, ""},
+        {"\t07 ", K::Number, 7, ""},
+        {"chip 2.5", K::Chip, 0, "2.5"},
+        {"chip", K::Chip, 0, ""},
+        {"chip   ", K::Chip, 0, ""},
+        {"chip  a b", K::Chip, 0, " a b"},  // the rest after one blank
+        {"chip\t0,5", K::Chip, 0, "0,5"},
+        {"undo", K::Undo, 0, ""},
+        {"reset", K::Reset, 0, ""},
+        {" monitor ", K::Monitor, 0, ""},
+        {"repeat", K::Repeat, 0, ""},
+        {"async", K::Async, 0, ""},
+        {"version 1", K::Version1, 0, ""},
+        {"version \t2", K::Version2, 0, ""},
+        {"bets", K::Bets, 0, ""},
+        {"settings", K::Settings, 0, ""},
+        {"dump\r", K::Dump, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const ScriptCommand command = ParseScriptLine(c.line);
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.number, c.number) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(command.error, "") << c.line;
+    }
+}
+
+TEST(ScriptLine, SaysWhatIsWrong) {
+    const struct {
+        std::string_view line;
+        std::string_view error;
+    } cases[] = {
+        {"37", "\"37\" is not a number from 0 to 36"},
+        {"-1", "\"-1\" is not a number from 0 to 36"},
+        {"+5", "\"+5\" is not a number from 0 to 36"},
+        {"99999999999999999999", "\"99999999999999999999\" is not a number from 0 to 36"},
+        {"Undo", "unknown command \"Undo\""},
+        {"chips 1", "unknown command \"chips\""},
+        {"5 6", "\"5 6\" is not a number from 0 to 36"},
+        {"version", "\"version\" takes 1 or 2"},
+        {"version 3", "\"version\" takes 1 or 2"},
+        {"dump now", "\"dump\" takes nothing after it"},
+        {"reset 1", "\"reset\" takes nothing after it"},
+    };
+    for (const auto& c : cases) {
+        const ScriptCommand command = ParseScriptLine(c.line);
+        EXPECT_EQ(command.kind, K::Invalid) << c.line;
+        EXPECT_EQ(command.error, c.error) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace vellantorium
