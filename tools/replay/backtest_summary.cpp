@@ -19,13 +19,13 @@ BacktestSummary::BacktestSummary(const Tracker& tracker) {
 
 void BacktestSummary::BeforeSpin(const Tracker& tracker) {
     monitorBefore_ = tracker.monitorMode != 0;
+    if (synced_) return;
+    synced_ = true;
     for (int k = 0; k < kCategoryCount; ++k) {
         const int offset = ItemOffset(k);
         std::span<const BetItem> items = tracker.ItemsInUse(k);
-        for (std::size_t j = 0; j < items.size(); ++j) {
-            stoodBefore_[offset + j] = items[j].step != -1;
-            stakeBefore_[offset + j] = Tracker::StakeOf(items[j]);
-        }
+        std::int32_t* steps = stepBefore_.data() + offset;
+        for (const BetItem& item : items) *steps++ = item.step;
     }
 }
 
@@ -44,14 +44,18 @@ std::int64_t BacktestSummary::AfterSpin(const Tracker& tracker, int number) {
         // Zero takes the bets of such a category off before they are settled.
         const bool zeroRule = number == 0 && c.resetOnZero != 0;
         if (!zeroRule) {
-            std::array<bool, kMaxGroups> counted{};
+            // A damaged group table may list an item twice in a row; it wins once.
+            const std::int64_t mark = figures_.spins * kCategoryCount + k + 1;
             std::span<const std::int32_t> row = tracker.MembershipRow(k, number);
             const int entries = std::clamp(row[0], 0, static_cast<int>(row.size()) - 1);
             for (int e = 1; e <= entries; ++e) {
                 const int j = row[e];
-                if (j < 0 || j >= inUse || counted[j] || !stoodBefore_[offset + j]) continue;
-                counted[j] = true;
-                const std::int64_t won = c.payout * static_cast<std::int64_t>(stakeBefore_[offset + j]);
+                if (j < 0 || j >= inUse || winMark_[j] == mark || stepBefore_[offset + j] == -1) continue;
+                winMark_[j] = mark;
+                // The spin changed the step, not the progression: the stake that stood.
+                BetItem stood = items[j];
+                stood.step = stepBefore_[offset + j];
+                const std::int64_t won = c.payout * static_cast<std::int64_t>(Tracker::StakeOf(stood));
                 category.wins += 1;
                 category.wonChips += won;
                 total.wins += 1;
@@ -62,11 +66,14 @@ std::int64_t BacktestSummary::AfterSpin(const Tracker& tracker, int number) {
         std::int64_t categoryChips = 0;
         for (int j = 0; j < inUse; ++j) {
             std::int64_t& series = series_[offset + j];
-            if (items[j].step == -1) {
+            std::int32_t& step = stepBefore_[offset + j];
+            const bool stood = step != -1;
+            step = items[j].step;  // for the next spin
+            if (step == -1) {
                 series = 0;
                 continue;
             }
-            series = stoodBefore_[offset + j] && !zeroRule ? series + 1 : 1;
+            series = stood && !zeroRule ? series + 1 : 1;
             const std::int64_t factor = k == kCustomGroupCategory ? tracker.GroupSize(k, j) : 1;
             category.stakes += 1;
             total.stakes += 1;

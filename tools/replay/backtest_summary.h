@@ -38,6 +38,9 @@ class BacktestSummary {
 public:
     explicit BacktestSummary(const Tracker& tracker);
 
+    // The items' steps are remembered from one spin to the next; anything else
+    // that may move them (a command) calls Resync so the next spin reads them.
+    void Resync() { synced_ = false; }
     void BeforeSpin(const Tracker& tracker);
     // Returns the chips staked for the next spin.
     std::int64_t AfterSpin(const Tracker& tracker, int number);
@@ -47,9 +50,11 @@ public:
 private:
     SummaryFigures figures_;
     bool monitorBefore_ = false;
-    std::array<bool, kTotalItemCapacity> stoodBefore_{};
-    std::array<float, kTotalItemCapacity> stakeBefore_{};
+    bool synced_ = false;
+    std::array<std::int32_t, kTotalItemCapacity> stepBefore_{};
     std::array<std::int64_t, kTotalItemCapacity> series_{};
+    // An item was counted as a win in this spin when its mark is the spin's.
+    std::array<std::int64_t, kMaxGroups> winMark_{};
 };
 
 }  // namespace vellantorium

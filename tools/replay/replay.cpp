@@ -12,6 +12,19 @@ namespace {
 // How often a long run looks at the clock for its progress bar.
 constexpr std::int64_t kProgressEvery = 4096;
 
+// Commands other than spins that may start, stop or move bets.
+bool MayMoveBets(ScriptCommandKind kind) {
+    switch (kind) {
+        case ScriptCommandKind::Undo:
+        case ScriptCommandKind::Reset:
+        case ScriptCommandKind::Monitor:
+        case ScriptCommandKind::Settings:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Replay::Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err)
@@ -62,6 +75,7 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
     while (std::getline(in, line)) {
         ++lineNumber;
         const ScriptCommand command = ParseScriptLine(line);
+        if (MayMoveBets(command.kind)) summary_->Resync();
         switch (command.kind) {
             case ScriptCommandKind::Skip:
                 break;
