@@ -1,16 +1,20 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "ports.h"
 
 namespace vellantorium {
 
 // The tone of the machine's sound: a blocking tone through the sound server
-// (one stream opened at start and kept) or the system beep. Without a sound
-// server it is silent and returns at once. Safe to call from two threads: the
-// tones of one wait for those of the other.
+// or the system beep. Without a sound server it is silent and returns at once.
+// Safe to call from two threads: the tones of one wait for those of the other.
+// The one stream is opened and started in the background when the object is
+// made, so that neither the start of the program nor the first tone waits for
+// the server (a first write to a fresh stream can take a second).
 class SystemTone final : public TonePort {
 public:
     SystemTone();
@@ -23,8 +27,14 @@ public:
 
 private:
     struct Stream;
+    void Open();
+    void WaitUntilOpen(std::unique_lock<std::mutex>& lock) const;
+
     mutable std::mutex mutex_;
+    mutable std::condition_variable opened_;
+    bool isOpen_ = false;
     std::unique_ptr<Stream> stream_;
+    std::thread opener_;
 };
 
 }  // namespace vellantorium

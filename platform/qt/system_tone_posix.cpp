@@ -25,13 +25,26 @@ constexpr int kLowestHz = 37;
 constexpr int kHighestHz = 32767;
 constexpr int kLongestMs = 10000;
 
+bool Play(pa_simple* handle, const std::vector<std::int16_t>& samples) {
+    int error = 0;
+    return pa_simple_write(handle, samples.data(), samples.size() * sizeof(std::int16_t), &error) >= 0 &&
+           pa_simple_drain(handle, &error) >= 0;
+}
+
 }  // namespace
 
 struct SystemTone::Stream {
     pa_simple* handle = nullptr;
 };
 
-SystemTone::SystemTone() {
+SystemTone::SystemTone() : opener_(&SystemTone::Open, this) {}
+
+SystemTone::~SystemTone() {
+    opener_.join();
+    if (stream_) pa_simple_free(stream_->handle);
+}
+
+void SystemTone::Open() {
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_S16LE;
     spec.rate = kRate;
@@ -45,24 +58,36 @@ SystemTone::SystemTone() {
     int error = 0;
     pa_simple* handle = pa_simple_new(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &spec, nullptr,
                                       &attributes, &error);
-    if (handle != nullptr) {
-        stream_ = std::make_unique<Stream>();
-        stream_->handle = handle;
+    // A little silence starts the stream, which is the slow part.
+    if (handle != nullptr && !Play(handle, std::vector<std::int16_t>(kRate * kTargetMs / 1000))) {
+        pa_simple_free(handle);
+        handle = nullptr;
     }
+    {
+        std::lock_guard lock(mutex_);
+        if (handle != nullptr) {
+            stream_ = std::make_unique<Stream>();
+            stream_->handle = handle;
+        }
+        isOpen_ = true;
+    }
+    opened_.notify_all();
 }
 
-SystemTone::~SystemTone() {
-    if (stream_) pa_simple_free(stream_->handle);
+void SystemTone::WaitUntilOpen(std::unique_lock<std::mutex>& lock) const {
+    opened_.wait(lock, [this] { return isOpen_; });
 }
 
 bool SystemTone::HasSound() const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    WaitUntilOpen(lock);
     return stream_ != nullptr;
 }
 
 void SystemTone::Tone(int frequencyHz, int durationMs) {
     if (frequencyHz < kLowestHz || frequencyHz > kHighestHz || durationMs <= 0 || durationMs > kLongestMs) return;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    WaitUntilOpen(lock);
     if (!stream_) return;
     const int count = static_cast<int>(kRate) * durationMs / 1000;
     const int fade = static_cast<int>(kRate) * kFadeMs / 1000;
@@ -74,9 +99,7 @@ void SystemTone::Tone(int frequencyHz, int durationMs) {
         samples[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(step * i)));
     }
-    int error = 0;
-    if (pa_simple_write(stream_->handle, samples.data(), samples.size() * sizeof(std::int16_t), &error) < 0 ||
-        pa_simple_drain(stream_->handle, &error) < 0) {
+    if (!Play(stream_->handle, samples)) {
         // The server went away: silent from now on.
         pa_simple_free(stream_->handle);
         stream_.reset();

@@ -6,8 +6,13 @@ namespace vellantorium {
 
 struct SystemTone::Stream {};
 
-SystemTone::SystemTone() = default;
+// The system beep needs nothing opened.
+SystemTone::SystemTone() : isOpen_(true) {}
 SystemTone::~SystemTone() = default;
+
+void SystemTone::Open() {}
+
+void SystemTone::WaitUntilOpen(std::unique_lock<std::mutex>& /*lock*/) const {}
 
 bool SystemTone::HasSound() const {
     return true;
