@@ -236,6 +236,18 @@ private slots:
         QCOMPARE(image.pixelColor(24, 60), QColor(0, 128, 0));  // zero's felt
     }
 
+    // Minimised, the window shows its icon centred and no table.
+    void MinimisedWindowDrawsOnlyItsIcon() {
+        MakeShown();
+        window_->showMinimized();
+        QVERIFY(window_->isMinimized());
+        const QImage image = Grab();
+        const QColor background = window_->palette().color(QPalette::Window);
+        QCOMPARE(image.pixelColor(336, 142), QColor(0, 128, 0));  // the icon's hub, centred over 19's red
+        QCOMPARE(image.pixelColor(60, 10), background);           // 3's field is not drawn
+        QCOMPARE(image.pixelColor(600, 200), background);
+    }
+
     void EnterKeyOpensTheSettings() {
         MakeShown();
         int opened = 0;
