@@ -1,4 +1,6 @@
 // The table's geometry, dialog units and dialog templates: no widgets.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <string>
@@ -106,6 +108,27 @@ private slots:
         QCOMPARE(dialog->controls[2].text, std::string("Фишка"));
         QCOMPARE(dialog->controls[4].text, std::string("Счет"));
         QVERIFY(!resources.Builtin().Template(311).has_value());
+    }
+
+    // Another language's resources from a folder: the texts follow the switch,
+    // and what the pack lacks is missing rather than taken from elsewhere.
+    void ActiveResourcesFollowTheSwitch() {
+        QTemporaryDir pack;
+        QFile strings(pack.filePath(QStringLiteral("strings.txt")));
+        QVERIFY(strings.open(QIODevice::WriteOnly));
+        strings.write("61713 \"Enter a number.\"\nbroken line\n");
+        strings.close();
+        const ResourceSource english(pack.path());
+        ActiveResources resources;
+        QCOMPARE(resources.Text(61713), std::string("Введите число."));
+        resources.SetActive(&english);
+        QCOMPARE(resources.Text(61713), std::string("Enter a number."));
+        QCOMPARE(resources.QText(128), QString());
+        QVERIFY(resources.Active().Bitmap(2029).isNull());
+        QVERIFY(!resources.Active().Template(102).has_value());
+        QVERIFY(!resources.Builtin().Bitmap(2029).isNull());
+        resources.SetActive(nullptr);
+        QCOMPARE(resources.QText(128), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
     }
 
     void TemplateReaderSkipsMalformedLines() {
