@@ -66,13 +66,15 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
         scripts.push_back(std::move(file));
     }
     std::ifstream spinsFile;
-    std::uint64_t spinsSize = 0;
+    // The file as it is now: a log that the run itself appends to is not read
+    // past its present end. A pipe has no size and is read to its end.
+    std::uint64_t spinsLimit = UINT64_MAX;
     if (options.spinsFile) {
         spinsFile.open(*options.spinsFile, std::ios::binary);
         if (!spinsFile) return fileError("cannot read " + *options.spinsFile);
         std::error_code ec;
-        spinsSize = std::filesystem::file_size(*options.spinsFile, ec);
-        if (ec) spinsSize = 0;
+        const std::uint64_t size = std::filesystem::file_size(*options.spinsFile, ec);
+        if (!ec) spinsLimit = size;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.directory, ec)) return fileError("no directory " + options.directory);
@@ -116,8 +118,8 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
         ok = replay.RunScript(standardInput ? in : *scripts[i], standardInput ? "" : options.scripts[i]);
     }
     if (ok && options.spinsFile) {
-        SpinsReader reader(spinsFile);
-        ok = replay.RunSpins(reader, *options.spinsFile, spinsSize);
+        SpinsReader reader(spinsFile, spinsLimit);
+        ok = replay.RunSpins(reader, *options.spinsFile, spinsLimit == UINT64_MAX ? 0 : spinsLimit);
     }
     if (ok && options.randomCount) {
         SpinGenerator generator(*seed);

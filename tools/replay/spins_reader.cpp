@@ -20,11 +20,12 @@ bool IsSeparator(int c) {
 
 }  // namespace
 
-SpinsReader::SpinsReader(std::istream& in) : in_(in.rdbuf()) {}
+SpinsReader::SpinsReader(std::istream& in, std::uint64_t byteLimit) : in_(in.rdbuf()), byteLimit_(byteLimit) {}
 
 int SpinsReader::Get() {
     if (pendingAt_ < pending_.size()) return static_cast<unsigned char>(pending_[pendingAt_++]);
-    const int c = in_ != nullptr ? in_->sbumpc() : std::char_traits<char>::eof();
+    if (in_ == nullptr || bytesRead_ >= byteLimit_) return -1;
+    const int c = in_->sbumpc();
     if (c == std::char_traits<char>::eof()) return -1;
     ++bytesRead_;
     return c;

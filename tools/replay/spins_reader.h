@@ -12,7 +12,10 @@ namespace vellantorium {
 // first line that is not empty decides which.
 class SpinsReader {
 public:
-    explicit SpinsReader(std::istream& in);
+    // Reads at most byteLimit bytes: a log that grows while it is read (the
+    // run's own log, when it replays that very file) ends where it ended at
+    // the start.
+    explicit SpinsReader(std::istream& in, std::uint64_t byteLimit = UINT64_MAX);
 
     // The next spin; false at the end of the file or at a line that is wrong.
     bool Next(int& number);
@@ -39,6 +42,7 @@ private:
     std::string line_;
     std::uint64_t lineNumber_ = 1;
     std::uint64_t bytesRead_ = 0;
+    std::uint64_t byteLimit_;
     bool firstLineIsLog_ = false;
     std::string error_;
 };
