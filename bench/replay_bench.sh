@@ -58,14 +58,16 @@ PY
 run() {
     local count=$1
     shift
-    /usr/bin/time -f '%e %M' -o "$work/time" "$tool" --dir "$work" --no-log --random "$count" --seed 1 --summary "$@" \
-        > "$work/summary"
-    read -r seconds kilobytes < "$work/time"
-    printf '%9d spins %-12s %6.2f s  %6.1f MB peak resident\n' "$count" "${label}" "$seconds" \
-        "$(echo "$kilobytes / 1024" | bc -l)"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$tool" --dir "$work" --no-log --random "$count" --seed 1 \
+        --summary "$@" > "$work/summary"
+    read -r seconds user system kilobytes < "$work/time"
+    printf '%9d spins %-12s %6.2f s wall  %6.2f s cpu  %6.1f MB peak resident\n' "$count" "${label}" "$seconds" \
+        "$(echo "$user + $system" | bc -l)" "$(echo "$kilobytes / 1024" | bc -l)"
 }
 
 echo "vellantorium-replay, full load, --no-log: $tool"
+# Other work on the machine shows in the wall time; the cpu time is the process's own.
+[[ -r /proc/loadavg ]] && echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 label="(Version 2)"
 run $((spins / 10))
 run "$spins"
