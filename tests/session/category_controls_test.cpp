@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "category_controls.h"
 
 namespace vellantorium {
@@ -53,6 +55,10 @@ struct StoreCase {
     int storedThreshold1;
     int storedMaxBets;
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << "category " << c.category << " Max \"" << c.maxBets << "\" threshold \"" << c.threshold1 << "\"";
+}
 
 class StoreCategoryTest : public ::testing::TestWithParam<StoreCase> {};
 
