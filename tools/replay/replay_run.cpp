@@ -1,5 +1,6 @@
 #include "replay_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,14 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
     if (!std::filesystem::is_directory(options.directory, ec)) return fileError("no directory " + options.directory);
     std::unique_ptr<std::FILE, CloseFile> csvFile;
     if (options.csvFile) {
+        // Opening the CSV file empties it: never one that the run reads.
+        std::vector<std::string> inputs = options.scripts;
+        if (options.spinsFile) inputs.push_back(*options.spinsFile);
+        for (const std::string& input : inputs) {
+            if (std::filesystem::equivalent(input, *options.csvFile, ec)) {
+                return fileError("cannot write " + *options.csvFile + ": the run reads it");
+            }
+        }
         csvFile.reset(std::fopen(options.csvFile->c_str(), "wb"));
         if (!csvFile) return fileError("cannot write " + *options.csvFile);
     }
