@@ -65,15 +65,18 @@ std::int64_t BacktestSummary::AfterSpin(const Tracker& tracker, int number) {
 
         std::int64_t categoryChips = 0;
         for (int j = 0; j < inUse; ++j) {
+            const std::int32_t step = items[j].step;
+            std::int32_t& before = stepBefore_[offset + j];  // kept for the next spin
             std::int64_t& series = series_[offset + j];
-            std::int32_t& step = stepBefore_[offset + j];
-            const bool stood = step != -1;
-            step = items[j].step;  // for the next spin
             if (step == -1) {
-                series = 0;
+                if (before != -1) {
+                    before = -1;
+                    series = 0;
+                }
                 continue;
             }
-            series = stood && !zeroRule ? series + 1 : 1;
+            series = before != -1 && !zeroRule ? series + 1 : 1;
+            before = step;
             const std::int64_t factor = k == kCustomGroupCategory ? tracker.GroupSize(k, j) : 1;
             category.stakes += 1;
             total.stakes += 1;
