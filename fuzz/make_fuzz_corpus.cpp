@@ -29,9 +29,8 @@ void Word(std::vector<std::uint8_t>& out, std::int32_t value) {
 void Legacy(std::vector<std::uint8_t>& out, std::initializer_list<std::int32_t> steps, int length) {
     Word(out, length);
     Word(out, static_cast<std::int32_t>(steps.size()));
-    int i = 0;
-    for (std::int32_t s : steps) Word(out, s), ++i;
-    for (; i < kMaxProgressionSteps; ++i) Word(out, 0);
+    for (std::int32_t s : steps) Word(out, s);
+    for (std::size_t i = steps.size(); i < kMaxProgressionSteps; ++i) Word(out, 0);
 }
 
 std::vector<std::uint8_t> OldFile(const std::vector<std::vector<std::int32_t>>& groups) {

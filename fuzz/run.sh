@@ -41,7 +41,7 @@ for kind in current old; do
         -artifact_prefix="$work/artifacts/$kind-" "$corpus" "$seeds" >"$work/$kind.log" 2>&1
     status=$?
     set -e
-    grep -E "^#[0-9]+ +(INITED|DONE)|stat::number_of_executed_units|ERROR|SUMMARY" "$work/$kind.log" || true
+    grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|stat::number_of_executed_units|ERROR|SUMMARY" "$work/$kind.log" || true
     if [[ $status -ne 0 ]]; then
         echo "fuzz_${kind}_config failed (exit $status); see $work/$kind.log" >&2
         exit "$status"
