@@ -135,8 +135,8 @@ void Tracker::ComputeItemSizes(int category) {
 }
 
 float Tracker::StakeOf(const BetItem& item) {
-    if (item.step == -1 || item.step > item.progression.length - 1 || item.step > kMaxProgressionSteps - 1 ||
-        item.step < 0) {
+    // Compared without "length - 1", which a damaged length could overflow.
+    if (item.step < 0 || item.step >= item.progression.length || item.step >= kMaxProgressionSteps) {
         return -1.0f;
     }
     return static_cast<float>(item.progression.steps[item.step]);
@@ -199,7 +199,7 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
-    Settle<false>(k, hit.data(), nullptr);
+    Settle<false, false>(k, hit.data(), nullptr);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -214,7 +214,12 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
         LockRunningBets(k);
         StopAllBets(k);
     }
-    const HitFlags hit = HitsOf(entries);
+    // Flags set for this category's hits and cleared again below: cheaper than
+    // clearing a whole table per category on every spin.
+    bool* hit = hitScratch_.data();
+    for (std::int32_t entry : entries) {
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
+    }
     std::span<BetItem> all = Items(k);
     std::span<BetItem> items = ItemsInUse(k);
     const int inUse = static_cast<int>(items.size());
@@ -234,8 +239,12 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
             items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
         }
     } else {
-        Settle<true>(k, hit.data(), record);
-        if (k == kGroups) ChargeRunningGroups();
+        const int stillRunning =
+            record != nullptr ? Settle<true, true>(k, hit, record) : Settle<true, false>(k, hit, nullptr);
+        if (k == kGroups && stillRunning > 0) ChargeRunningGroups();
+    }
+    for (std::int32_t entry : entries) {
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = false;
     }
 }
 
@@ -249,12 +258,12 @@ void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
     }
 }
 
-// Settles a category's bets. With kCountFirst each item's counter is updated just
+// Settles a category's bets and tells how many are left running. With kCountFirst each item's counter is updated just
 // before the item is settled: settling an item reads only its own counter, so
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
-template <bool kCountFirst>
-void Tracker::Settle(int k, const bool* hit, ItemState* record) {
+template <bool kCountFirst, bool kRecord>
+int Tracker::Settle(int k, const bool* hit, ItemState* record) {
     BetCategory& category = categories[k];
     std::span<BetItem> items = ItemsInUse(k);
     const int count = static_cast<int>(items.size());
@@ -273,9 +282,11 @@ void Tracker::Settle(int k, const bool* hit, ItemState* record) {
     bool seriesLost = false;
     float nextStakes = 0.0f;
 
+    BetItem* next = items.data();
     for (int j = 0; j < count; ++j) {
-        BetItem& item = items[j];
-        if constexpr (kCountFirst) CountItem(item, hit[j], record ? record + j : nullptr);
+        BetItem& item = *next++;
+        if constexpr (kRecord) RecordItem(item, record++);
+        if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
         if (item.step == -1) {
             // Every catalogue bet covers numbers; a custom group that holds none never bets.
             if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
@@ -292,7 +303,7 @@ void Tracker::Settle(int k, const bool* hit, ItemState* record) {
             if (item.randomThreshold != 0) DrawThreshold(item);
             continue;
         }
-        if (item.step == item.progression.length - 1) {
+        if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
             if (repeat) {
                 nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
             } else {
@@ -340,6 +351,7 @@ void Tracker::Settle(int k, const bool* hit, ItemState* record) {
             item.lockedUntilHit = 0;
         }
     }
+    return running + std::max(starting, 0);
 }
 
 // EvaluateCategory books a group's stake once, as for one bet; a group stakes on

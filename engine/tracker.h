@@ -78,8 +78,8 @@ private:
     int InUse(int category) const;
     void SpinCategory(int category, int number, ItemState* record);
     static void CountItem(BetItem& item, bool hit, ItemState* record);
-    template <bool kCountFirst>
-    void Settle(int category, const bool* hit, ItemState* record);
+    template <bool kCountFirst, bool kRecord>
+    int Settle(int category, const bool* hit, ItemState* record);
     UndoSnapshot& BeginSnapshot();
     void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
@@ -93,6 +93,7 @@ private:
     // How many numbers each item covers; kept in step with the tables.
     std::array<std::int32_t, kTotalItemCapacity> itemSizes_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
+    std::array<bool, kMaxGroups> hitScratch_{};
 };
 
 }  // namespace vellantorium
