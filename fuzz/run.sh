@@ -22,7 +22,7 @@ case "${1:-}" in
 esac
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j2
+cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config
 
 bin=build/fuzz/fuzz
 work=build/fuzz/fuzz-work
