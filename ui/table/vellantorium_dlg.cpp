@@ -169,10 +169,14 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        if (openSettings_) openSettings_();
+        OpenSettings();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void CVellantoriumDlg::OpenSettings() {
+    if (openSettings_) openSettings_();
 }
 
 void CVellantoriumDlg::RepaintForSignal() {

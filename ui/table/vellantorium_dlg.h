@@ -75,6 +75,8 @@ public:
 
     // The Enter key. The settings dialog attaches here; until then it does nothing.
     void SetOpenSettings(std::function<void()> openSettings) { openSettings_ = std::move(openSettings); }
+    // The settings command, from the Enter key and the frame's menu.
+    void OpenSettings();
     // Repaints at once, without the signal thread: every change but a spin.
     void RepaintTable() { repaint(); }
     // The whole window's picture: what a paint draws.
