@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
-# replays the committed seeds and fuzzes each configuration reader for a
+# replays the committed seeds and fuzzes each reader of outside files (the two
+# configuration layouts, a language pack's texts and templates) for a
 # bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
 #
-#   fuzz/run.sh --ci             about 60 seconds per target
+#   fuzz/run.sh --ci             about 45 seconds per target
 #   fuzz/run.sh --long SECONDS   SECONDS per target
 #
 # New inputs go to build/fuzz/fuzz-work/corpus-*, crashes to
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-    --ci) seconds=60 ;;
+    --ci) seconds=45 ;;
     --long) seconds="${2:?usage: fuzz/run.sh --long SECONDS}" ;;
     *)
         echo "usage: fuzz/run.sh --ci | --long SECONDS" >&2
@@ -22,14 +23,15 @@ case "${1:-}" in
 esac
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config
+cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config fuzz_resource_texts
 
 bin=build/fuzz/fuzz
 work=build/fuzz/fuzz-work
 mkdir -p "$work/artifacts"
 
-for kind in current old; do
+for kind in current old resources; do
     target="$bin/fuzz_${kind}_config"
+    [[ $kind == resources ]] && target="$bin/fuzz_resource_texts"
     seeds="fuzz/corpus/$kind"
     corpus="$work/corpus-$kind"
     mkdir -p "$corpus"
@@ -43,7 +45,7 @@ for kind in current old; do
     set -e
     grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|stat::number_of_executed_units|ERROR|SUMMARY" "$work/$kind.log" || true
     if [[ $status -ne 0 ]]; then
-        echo "fuzz_${kind}_config failed (exit $status); see $work/$kind.log" >&2
+        echo "$(basename "$target") failed (exit $status); see $work/$kind.log" >&2
         exit "$status"
     fi
 done
