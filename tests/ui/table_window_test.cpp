@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "property_dialog.h"
 #include "table_geometry.h"
 #include "ui_test_support.h"
 
@@ -251,7 +252,10 @@ private slots:
     void EnterKeyOpensTheSettings() {
         MakeShown();
         int opened = 0;
-        window_->SetOpenSettings([&opened] { ++opened; });
+        window_->SetSettingsRunner([&opened](CPropertyDialog&) {
+            ++opened;
+            return false;
+        });
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_Enter);
         QCOMPARE(opened, 2);

@@ -7,7 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <cstdlib>
 
+#include "context_dialog.h"
+#include "counter_rows.h"
+#include "property_dialog.h"
 #include "signal_tones.h"
 #include "string_ids.h"
 #include "table_fonts.h"
@@ -63,6 +67,7 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, std::unique_ptr<Tra
 
     setAutoFillBackground(true);  // the cells beside the table show the window's own background
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // a move over the table closes the counter pop-up
 }
 
 CVellantoriumDlg::~CVellantoriumDlg() {
@@ -91,6 +96,7 @@ void CVellantoriumDlg::OnInitDialog() {
     setFixedSize(layoutRect_.right, layoutRect_.bottom);
 
     session_.LoadSettings();
+    contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     made_ = true;
     setFocus(Qt::OtherFocusReason);
 }
@@ -125,6 +131,7 @@ void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
 void CVellantoriumDlg::OnDestroy() {
     if (!made_) return;
     made_ = false;
+    contextDialog_.reset();
     sessionLog_.EndSession();
     workImage_ = QImage();
     backgroundImage_ = QImage();
@@ -157,6 +164,10 @@ void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {
 
 void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton) {
+        OnRightButton(event->position().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     event->accept();
     const QPoint point = event->position().toPoint();
@@ -175,8 +186,34 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void CVellantoriumDlg::OnRightButton(QPoint point) {
+    if (!contextDialog_ || contextDialog_->isVisible()) return;  // it keeps its content until hidden
+    contextDialog_->anchor = mapToGlobal(point);
+    CounterRows& rows = contextDialog_->rows;
+    rows.rowCount = 0;
+    if (const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()})) {
+        ShowCountersFor(session_.tracker(), services_.resources, *number, rows);
+    }
+    if (rows.rowCount > 0) contextDialog_->show();
+}
+
+void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (contextDialog_ && contextDialog_->isVisible()) {
+        const QPoint away = mapToGlobal(event->position().toPoint()) - contextDialog_->anchor;
+        if (std::abs(away.x()) > 3 || std::abs(away.y()) > 3) contextDialog_->hide();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
 void CVellantoriumDlg::OpenSettings() {
-    if (openSettings_) openSettings_();
+    session_.PrepareSettings();
+    bool saved = false;
+    {
+        CPropertyDialog dialog(session_.model(), services_.configFiles, services_.resources, this);
+        saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
+    }
+    session_.FinishSettings(saved);
+    RepaintTable();
 }
 
 void CVellantoriumDlg::RepaintForSignal() {

@@ -28,6 +28,9 @@ class QLineEdit;
 
 namespace vellantorium {
 
+class CContextDialog;
+class CPropertyDialog;
+
 // The table window: the drawn table with its absence counters and stakes,
 // the three fields below it, the clicks that enter spins and the signal
 // thread that repaints and sounds after them. The logic lives in its
@@ -73,10 +76,14 @@ public:
     DialogRect layoutRect() const { return layoutRect_; }
     QSize sizeHint() const override;
 
-    // The Enter key. The settings dialog attaches here; until then it does nothing.
-    void SetOpenSettings(std::function<void()> openSettings) { openSettings_ = std::move(openSettings); }
-    // The settings command, from the Enter key and the frame's menu.
+    // The settings command, from the Enter key and the frame's menu: the
+    // dialog runs modally, then the model is applied or thrown away.
     void OpenSettings();
+    // Tests run the dialog without a modal loop: the runner gets it made and
+    // answers whether it ended with "Сохранить".
+    void SetSettingsRunner(std::function<bool(CPropertyDialog&)> runner) { settingsRunner_ = std::move(runner); }
+    // The counter pop-up; null while the window is not made.
+    CContextDialog* contextDialog() const { return contextDialog_.get(); }
     // Repaints at once, without the signal thread: every change but a spin.
     void RepaintTable() { repaint(); }
     // The whole window's picture: what a paint draws.
@@ -87,10 +94,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void MakeControls(const DialogTemplate& dialog);
     void RepaintForSignal();
+    void OnRightButton(QPoint point);
 
     Services services_;
     FieldEdits fields_;
@@ -106,7 +115,8 @@ private:
     bool layoutRectGiven_ = false;
     bool made_ = false;
     std::vector<QWidget*> controls_;
-    std::function<void()> openSettings_;
+    std::function<bool(CPropertyDialog&)> settingsRunner_;
+    std::unique_ptr<CContextDialog> contextDialog_;
     std::unique_ptr<SignalThread> signal_;
 };
 

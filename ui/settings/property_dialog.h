@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <map>
+
+#include "active_resources.h"
+#include "config_file_port.h"
+#include "dialog_template.h"
+#include "settings_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vellantorium {
+
+class GroupList;
+
+// The settings dialog over the model: the category on the left, the custom
+// groups on the right, the category's progression below. Made from template
+// 3000 of the active language for each opening; values move between the
+// controls and the model only at the moments the handlers below name.
+class CPropertyDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Opens on category 0 with no group shown and the numbers in adding mode.
+    CPropertyDialog(SettingsModel& model, ConfigFilePort& files, const ActiveResources& resources,
+                    QWidget* parent = nullptr);
+
+    // By template id; every id the dialog uses exists, made hidden when the
+    // template lacks it.
+    QWidget* Control(int id) const;
+    GroupList& groupList() const;
+
+    void ShowCategory(int category);
+    void StoreCategory(int category);
+    void ShowGroup(int slot);
+    void StoreGroup(int slot);
+    void ClearGroupControls();
+    void EnableGroupSection(bool on);
+
+    // "Сохранить" (also Enter): stores, writes the file, closes.
+    void accept() override;
+    // "Отмена" (also Escape and the close box): nothing is stored.
+    void reject() override;
+
+private:
+    void MakeControls(const DialogTemplate& dialog);
+    void MakeMissingControls();
+    void Connect();
+    void Open();
+
+    QCheckBox& Check(int id) const;
+    QLineEdit& Edit(int id) const;
+    QPushButton& Button(int id) const;
+    QComboBox& Categories() const;
+    QString GroupName(int slot) const;
+    int LargestGroupSize() const;
+    bool GroupHolds(int slot, int number) const;
+
+    void OnCategoryChanged(int category);
+    void OnEnabledClicked();
+    void OnRandomThresholdClicked();
+    void OnGroupListClicked(int row);
+    void OnAddGroup();
+    void OnRemoveGroup();
+    void SetAddMode(bool adding);
+    void OnNumber(int number);
+
+    SettingsModel& model_;
+    ConfigFilePort& files_;
+    const ActiveResources& resources_;
+    std::map<int, QWidget*> controls_;
+};
+
+}  // namespace vellantorium
