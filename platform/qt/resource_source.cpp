@@ -54,6 +54,16 @@ std::optional<DialogTemplate> ResourceSource::Template(int id) const {
     return parsed;
 }
 
+std::optional<MenuDescription> ResourceSource::Menu(int id) const {
+    const auto source = ReadResource(root_ + QStringLiteral("/menu_%1.txt").arg(id));
+    MenuDescription menu;
+    if (!source || !ParseMenuDescription(std::string_view(source->constData(), source->size()), menu) ||
+        menu.id != id) {
+        return std::nullopt;
+    }
+    return menu;
+}
+
 std::unique_ptr<ResourceSource> MakeBuiltinResources() {
     return std::make_unique<ResourceSource>(QStringLiteral(":/ru"), &BuiltinStrings());
 }

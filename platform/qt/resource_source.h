@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dialog_template.h"
+#include "menu_description.h"
 #include "string_table.h"
 #include "text_source.h"
 
@@ -14,7 +15,7 @@ namespace vellantorium {
 
 // One language's resources by the program's ids, under a Qt resource root
 // (":/ru" for the built-in ones): root/strings.txt, root/bitmap_ID.png,
-// root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt.
+// root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt, root/menu_ID.txt.
 class ResourceSource {
 public:
     // With texts null, the string table is read from root/strings.txt.
@@ -28,6 +29,7 @@ public:
     QImage Bitmap(int id) const;
     QIcon Icon(int id) const;
     std::optional<DialogTemplate> Template(int id) const;
+    std::optional<MenuDescription> Menu(int id) const;
 
 private:
     QString root_;

@@ -16,6 +16,11 @@ fail() {
     exit 1
 }
 cd "$work"
+# A per-user store of its own, with the status bar hidden: the table then
+# fills the frame below the menu bar.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/MFC local application"
+printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
 
 # Without a display the program says so and ends.
 if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>no-display.txt; then
@@ -29,10 +34,11 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2
 [[ -n "$wid" ]] || fail "no window"
 xdotool windowfocus --sync "$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-[[ "$WIDTH" == 672 && "$HEIGHT" == 284 ]] || fail "window is ${WIDTH}x${HEIGHT}"
+[[ "$WIDTH" == 672 && "$HEIGHT" -gt 284 && "$HEIGHT" -lt 340 ]] || fail "window is ${WIDTH}x${HEIGHT}"
+top=$((HEIGHT - 284))  # the menu bar above the table
 
 click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
+    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
     sleep 0.1
 }
 click 100 10    # 6
@@ -42,6 +48,7 @@ click 630 10    # the column bet: nothing
 sleep 0.5       # the signal thread's repaint
 import -window "$wid" shot.png
 
+convert shot.png -crop "672x284+0+$top" +repage shot.png  # the table window alone
 pixel() { convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
 colours() { convert shot.png -crop "$1" +repage -format %c histogram:info:; }
 [[ "$(pixel 24 60)" == "srgb(0,128,0)" ]] || fail "zero's felt is $(pixel 24 60)"

@@ -1,10 +1,8 @@
-// The program until the main frame comes: the table window in a plain
-// top-level window.
+// The program: the application object over the real services of the platform.
 
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +11,10 @@
 #include "config_file.h"
 #include "log_file.h"
 #include "message_boxes.h"
-#include "string_ids.h"
 #include "system_clock.h"
 #include "system_tone.h"
 #include "termination_signal.h"
-#include "vellantorium_dlg.h"
+#include "vellantorium_app.h"
 
 namespace {
 
@@ -75,19 +72,14 @@ int main(int argc, char** argv) {
     vellantorium::LogFile logFile;
     vellantorium::SystemClock clock;
 
-    QWidget frame;
-    frame.setWindowTitle(resources.QText(vellantorium::kTitleTextId));
-    auto* table =
-        new vellantorium::CVellantoriumDlg({resources, tone, messages, configFiles, logFile, clock}, nullptr, &frame);
-    table->OnInitDialog();
-    frame.setWindowIcon(table->appIcon());
-    frame.setFixedSize(table->size());
-    table->move(0, 0);
+    // The English pack lies beside the program; its files in the working directory.
+    vellantorium::CVellantorium6App application({resources, tone, messages, configFiles, logFile, clock},
+                                                QCoreApplication::applicationDirPath());
+    if (!application.InitInstance()) return 1;
 
     const char* probe = std::getenv("VELLANTORIUM_QUIT_AFTER_FIRST_PAINT");
-    if (probe != nullptr && std::strcmp(probe, "1") == 0) table->installEventFilter(new QuitAfterFirstPaint(&app));
-
-    frame.show();
-    table->setFocus(Qt::OtherFocusReason);
+    if (probe != nullptr && std::strcmp(probe, "1") == 0) {
+        application.frame()->table().installEventFilter(new QuitAfterFirstPaint(&app));
+    }
     return app.exec();
 }

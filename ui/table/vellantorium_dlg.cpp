@@ -1,8 +1,12 @@
 #include "vellantorium_dlg.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +141,31 @@ void CVellantoriumDlg::OnDestroy() {
     backgroundImage_ = QImage();
     for (QWidget* control : controls_) delete control;
     controls_.clear();
+}
+
+void CVellantoriumDlg::FitFrameToTable() {
+    QWidget* frame = window();
+    if (frame == this) return;
+    placedRect_ = layoutRect_;
+    // The bars' heights as the frame's layout will give them: before the frame
+    // is shown their geometry is not laid out yet.
+    const int tableWidth = layoutRect_.right - layoutRect_.left;
+    int above = 0;
+    int below = 0;
+    if (auto* main = qobject_cast<QMainWindow*>(frame)) {
+        if (QWidget* bar = main->menuWidget(); bar != nullptr && !bar->isHidden()) {
+            above = bar->hasHeightForWidth() ? bar->heightForWidth(tableWidth) : bar->sizeHint().height();
+        }
+        if (QStatusBar* status = main->findChild<QStatusBar*>(); status != nullptr && !status->isHidden()) {
+            below = status->sizeHint().height();
+        }
+    }
+    FrameSizingEvent sizing(tableWidth, (layoutRect_.bottom - layoutRect_.top) + above + below);
+    QCoreApplication::sendEvent(frame, &sizing);
+}
+
+void CVellantoriumDlg::ReleaseTableResources() {
+    signal_->Stop();
 }
 
 QSize CVellantoriumDlg::sizeHint() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
@@ -30,6 +31,20 @@ namespace vellantorium {
 
 class CContextDialog;
 class CPropertyDialog;
+
+// The frame's sizing message, sent (not posted) by FitFrameToTable: the
+// frame's new size, the bars and borders it draws itself included.
+class FrameSizingEvent final : public QEvent {
+public:
+    static constexpr QEvent::Type kType = QEvent::User;
+    FrameSizingEvent(int width, int height) : QEvent(kType), width_(width), height_(height) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+};
 
 // The table window: the drawn table with its absence counters and stakes,
 // the three fields below it, the clicks that enter spins and the signal
@@ -76,6 +91,13 @@ public:
     DialogRect layoutRect() const { return layoutRect_; }
     QSize sizeHint() const override;
 
+    // The frame's size that fits the window, sent to the frame as its sizing
+    // message; placedRect is where the frame then puts the window.
+    void FitFrameToTable();
+    DialogRect placedRect() const { return placedRect_; }
+    // The frame's close, before the window goes: no repaint or tone after it.
+    void ReleaseTableResources();
+
     // The settings command, from the Enter key and the frame's menu: the
     // dialog runs modally, then the model is applied or thrown away.
     void OpenSettings();
@@ -112,6 +134,7 @@ private:
     QImage workImage_;
     QImage backgroundImage_;
     DialogRect layoutRect_{};
+    DialogRect placedRect_{};
     bool layoutRectGiven_ = false;
     bool made_ = false;
     std::vector<QWidget*> controls_;

@@ -1,0 +1,17 @@
+#include "english_pack.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QResource>
+
+namespace vellantorium {
+
+std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory) {
+    const QString path = QDir(directory).filePath(QString::fromLatin1(kEnglishPackName));
+    if (!QFileInfo(path).isFile()) return nullptr;
+    // Resource data only: Qt reads the file's tree and contents, nothing runs.
+    if (!QResource::registerResource(path, QStringLiteral("/vteng"))) return nullptr;
+    return std::make_unique<ResourceSource>(QStringLiteral(":/vteng/en"));
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,326 @@
+// The main frame and the application over a temporary per-user store and
+// working directory, with and without the English pack.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "frame_commands.h"
+#include "frame_status_bar.h"
+#include "ui_test_support.h"
+#include "vellantorium_app.h"
+
+namespace vellantorium::test {
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> storeDir_;
+    std::unique_ptr<QTemporaryDir> emptyDir_;  // a program folder without the pack
+    std::unique_ptr<WindowHarness> harness_;
+
+    std::unique_ptr<CVellantorium6App> Start(bool withPack) {
+        auto app = std::make_unique<CVellantorium6App>(
+            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                       harness_->logFile, harness_->clock},
+            withPack ? QStringLiteral(VT_PACK_DIR) : emptyDir_->path());
+        if (!app->InitInstance()) return nullptr;
+        return app;
+    }
+    static void Close(std::unique_ptr<CVellantorium6App>& app) {
+        app->frame()->close();
+        app.reset();
+    }
+    QVariant Stored(const QString& key) const {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("MFC local application"),
+                        QStringLiteral("Vellantorium"));
+        return store.value(key);
+    }
+    void Store(const QString& key, int value) {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("MFC local application"),
+                        QStringLiteral("Vellantorium"));
+        store.setValue(key, value);
+    }
+    QString Log() const {
+        QFile file(harness_->LogPath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringDecoder decode("windows-1251");
+        return decode(file.readAll());
+    }
+    static QStringList BarTexts(CMainFrame& frame) {
+        QStringList texts;
+        for (QAction* action : frame.menuBar()->actions()) texts << action->text();
+        return texts;
+    }
+    static void Spin(CMainFrame& frame, QPoint cell) {
+        QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
+    }
+
+private slots:
+    void init() {
+        storeDir_ = std::make_unique<QTemporaryDir>();
+        emptyDir_ = std::make_unique<QTemporaryDir>();
+        // Never the real user's store.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeDir_->path());
+        harness_ = std::make_unique<WindowHarness>();
+    }
+    void cleanup() { harness_.reset(); }
+
+    void firstStartShowsTheDefaults() {
+        // The menu's stored marks on these four must not show.
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        const std::vector<std::pair<int, bool>> marks{{kStatusBarCommand, true},
+                                                      {kTopMostCommand, false},
+                                                      {216, true},
+                                                      {205, false},
+                                                      {219, false},
+                                                      {kVersion1MenuCommand, false},
+                                                      {kVersion2MenuCommand, true},
+                                                      {kAsyncResetCommand, false},
+                                                      {kRepeatLastCommand, false},
+                                                      {kMonitorCommand, false}};
+        for (const auto& [id, checked] : marks) {
+            QAction* action = frame.CommandAction(id);
+            if (id == 219) {
+                QVERIFY(action == nullptr);  // reachable only from a stored value
+                continue;
+            }
+            QVERIFY2(action != nullptr, qPrintable(QString::number(id)));
+            QCOMPARE(action->isChecked(), checked);
+        }
+        QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Убрать ставки   "));
+        QVERIFY(!frame.CommandAction(kUndoCommand)->isEnabled());
+        QVERIFY(!frame.CommandAction(kUndoCommand)->isCheckable());
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
+        QCOMPARE(BarTexts(frame),
+                 (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ", "To English"}));
+        QCOMPARE(frame.CommandAction(kResetCommand)->statusTip(), QStringLiteral("Сброс счетчиков"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
+        QCOMPARE(frame.shownLook(), 216);
+        QCOMPARE(frame.table().size(), QSize(672, 284));
+        QCOMPARE(frame.centralWidget(), &frame.table());
+        QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(frame.minimumSize(), frame.maximumSize());
+        QCOMPARE(Stored("Workspace/Language").toInt(), 0);
+        QCOMPARE(Stored("Workspace/ApplicationLook").toInt(), 216);
+        QCOMPARE(Stored("Workspace/ShowStatusBar").toInt(), 1);
+        QCOMPARE(Stored("Workspace/WindowPlacement/ShowCmd").toInt(), 0);
+        Close(app);
+    }
+
+    void spinEnablesUndoAndResetDisablesIt() {
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        Spin(frame, {100, 10});  // 6
+        QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 1"));
+        frame.CommandAction(kResetCommand)->trigger();
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
+        QVERIFY(!frame.CommandAction(kUndoCommand)->isEnabled());
+        // Taking the only spin back leaves nothing more to take.
+        Spin(frame, {100, 10});
+        QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
+        frame.CommandAction(kUndoCommand)->trigger();
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
+        QVERIFY(!frame.CommandAction(kUndoCommand)->isEnabled());
+        // The stake item follows showBets, without a spin.
+        frame.CommandAction(kShowBetsCommand)->trigger();
+        QCOMPARE(frame.table().tracker().showBets, 0);
+        QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Показать ставки  "));
+        Close(app);
+    }
+
+    void flagCommandsMoveTheirMarks() {
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        const Tracker& tracker = frame.table().tracker();
+        frame.CommandAction(kVersion1MenuCommand)->trigger();
+        QCOMPARE(tracker.alwaysMaxBets, 0);
+        QVERIFY(frame.CommandAction(kVersion1MenuCommand)->isChecked());
+        QVERIFY(!frame.CommandAction(kVersion2MenuCommand)->isChecked());
+        for (int id : {kAsyncResetCommand, kRepeatLastCommand, kMonitorCommand}) {
+            frame.CommandAction(id)->trigger();
+            QVERIFY(frame.CommandAction(id)->isChecked());
+        }
+        QCOMPARE(std::tie(tracker.asyncReset, tracker.repeatLast, tracker.monitorMode), std::make_tuple(1, 1, 1));
+        frame.CommandAction(kMonitorCommand)->trigger();
+        QCOMPARE(tracker.monitorMode, 0);
+        QVERIFY(!frame.CommandAction(kMonitorCommand)->isChecked());
+        Close(app);
+    }
+
+    void statusBarToggleKeepsTheTableAndSurvivesARestart() {
+        auto app = Start(false);
+        const QSize table = app->frame()->table().size();
+        const int shownHeight = app->frame()->height();
+        const int barHeight = app->frame()->statusBar()->sizeHint().height();
+        app->frame()->CommandAction(kStatusBarCommand)->trigger();
+        QVERIFY(!app->frame()->statusBar()->isVisibleTo(app->frame()));
+        QCOMPARE(app->frame()->height(), shownHeight - barHeight);
+        QCOMPARE(app->frame()->table().size(), table);
+        QVERIFY(app->frame()->isVisible());
+        QCOMPARE(Stored("Workspace/ShowStatusBar").toInt(), 0);
+        Close(app);
+
+        app = Start(false);
+        CMainFrame& frame = *app->frame();
+        QVERIFY(!frame.statusBarVisible());
+        QVERIFY(!frame.CommandAction(kStatusBarCommand)->isChecked());
+        QCOMPARE(frame.height(), shownHeight - barHeight);
+        frame.CommandAction(kStatusBarCommand)->trigger();
+        QCOMPARE(frame.height(), shownHeight);
+        QCOMPARE(frame.table().size(), table);
+        Close(app);
+    }
+
+    void everyLookIsItsOwnAndStored() {
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        std::set<std::tuple<QString, QRgb, QRgb>> seen;
+        for (int id : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218}) {
+            frame.CommandAction(id)->trigger();
+            QCOMPARE(Stored("Workspace/ApplicationLook").toInt(), id);
+            QVERIFY(frame.CommandAction(id)->isChecked());
+            const QPalette palette = QApplication::palette();
+            seen.emplace(QApplication::style()->name(), palette.color(QPalette::Window).rgb(),
+                         palette.color(QPalette::Highlight).rgb());
+        }
+        QCOMPARE(seen.size(), std::size_t{10});
+        Close(app);
+
+        // 219 has no item, yet is shown; and differs from all the others.
+        Store("Workspace/ApplicationLook", 219);
+        app = Start(false);
+        QCOMPARE(app->frame()->shownLook(), 219);
+        for (int id = kFirstLookCommand; id <= kLastLookCommand; ++id) {
+            if (QAction* action = app->frame()->CommandAction(id)) QVERIFY(!action->isChecked());
+        }
+        const QPalette palette = QApplication::palette();
+        QVERIFY(seen.count({QApplication::style()->name(), palette.color(QPalette::Window).rgb(),
+                            palette.color(QPalette::Highlight).rgb()}) == 0);
+        Close(app);
+    }
+
+    void alwaysOnTopIsOffAfterEveryStart() {
+        auto app = Start(false);
+        app->frame()->CommandAction(kTopMostCommand)->trigger();
+        QVERIFY(app->frame()->CommandAction(kTopMostCommand)->isChecked());
+        QVERIFY(app->frame()->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(app->frame()->isVisible());
+        Close(app);
+        app = Start(false);
+        QVERIFY(!app->frame()->CommandAction(kTopMostCommand)->isChecked());
+        QVERIFY(!(app->frame()->windowFlags() & Qt::WindowStaysOnTopHint));
+        Close(app);
+    }
+
+    void storedEnglish_data() {
+        QTest::addColumn<bool>("withPack");
+        QTest::addColumn<QString>("exitText");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<int>("languageAfter");
+        QTest::newRow("pack") << true << "Exit"
+                              << "Spins - 0" << 1;
+        QTest::newRow("no pack") << false << "Выход"
+                                 << "Число спинов - 0" << 0;
+    }
+    void storedEnglish() {
+        QFETCH(bool, withPack);
+        QFETCH(QString, exitText);
+        QFETCH(QString, countText);
+        QFETCH(int, languageAfter);
+        Store("Workspace/Language", 1);
+        Store("Workspace/MFCToolBar-593980/State", 7);
+        auto app = Start(withPack);
+        CMainFrame& frame = *app->frame();
+        QCOMPARE(app->englishLoaded(), withPack);
+        QCOMPARE(frame.CommandAction(kExitCommand)->text(), exitText);
+        QCOMPARE(frame.frameStatusBar().CountText(), countText);
+        QCOMPARE(Stored("Workspace/Language").toInt(), languageAfter);
+        QCOMPARE(Stored("Workspace/MFCToolBar-593980/State").isValid(), withPack);
+        QCOMPARE(frame.table().size(), QSize(672, 284));
+        // Without the pack "To English" does nothing.
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QCOMPARE(frame.CommandAction(kExitCommand)->text(), withPack ? QStringLiteral("Выход") : exitText);
+        Close(app);
+    }
+
+    void languageSwitchEndsTheSessionAndKeepsTheCounts() {
+        auto app = Start(true);
+        CMainFrame& frame = *app->frame();
+        Spin(frame, {100, 10});   // 6
+        Spin(frame, {100, 100});  // 4
+        QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 2"));
+        const QSize size = frame.size();
+        const QString title = frame.windowTitle();
+        std::vector<int> counts;
+        for (const BetItem& item : frame.table().tracker().ItemsInUse(9)) counts.push_back(item.absenceCount);
+        const QString recent = frame.table().FieldEdit(Field::Recent)->text();
+
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QVERIFY(Log().endsWith(QStringLiteral("\r\n\r\n")));
+        QCOMPARE(Log().count(QStringLiteral("Конец  сессии - ")), 1);
+        QCOMPARE(Stored("Workspace/Language").toInt(), 1);
+        QCOMPARE(frame.CommandAction(kExitCommand)->text(), QStringLiteral("Exit"));
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Spins - 2"));
+        QCOMPARE(frame.size(), size);
+        QCOMPARE(frame.windowTitle(), title);
+        QVERIFY(frame.isVisible() && frame.table().isVisible());
+        QCOMPARE(frame.table().FieldEdit(Field::Recent)->text(), recent);
+        std::vector<int> countsAfter;
+        for (const BetItem& item : frame.table().tracker().ItemsInUse(9)) countsAfter.push_back(item.absenceCount);
+        QCOMPARE(countsAfter, counts);
+        QCOMPARE(counts.size(), std::size_t{37});
+        QVERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
+
+        Spin(frame, {20, 20});  // 0
+        QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Spins - 3"));
+        QVERIFY(Log().contains(QStringLiteral("\r\nSession start - ")));
+        QVERIFY(Log().contains(QStringLiteral("\r\n 0 - ")));
+
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QVERIFY(Log().contains(QStringLiteral("Session end   - ")));
+        QCOMPARE(frame.CommandAction(kExitCommand)->text(), QStringLiteral("Выход"));
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 3"));
+        QCOMPARE(Stored("Workspace/Language").toInt(), 0);
+        QCOMPARE(frame.size(), size);
+        Close(app);
+    }
+
+    void closeStoresThePlaceAndEndsTheSession() {
+        auto app = Start(false);
+        Spin(*app->frame(), {100, 10});
+        QTRY_VERIFY(app->frame()->CommandAction(kUndoCommand)->isEnabled());
+        app->frame()->move(40, 30);
+        const QPoint place = app->frame()->pos();
+        app->frame()->CommandAction(kExitCommand)->trigger();
+        QVERIFY(!app->frame()->isVisible());
+        QVERIFY(Log().contains(QStringLiteral("Конец  сессии - ")));
+        QCOMPARE(Stored("Workspace/WindowPlacement/Left").toInt(), place.x());
+        QCOMPARE(Stored("Workspace/WindowPlacement/Top").toInt(), place.y());
+        app.reset();
+        QCOMPARE(Log().count(QStringLiteral("Конец  сессии - ")), 1);
+        app = Start(false);
+        QCOMPARE(app->frame()->pos(), place);
+        QCOMPARE(Stored("Workspace/WindowPlacement/ShowCmd").toInt(), 0);
+        Close(app);
+    }
+};
+
+}  // namespace vellantorium::test
+
+QTEST_MAIN(vellantorium::test::FrameTest)
+#include "frame_test.moc"

@@ -1,0 +1,67 @@
+#include "application_looks.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <array>
+
+namespace vellantorium {
+
+namespace {
+
+struct Look {
+    int id;
+    const char* style;
+    QRgb window, windowText, base, button, highlight, highlightedText;
+};
+
+// Colours after the looks the menu names: classic grey, the light Office and
+// Visual Studio shades, the four Office 2007 variants and the pale Windows 7.
+constexpr std::array<Look, 11> kLooks{{
+    {205, "Windows", 0xd4d0c8, 0x000000, 0xffffff, 0xd4d0c8, 0x0a246a, 0xffffff},
+    {206, "Fusion", 0xf7f6f3, 0x000000, 0xffffff, 0xdbd8d1, 0xb6bdd2, 0x000000},
+    {207, "Windows", 0xece9d8, 0x000000, 0xffffff, 0xf4f3ee, 0x316ac5, 0xffffff},
+    {208, "Fusion", 0xc3daf9, 0x000000, 0xffffff, 0x9ebef5, 0xffeec2, 0x000000},
+    {209, "Fusion", 0xe5e2d5, 0x000000, 0xffffff, 0xf5f4ef, 0x3168d5, 0xffffff},
+    {210, "Fusion", 0xd5dbe7, 0x000000, 0xffffff, 0xe9ecf3, 0xfce8ad, 0x000000},
+    {215, "Fusion", 0xbfdbff, 0x15428b, 0xffffff, 0xdbe8f7, 0xffd767, 0x000000},
+    {216, "Fusion", 0x535353, 0xffffff, 0x3c3c3c, 0x6b6b6b, 0xffc84d, 0x000000},
+    {217, "Fusion", 0xd0d4dd, 0x000000, 0xffffff, 0xe4e7ee, 0xffd767, 0x000000},
+    {218, "Fusion", 0xc4d7d9, 0x0e3e49, 0xffffff, 0xdce9ea, 0x7fc6c7, 0x000000},
+    {219, "Fusion", 0xf0f0f0, 0x1e395b, 0xffffff, 0xfafafa, 0x3399ff, 0xffffff},
+}};
+
+const Look* Find(int id) {
+    for (const Look& look : kLooks) {
+        if (look.id == id) return &look;
+    }
+    return nullptr;
+}
+
+QPalette PaletteOf(const Look& look) {
+    QPalette palette(QColor::fromRgb(look.button), QColor::fromRgb(look.window));
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(look.windowText));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(look.windowText));
+    palette.setColor(QPalette::Text, look.base == 0xffffff ? QColor(Qt::black) : QColor(Qt::white));
+    palette.setColor(QPalette::Base, QColor::fromRgb(look.base));
+    palette.setColor(QPalette::Highlight, QColor::fromRgb(look.highlight));
+    palette.setColor(QPalette::HighlightedText, QColor::fromRgb(look.highlightedText));
+    palette.setColor(QPalette::ToolTipBase, QColor::fromRgb(look.button));
+    palette.setColor(QPalette::ToolTipText, QColor::fromRgb(look.windowText));
+    return palette;
+}
+
+}  // namespace
+
+void ApplicationLooks::Apply(int id) {
+    if (id >= 211 && id <= 214) id = office2007_;
+    const Look* look = Find(id);
+    if (look == nullptr) look = Find(kDefaultLook);
+    if (look->id >= 215 && look->id <= 218) office2007_ = look->id;
+    shown_ = look->id;
+    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look->style))) QApplication::setStyle(style);
+    QApplication::setPalette(PaletteOf(*look));
+}
+
+}  // namespace vellantorium

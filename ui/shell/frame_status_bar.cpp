@@ -1,0 +1,64 @@
+#include "frame_status_bar.h"
+
+#include <QLabel>
+
+#include "active_resources.h"
+#include "frame_commands.h"
+#include "lock_keys.h"
+#include "safe_format.h"
+
+namespace vellantorium {
+
+namespace {
+
+QLabel* Pane(QStatusBar& bar, int width) {
+    auto* label = new QLabel(&bar);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setFixedWidth(width);
+    bar.addPermanentWidget(label);
+    return label;
+}
+
+}  // namespace
+
+FrameStatusBar::FrameStatusBar(const ActiveResources& resources, QWidget* parent)
+    : QStatusBar(parent), resources_(resources), ready_(new QLabel(this)) {
+    addWidget(ready_, 1);
+    count_ = Pane(*this, 180);
+    caps_ = Pane(*this, 30);
+    num_ = Pane(*this, 30);
+    scroll_ = Pane(*this, 50);
+    setSizeGripEnabled(false);  // the frame has a fixed size
+}
+
+void FrameStatusBar::Refresh(int spinCount) {
+    ready_->setText(resources_.QText(kReadyTextId));
+    count_->setText(QString::fromStdString(SafeFormat(resources_.Text(kSpinCountTextId), {spinCount})));
+    const auto locks = ReadLockKeyStates().value_or(LockKeyStates{});
+    caps_->setText(locks.capsLock ? resources_.QText(kCapsTextId) : QString());
+    num_->setText(locks.numLock ? resources_.QText(kNumTextId) : QString());
+    scroll_->setText(locks.scrollLock ? resources_.QText(kScrollTextId) : QString());
+}
+
+QString FrameStatusBar::MessageText() const {
+    return currentMessage().isEmpty() ? ready_->text() : currentMessage();
+}
+
+QString FrameStatusBar::CountText() const {
+    return count_->text();
+}
+
+QString FrameStatusBar::LockText(int pane) const {
+    switch (pane) {
+        case 2:
+            return caps_->text();
+        case 3:
+            return num_->text();
+        case 4:
+            return scroll_->text();
+        default:
+            return {};
+    }
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,255 @@
+#include "main_frame.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+
+#include "frame_commands.h"
+#include "frame_status_bar.h"
+#include "string_ids.h"
+#include "user_store.h"
+#include "window_placement.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowCloseButtonHint;
+
+constexpr std::array<int, 5> kCheckCommands{kStatusBarCommand, kTopMostCommand, kAsyncResetCommand, kRepeatLastCommand,
+                                            kMonitorCommand};
+
+bool IsLook(int id) {
+    return id >= kFirstLookCommand && id <= kLastLookCommand;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const Context& context)
+    : QMainWindow(nullptr, kFrameFlags),
+      context_(context),
+      table_(new CVellantoriumDlg(context.services, nullptr, this)) {
+    UserStore& store = context_.store;
+    const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
+    context_.appLook = IsLook(look) ? look : kDefaultLook;
+    statusBarVisible_ = store.ReadInt(kWorkspaceSection, "ShowStatusBar", 1) != 0 ? 1 : 0;
+    store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
+    // Always the program's own icon, whatever language comes later.
+    setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
+    table_->hide();
+    table_->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::Create() {
+    const ActiveResources& resources = context_.services.resources;
+    setWindowIcon(resources.Builtin().Icon(kAppIconId));
+    setWindowTitle(resources.QText(kTitleTextId));
+    ResetMenuBar();
+    statusBar_ = new FrameStatusBar(resources, this);
+    setStatusBar(statusBar_);
+    statusBar_->setVisible(statusBarVisible_ != 0);
+    CreateTableWindow();
+    ApplyLook(context_.appLook);
+    // The lock keys change with any key, in any window of the program.
+    qApp->installEventFilter(this);
+}
+
+void CMainFrame::CreateTableWindow() {
+    if (const auto dialog = context_.services.resources.Active().Template(kTableTemplateId)) {
+        table_->SetLayoutRect({dialog->x, dialog->y, dialog->width, dialog->height});
+    }
+    table_->OnInitDialog();
+    if (centralWidget() != table_) setCentralWidget(table_);
+}
+
+void CMainFrame::ResetMenuBar() {
+    const ActiveResources& resources = context_.services.resources;
+    auto* bar = new QMenuBar(this);
+    setMenuBar(bar);  // the old bar goes with its menus and actions
+    auto menu = resources.Active().Menu(kMenuId);
+    // A pack without a readable menu must still leave the way back.
+    if (!menu) menu = resources.Builtin().Menu(kMenuId);
+    if (menu) menu_.Build(*bar, *menu, resources, MenuFont());
+
+    auto* looks = new QActionGroup(bar);
+    looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    auto* versions = new QActionGroup(bar);
+    versions->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const auto& [id, action] : menu_.Actions()) {
+        const int command = id;
+        if (IsLook(id)) {
+            action->setActionGroup(looks);
+        } else if (id == kVersion1MenuCommand || id == kVersion2MenuCommand) {
+            action->setActionGroup(versions);
+        }
+        action->setCheckable(action->actionGroup() != nullptr ||
+                             std::find(kCheckCommands.begin(), kCheckCommands.end(), id) != kCheckCommands.end());
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+    for (QMenu* popup : bar->findChildren<QMenu*>()) {
+        connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::UpdateCommandUi() {
+    if (menuBar() == nullptr) return;
+    const Tracker& tracker = table_->tracker();
+    const auto mark = [this](int id, bool on) {
+        if (QAction* action = menu_.Action(id)) action->setChecked(on);
+    };
+    mark(kStatusBarCommand, statusBarVisible_ != 0);
+    mark(kTopMostCommand, topMost_ != 0);
+    for (int id = kFirstLookCommand; id <= kLastLookCommand; ++id) mark(id, id == context_.appLook);
+    mark(kVersion1MenuCommand, tracker.alwaysMaxBets == 0);
+    mark(kVersion2MenuCommand, tracker.alwaysMaxBets != 0);
+    mark(kAsyncResetCommand, tracker.asyncReset != 0);
+    mark(kRepeatLastCommand, tracker.repeatLast != 0);
+    mark(kMonitorCommand, tracker.monitorMode != 0);
+    if (QAction* undo = menu_.Action(kUndoCommand)) undo->setEnabled(tracker.undoUnavailable == 0);
+    if (QAction* bets = menu_.Action(kShowBetsCommand)) {
+        bets->setText(context_.services.resources.QText(tracker.showBets != 0 ? kHideBetsTextId : kShowBetsTextId));
+    }
+    if (statusBar_ != nullptr) statusBar_->Refresh(tracker.spinCount);
+}
+
+void CMainFrame::OnCommand(int id) {
+    TableSession& session = table_->session();
+    if (id == kExitCommand) {
+        close();
+        return;
+    }
+    if (id == kLanguageCommand) {
+        if (context_.switchLanguage) context_.switchLanguage();
+        UpdateCommandUi();
+        return;
+    }
+    if (IsLook(id)) {
+        ApplyLook(id);
+    } else if (id == kStatusBarCommand) {
+        ToggleStatusBar();
+    } else if (id == kTopMostCommand) {
+        ToggleTopMost();
+    } else if (id == kSettingsCommand) {
+        OpenSettings();
+    } else if (id == kVersion1MenuCommand || id == kVersion2MenuCommand) {
+        session.VersionCommand(id);
+    } else if (id == kAsyncResetCommand) {
+        session.ToggleAsyncReset();
+    } else if (id == kRepeatLastCommand) {
+        session.ToggleRepeatLast();
+    } else if (id == kMonitorCommand) {
+        session.ToggleMonitor();
+        table_->RepaintTable();
+    } else if (id == kResetCommand) {
+        session.ResetCommand();
+        table_->RepaintTable();
+    } else if (id == kUndoCommand) {
+        session.UndoCommand();
+        table_->RepaintTable();
+    } else if (id == kShowBetsCommand) {
+        session.ToggleShowBets();
+        table_->RepaintTable();
+    }
+    UpdateCommandUi();
+}
+
+void CMainFrame::OpenSettings() {
+    // The table window's keyboard OK opens the settings.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(table_, &enter);
+}
+
+void CMainFrame::ApplyLook(int id) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    context_.appLook = id;
+    looks_.Apply(id);
+    context_.store.WriteInt(kWorkspaceSection, "ApplicationLook", id);
+    UpdateCommandUi();
+    update();
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::ToggleStatusBar() {
+    statusBarVisible_ = statusBarVisible_ != 0 ? 0 : 1;
+    context_.store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
+    const bool shown = isVisible();
+    table_->hide();
+    hide();
+    statusBar_->setVisible(statusBarVisible_ != 0);
+    table_->FitFrameToTable();
+    if (shown) show();
+    table_->show();
+}
+
+void CMainFrame::ToggleTopMost() {
+    topMost_ = topMost_ != 0 ? 0 : 1;
+    const bool shown = isVisible();
+    const QPoint place = pos();
+    // A new flag on a shown window takes a new native window, shown again in place.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost_ != 0);
+    if (shown) {
+        move(place);
+        show();
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void CMainFrame::RestorePlacement() {
+    const auto stored = StoredPosition(context_.store);
+    if (!stored) return;
+    std::vector<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+    for (QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+    move(VisiblePosition(*stored, size(), screens));
+}
+
+void CMainFrame::OnSizing(int width, int height) {
+    const DialogRect placed = table_->placedRect();
+    table_->setGeometry(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+    setFixedSize(width, height);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == FrameSizingEvent::kType) {
+        const auto* sizing = static_cast<FrameSizingEvent*>(event);
+        OnSizing(sizing->width(), sizing->height());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == table_ && type == QEvent::Paint) {
+        UpdateCommandUi();  // every spin and command ends in a paint of the table
+    } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
+        statusBar_->Refresh(table_->tracker().spinCount);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        table_->ReleaseTableResources();
+        table_->OnDestroy();
+        StorePlacement(context_.store, pos());
+    }
+    event->accept();
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "application_looks.h"
+#include "frame_menu.h"
+#include "vellantorium_dlg.h"
+
+namespace vellantorium {
+
+class FrameStatusBar;
+class UserStore;
+
+// The one top-level window: the menu bar of menu 128, the table window as its
+// main pane, the status bar with the spin count, the visual styles and the
+// always-on-top state. Its size is fixed and fits the table window.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    struct Context {
+        CVellantoriumDlg::Services services;
+        UserStore& store;
+        int& appLook;                          // the application's, stored as "ApplicationLook"
+        std::function<void()> switchLanguage;  // "To English"
+    };
+
+    // Reads "ApplicationLook" and "ShowStatusBar", and writes the latter back.
+    explicit CMainFrame(const Context& context);
+    ~CMainFrame() override;
+
+    // The window's creation: icon, title, menu bar, status bar, table window, style.
+    void Create();
+    // Template 102 of the active resources gives the table window's place and
+    // fields; the window is made from it.
+    void CreateTableWindow();
+    // Menu 128 of the active resources, with every mark and enabling brought up to date.
+    void ResetMenuBar();
+    void ApplyLook(int id);
+    void ToggleStatusBar();
+    void ToggleTopMost();
+    // The place of the last close, kept on a visible screen.
+    void RestorePlacement();
+    // Runs a command of menu 128 by its id, as choosing it does.
+    void OnCommand(int id);
+    // The update handlers: marks, enabling, the stake item's text, the panes.
+    void UpdateCommandUi();
+
+    CVellantoriumDlg& table() { return *table_; }
+    FrameStatusBar& frameStatusBar() { return *statusBar_; }
+    QAction* CommandAction(int id) const { return menu_.Action(id); }
+    bool statusBarVisible() const { return statusBarVisible_ != 0; }
+    bool topMost() const { return topMost_ != 0; }
+    int shownLook() const { return looks_.Shown(); }
+    int useEnglish = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSizing(int width, int height);
+    void OpenSettings();
+
+    Context context_;
+    CVellantoriumDlg* table_;  // the frame's child; its window part comes and goes
+    FrameStatusBar* statusBar_ = nullptr;
+    FrameMenu menu_;
+    ApplicationLooks looks_;
+    int topMost_ = 0;
+    int statusBarVisible_ = 1;
+    bool closed_ = false;
+};
+
+}  // namespace vellantorium

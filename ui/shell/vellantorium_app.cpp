@@ -1,0 +1,60 @@
+#include "vellantorium_app.h"
+
+#include <QApplication>
+
+#include "english_pack.h"
+
+namespace vellantorium {
+
+CVellantorium6App::CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory)
+    : services_(services), packDirectory_(std::move(packDirectory)) {}
+
+CVellantorium6App::~CVellantorium6App() {
+    // The frame's table window reads the active resources to its end.
+    frame_.reset();
+    services_.resources.SetActive(nullptr);
+}
+
+bool CVellantorium6App::InitInstance() {
+    QGuiApplication::setApplicationDisplayName(services_.resources.Builtin().Text(57344));
+    int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;
+    englishLibrary_ = LoadEnglishPack(packDirectory_);
+    if (englishLibrary_ == nullptr) {
+        // A saved menu bar of an earlier run may hold the English menu.
+        store_.RemoveSection(kMenuBarStateSection);
+        language = 0;
+    }
+    store_.WriteInt(kWorkspaceSection, "Language", language);
+    store_.WriteInt(kPlacementSection, "ShowCmd", 0);
+
+    frame_ =
+        std::make_unique<CMainFrame>(CMainFrame::Context{services_, store_, appLook, [this] { SwitchLanguage(); }});
+    frame_->useEnglish = language;
+    services_.resources.SetActive(language == 1 ? englishLibrary_.get() : nullptr);
+    frame_->Create();
+    frame_->table().FitFrameToTable();
+    frame_->RestorePlacement();
+    frame_->show();
+    frame_->table().show();
+    frame_->repaint();
+    return true;
+}
+
+void CVellantorium6App::SwitchLanguage() {
+    if (englishLibrary_ == nullptr) return;
+    CMainFrame& frame = *frame_;
+    frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
+    store_.WriteInt(kWorkspaceSection, "Language", frame.useEnglish);
+    const bool shown = frame.isVisible();
+    frame.hide();
+    frame.table().OnDestroy();
+    frame.table().hide();
+    services_.resources.SetActive(frame.useEnglish == 1 ? englishLibrary_.get() : nullptr);
+    frame.ResetMenuBar();
+    frame.CreateTableWindow();
+    if (shown) frame.show();
+    frame.table().show();
+    frame.UpdateCommandUi();
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "main_frame.h"
+#include "user_store.h"
+#include "vellantorium_dlg.h"
+
+namespace vellantorium {
+
+class ResourceSource;
+
+// The application: the per-user store, the English pack, the frame, and the
+// switch between the two languages. One per process, made after QApplication.
+class CVellantorium6App {
+public:
+    // The English pack is looked for in packDirectory (the program's folder).
+    CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory);
+    ~CVellantorium6App();
+    CVellantorium6App(const CVellantorium6App&) = delete;
+    CVellantorium6App& operator=(const CVellantorium6App&) = delete;
+
+    // Start-up up to the shown frame; false when the program is to end at once.
+    bool InitInstance();
+    // "To English" and back; nothing without the English pack.
+    void SwitchLanguage();
+
+    CMainFrame* frame() { return frame_.get(); }
+    bool englishLoaded() const { return englishLibrary_ != nullptr; }
+    int appLook = kDefaultLook;
+
+private:
+    CVellantoriumDlg::Services services_;
+    QString packDirectory_;
+    UserStore store_;
+    std::unique_ptr<ResourceSource> englishLibrary_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace vellantorium
