@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -143,7 +142,7 @@ void CMainFrame::OnCommand(int id) {
     } else if (id == kTopMostCommand) {
         ToggleTopMost();
     } else if (id == kSettingsCommand) {
-        OpenSettings();
+        table_->OpenSettings();
     } else if (id == kVersion1MenuCommand || id == kVersion2MenuCommand) {
         session.VersionCommand(id);
     } else if (id == kAsyncResetCommand) {
@@ -164,12 +163,6 @@ void CMainFrame::OnCommand(int id) {
         table_->RepaintTable();
     }
     UpdateCommandUi();
-}
-
-void CMainFrame::OpenSettings() {
-    // The table window's keyboard OK opens the settings.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(table_, &enter);
 }
 
 void CMainFrame::ApplyLook(int id) {

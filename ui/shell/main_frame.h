@@ -63,7 +63,6 @@ protected:
 
 private:
     void OnSizing(int width, int height);
-    void OpenSettings();
 
     Context context_;
     CVellantoriumDlg* table_;  // the frame's child; its window part comes and goes
