@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(dialog->controls[0].text, std::string("Числа"));
         QCOMPARE(dialog->controls[2].text, std::string("Фишка"));
         QCOMPARE(dialog->controls[4].text, std::string("Счет"));
-        QVERIFY(!resources.Builtin().Template(311).has_value());
+        QVERIFY(!resources.Builtin().Template(9999).has_value());
     }
 
     // Another language's resources from a folder: the texts follow the switch,
