@@ -13,6 +13,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# A store of its own, so measuring never touches the user's preferences.
+export XDG_CONFIG_HOME=$work/config
 
 # One start: milliseconds to the end (which comes right after the first
 # paint) and peak resident kilobytes.
