@@ -14,6 +14,8 @@
 
 #include "menu_description.h"
 
+#include "line_reader.h"
+
 #include <charconv>
 #include <optional>
 
@@ -25,82 +27,6 @@ namespace {
 // growing without end.
 constexpr int kMaxDepth = 8;
 constexpr int kMaxItems = 1000;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-class MenuLine {
-public:
-    explicit MenuLine(std::string_view line) : rest_(line) {}
-
-    std::optional<std::string_view> Word() {
-        SkipBlanks();
-        if (rest_.empty() || rest_.front() == '"') return std::nullopt;
-        std::size_t end = 0;
-        while (end < rest_.size() && !IsBlank(rest_[end])) ++end;
-        const std::string_view word = rest_.substr(0, end);
-        rest_.remove_prefix(end);
-        return word;
-    }
-
-    std::optional<int> Id() {
-        const auto word = Word();
-        if (!word) return std::nullopt;
-        int value = 0;
-        const auto result = std::from_chars(word->data(), word->data() + word->size(), value);
-        if (result.ec != std::errc() || result.ptr != word->data() + word->size()) return std::nullopt;
-        if (value < 1 || value > 65535) return std::nullopt;
-        return value;
-    }
-
-    std::optional<std::string> Quoted() {
-        SkipBlanks();
-        if (rest_.empty() || rest_.front() != '"') return std::nullopt;
-        std::string text;
-        for (std::size_t i = 1; i < rest_.size(); ++i) {
-            char c = rest_[i];
-            if (c == '"') {
-                rest_.remove_prefix(i + 1);
-                return text;
-            }
-            if (c == '\\') {
-                if (++i == rest_.size()) return std::nullopt;
-                switch (rest_[i]) {
-                    case '"':
-                    case '\\':
-                        c = rest_[i];
-                        break;
-                    case 'r':
-                        c = '\r';
-                        break;
-                    case 'n':
-                        c = '\n';
-                        break;
-                    case 't':
-                        c = '\t';
-                        break;
-                    default:
-                        return std::nullopt;
-                }
-            }
-            text += c;
-        }
-        return std::nullopt;  // no closing quote
-    }
-
-    bool AtEnd() {
-        SkipBlanks();
-        return rest_.empty();
-    }
-
-private:
-    void SkipBlanks() {
-        while (!rest_.empty() && IsBlank(rest_.front())) rest_.remove_prefix(1);
-    }
-
-    std::string_view rest_;
-};
 
 }  // namespace
 
@@ -115,7 +41,7 @@ bool ParseMenuDescription(std::string_view source, MenuDescription& menu) {
         const std::string_view text = source.substr(0, end);
         source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
 
-        MenuLine line(text);
+        LineReader line(text);
         const auto keyword = line.Word();
         if (!keyword) {
             if (!line.AtEnd()) ++menu.skippedLines;
@@ -126,7 +52,7 @@ bool ParseMenuDescription(std::string_view source, MenuDescription& menu) {
         bool ok = false;
         if (!started) {
             if (*keyword == "menu") {
-                const auto id = line.Id();
+                const auto id = line.Number(1, 65535);
                 if (id && line.AtEnd()) {
                     menu.id = *id;
                     open.push_back(&menu.items);
@@ -140,7 +66,7 @@ bool ParseMenuDescription(std::string_view source, MenuDescription& menu) {
         } else if (count < kMaxItems) {
             std::optional<MenuItem> item;
             if (*keyword == "item") {
-                const auto id = line.Id();
+                const auto id = line.Number(1, 65535);
                 auto label = line.Quoted();
                 const auto mark = line.Word();
                 if (id && label && (!mark || *mark == "checked") && line.AtEnd()) {
