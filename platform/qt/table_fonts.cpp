@@ -14,6 +14,10 @@ namespace {
 const QStringList kTahomaLike{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
                               QStringLiteral("Liberation Sans")};
 const QStringList kArialLike{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+// Templates are laid out in units of the 8-point dialog font, whose letters are
+// narrow; a wider face would clip the labels, so Liberation Sans comes first here.
+const QStringList kDialogLike{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                              QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
 
 // The largest pixel size whose line (ascent plus descent) fits the height.
 QFont WithCellHeight(const QStringList& families, int cellHeight, QFont::StyleStrategy strategy) {
@@ -40,7 +44,7 @@ QFont StakeFont() {
 
 QFont DialogFont() {
     QFont font;
-    font.setFamilies(kTahomaLike);
+    font.setFamilies(kDialogLike);
     font.setPixelSize(11);  // 8 points at 96 dots per inch
     return font;
 }
