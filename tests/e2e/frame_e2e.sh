@@ -4,19 +4,7 @@
 # "Выход"; then the log and the per-user store are read. With SHOTS=DIR the
 # screenshots of both languages are kept there.
 # Usage: frame_e2e.sh PROGRAM (under xvfb-run).
-set -euo pipefail
-program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
 export XDG_CONFIG_HOME=$work/config  # never the real user's store
 store=$XDG_CONFIG_HOME/"MFC local application"/Vellantorium.conf

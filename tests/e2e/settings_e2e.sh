@@ -4,19 +4,7 @@
 # hold them, and the same spins must then score differently from a run
 # without the file.
 # Usage: settings_e2e.sh PROGRAM (under xvfb-run).
-set -euo pipefail
-program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/e2e_common.sh"
 
 # Pixels of a point given in the dialog's units: x * 6 / 4, y * 13 / 8.
 px() { echo $(( ($1 * 6 + 2) / 4 )); }

@@ -2,19 +2,7 @@
 # The real program on a virtual display: started in an empty folder, clicked
 # with real pointer events, photographed, stopped, and its log read.
 # Usage: table_window_e2e.sh PROGRAM (under xvfb-run).
-set -euo pipefail
-program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
 # A per-user store of its own, with the status bar hidden: the table then
 # fills the frame below the menu bar.
