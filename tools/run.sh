@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and runs it in the folder this script was called from,
-# where it keeps log.txt and its settings.
+# Builds the program, installs it under ~/.local (the program, its English pack,
+# the backtest tool vellantorium-replay, a menu entry and the icon) and starts
+# it in ~/Vellantorium, where it keeps log.txt and its settings.
 set -euo pipefail
-workdir=$PWD
 repo=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${VELLANTORIUM_PREFIX:-$HOME/.local}
 cd "$repo"
 tools/install-deps.sh
 cmake --preset release -DVELLANTORIUM_TESTS=OFF
-cmake --build --preset release --target vellantorium
-cd "$workdir"
-exec "$repo/build/release/ui/shell/vellantorium"
+cmake --build --preset release --target vellantorium vteng_pack vt_desktop_icon vellantorium-replay
+cmake --install build/release --prefix "$prefix"
+exec "$prefix/bin/vellantorium-desktop"
