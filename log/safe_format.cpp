@@ -7,46 +7,41 @@ namespace vellantorium {
 
 namespace {
 
-// Characters that can sit between '%' and the conversion letter in a printf
-// spec; skipping them all keeps the pieces of an unsupported spec out of the text.
-constexpr std::string_view kSpecChars = "-+ #0123456789.*'hlLqjzt";
+// Characters that can sit between '%' and the conversion letter; skipping them
+// all keeps the pieces of an unsupported conversion out of the text.
+constexpr std::string_view kDirectiveChars = "-+ #0123456789.*'hlLqjzt";
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     int width = 0;
     bool supported = false;
 };
 
 // text is what lies between '%' and the conversion letter.
-Spec ParseSpec(std::string_view text) {
-    Spec spec;
+Conversion ParseConversion(std::string_view text) {
+    Conversion conversion;
     std::size_t i = 0;
     while (i < text.size() && text[i] == '-') {
-        spec.leftAlign = true;
+        conversion.leftAlign = true;
         ++i;
     }
-    if (i < text.size() && text[i] == '0')
-        return spec;  // zero padding is not ours
+    if (i < text.size() && text[i] == '0') return conversion;  // zero padding is not ours
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9')
-            return spec;
-        spec.width = spec.width * 10 + (c - '0');
-        if (spec.width > kMaxFieldWidth)
-            return spec;
+        if (c < '0' || c > '9') return conversion;
+        conversion.width = conversion.width * 10 + (c - '0');
+        if (conversion.width > kMaxFieldWidth) return conversion;
     }
-    spec.supported = true;
-    return spec;
+    conversion.supported = true;
+    return conversion;
 }
 
-void AppendField(std::string& out, std::string_view value, const Spec& spec) {
-    const std::size_t width = static_cast<std::size_t>(spec.width);
+void AppendField(std::string& out, std::string_view value, const Conversion& conversion) {
+    const std::size_t width = static_cast<std::size_t>(conversion.width);
     const std::size_t pad = value.size() < width ? width - value.size() : 0;
-    if (!spec.leftAlign)
-        out.append(pad, ' ');
+    if (!conversion.leftAlign) out.append(pad, ' ');
     out.append(value);
-    if (spec.leftAlign)
-        out.append(pad, ' ');
+    if (conversion.leftAlign) out.append(pad, ' ');
 }
 
 }  // namespace
@@ -69,30 +64,23 @@ std::string SafeFormat(std::string_view format, std::span<const FormatArg> args)
             continue;
         }
         std::size_t end = i + 1;
-        while (end < format.size() && kSpecChars.find(format[end]) != std::string_view::npos)
-            ++end;
-        if (end >= format.size())
-            break;  // a spec cut off by the end of the text
-        const char conversion = format[end];
-        const Spec spec = ParseSpec(format.substr(i + 1, end - i - 1));
+        while (end < format.size() && kDirectiveChars.find(format[end]) != std::string_view::npos) ++end;
+        if (end >= format.size()) break;  // a conversion cut off by the end of the text
+        const char letter = format[end];
+        const Conversion conversion = ParseConversion(format.substr(i + 1, end - i - 1));
         i = end + 1;
-        if (conversion != 'd' && conversion != 's')
-            continue;
-        if (nextArg >= args.size())
-            continue;
+        if (letter != 'd' && letter != 's') continue;
+        if (nextArg >= args.size()) continue;
         const FormatArg& arg = args[nextArg++];
-        if (!spec.supported)
-            continue;
-        if (conversion == 'd') {
+        if (!conversion.supported) continue;
+        if (letter == 'd') {
             if (const int* number = std::get_if<int>(&arg)) {
                 char digits[16];
                 const auto result = std::to_chars(digits, digits + sizeof digits, *number);
-                AppendField(out,
-                            std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)),
-                            spec);
+                AppendField(out, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), conversion);
             }
         } else if (const std::string_view* text = std::get_if<std::string_view>(&arg)) {
-            AppendField(out, *text, spec);
+            AppendField(out, *text, conversion);
         }
     }
     return out;

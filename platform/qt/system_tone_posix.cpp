@@ -45,10 +45,10 @@ SystemTone::~SystemTone() {
 }
 
 void SystemTone::Open() {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = kRate;
-    spec.channels = 1;
+    pa_sample_spec sample{};
+    sample.format = PA_SAMPLE_S16LE;
+    sample.rate = kRate;
+    sample.channels = 1;
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = kRate * kBytesPerSample * kTargetMs / 1000;
@@ -56,7 +56,7 @@ void SystemTone::Open() {
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    pa_simple* handle = pa_simple_new(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &spec, nullptr,
+    pa_simple* handle = pa_simple_new(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &sample, nullptr,
                                       &attributes, &error);
     // A little silence starts the stream, which is the slow part.
     if (handle != nullptr && !Play(handle, std::vector<std::int16_t>(kRate * kTargetMs / 1000))) {
