@@ -1,16 +1,14 @@
 // The program: the application object over the real services of the platform.
 
 #include <QApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "active_resources.h"
 #include "config_file.h"
 #include "log_file.h"
 #include "message_boxes.h"
+#include "quit_after_first_paint.h"
 #include "system_clock.h"
 #include "system_tone.h"
 #include "termination_signal.h"
@@ -40,19 +38,6 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
     if (gDefaultHandler != nullptr) gDefaultHandler(type, context, message);
 }
 
-// For start-up measurements: the program ends right after its first paint.
-class QuitAfterFirstPaint final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,9 +62,6 @@ int main(int argc, char** argv) {
                                                 QCoreApplication::applicationDirPath());
     if (!application.InitInstance()) return 1;
 
-    const char* probe = std::getenv("VELLANTORIUM_QUIT_AFTER_FIRST_PAINT");
-    if (probe != nullptr && std::strcmp(probe, "1") == 0) {
-        application.frame()->table().installEventFilter(new QuitAfterFirstPaint(&app));
-    }
+    vellantorium::QuitAfterFirstPaint::InstallIfAsked(application.frame()->table(), app);
     return app.exec();
 }
