@@ -22,7 +22,7 @@ public:
     // alive while it is active.
     void SetActive(const ResourceSource* source) { active_ = source != nullptr ? source : builtin_.get(); }
 
-    std::string Text(int id) const override { return active_->Texts().Text(id); }
+    std::string Text(int id) const override { return active_->TextUtf8(id); }
     QString QText(int id) const { return active_->Text(id); }
 
 private:

@@ -6,12 +6,14 @@
 
 namespace vellantorium {
 
-std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory) {
+std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory, const ResourceSource* fallback) {
     const QString path = QDir(directory).filePath(QString::fromLatin1(kEnglishPackName));
     if (!QFileInfo(path).isFile()) return nullptr;
     // Resource data only: Qt reads the file's tree and contents, nothing runs.
     if (!QResource::registerResource(path, QStringLiteral("/vteng"))) return nullptr;
-    return std::make_unique<ResourceSource>(QStringLiteral(":/vteng/en"));
+    auto pack = std::make_unique<ResourceSource>(QStringLiteral(":/vteng/en"));
+    pack->SetFallback(fallback);
+    return pack;
 }
 
 }  // namespace vellantorium

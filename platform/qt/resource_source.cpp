@@ -29,12 +29,19 @@ ResourceSource::ResourceSource(QString root, const TextSource* texts) : root_(st
     }
 }
 
+std::string ResourceSource::TextUtf8(int id) const {
+    if (fallback_ != nullptr && ownTexts_ != nullptr && !ownTexts_->Contains(id)) return fallback_->TextUtf8(id);
+    return texts_->Text(id);
+}
+
 QString ResourceSource::Text(int id) const {
-    return QString::fromStdString(texts_->Text(id));
+    return QString::fromStdString(TextUtf8(id));
 }
 
 QImage ResourceSource::Bitmap(int id) const {
-    return QImage(root_ + QStringLiteral("/bitmap_%1.png").arg(id));
+    QImage image(root_ + QStringLiteral("/bitmap_%1.png").arg(id));
+    if (image.isNull() && fallback_ != nullptr) return fallback_->Bitmap(id);
+    return image;
 }
 
 QIcon ResourceSource::Icon(int id) const {
@@ -47,11 +54,12 @@ QIcon ResourceSource::Icon(int id) const {
 }
 
 std::optional<DialogTemplate> ResourceSource::Template(int id) const {
-    const auto source = ReadResource(root_ + QStringLiteral("/template_%1.txt").arg(id));
-    if (!source) return std::nullopt;
-    auto parsed = ParseDialogTemplate(std::string_view(source->constData(), source->size()));
-    if (parsed && parsed->id != id) return std::nullopt;
-    return parsed;
+    if (const auto source = ReadResource(root_ + QStringLiteral("/template_%1.txt").arg(id))) {
+        auto parsed = ParseDialogTemplate(std::string_view(source->constData(), source->size()));
+        if (parsed && parsed->id == id) return parsed;
+    }
+    if (fallback_ != nullptr) return fallback_->Template(id);
+    return std::nullopt;
 }
 
 std::optional<MenuDescription> ResourceSource::Menu(int id) const {
@@ -59,6 +67,7 @@ std::optional<MenuDescription> ResourceSource::Menu(int id) const {
     MenuDescription menu;
     if (!source || !ParseMenuDescription(std::string_view(source->constData(), source->size()), menu) ||
         menu.id != id) {
+        if (fallback_ != nullptr) return fallback_->Menu(id);
         return std::nullopt;
     }
     return menu;

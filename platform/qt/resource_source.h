@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "dialog_template.h"
 #include "menu_description.h"
@@ -23,7 +24,12 @@ public:
     ResourceSource(const ResourceSource&) = delete;
     ResourceSource& operator=(const ResourceSource&) = delete;
 
-    const TextSource& Texts() const { return *texts_; }
+    // A pack may lack what the program asks for: then the resource comes from
+    // the fallback (the built-in one), so a partial pack never leaves the
+    // program without its table, templates, menu or texts.
+    void SetFallback(const ResourceSource* fallback) { fallback_ = fallback; }
+
+    std::string TextUtf8(int id) const;
     QString Text(int id) const;
     // Null when missing.
     QImage Bitmap(int id) const;
@@ -35,6 +41,7 @@ private:
     QString root_;
     std::unique_ptr<StringTable> ownTexts_;
     const TextSource* texts_;
+    const ResourceSource* fallback_ = nullptr;
 };
 
 // The Russian resources compiled into the program.

@@ -110,8 +110,9 @@ private slots:
         QVERIFY(!resources.Builtin().Template(9999).has_value());
     }
 
-    // Another language's resources from a folder: the texts follow the switch,
-    // and what the pack lacks is missing rather than taken from elsewhere.
+    // Another language's resources from a folder: the texts follow the switch.
+    // What the pack lacks is missing, or, once the pack has a fallback, comes
+    // from there: a partial pack still leaves the table, menu and texts.
     void ActiveResourcesFollowTheSwitch() {
         QTemporaryDir pack;
         QFile strings(pack.filePath(QStringLiteral("strings.txt")));
@@ -127,6 +128,16 @@ private slots:
         QVERIFY(resources.Active().Bitmap(2029).isNull());
         QVERIFY(!resources.Active().Template(102).has_value());
         QVERIFY(!resources.Builtin().Bitmap(2029).isNull());
+
+        ResourceSource partial(pack.path());
+        partial.SetFallback(&resources.Builtin());
+        resources.SetActive(&partial);
+        QCOMPARE(resources.Text(61713), std::string("Enter a number."));
+        QCOMPARE(resources.QText(128), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
+        QVERIFY(!resources.Active().Bitmap(2029).isNull());
+        QVERIFY(resources.Active().Template(102).has_value());
+        QVERIFY(resources.Active().Menu(128).has_value());
+        QVERIFY(!resources.Active().Template(9999).has_value());
         resources.SetActive(nullptr);
         QCOMPARE(resources.QText(128), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
     }

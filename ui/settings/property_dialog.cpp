@@ -47,9 +47,9 @@ CPropertyDialog::CPropertyDialog(SettingsModel& model, ConfigFilePort& files, co
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
-    // A damaged template of the English pack still leaves a working dialog.
-    std::optional<DialogTemplate> dialog = resources.Active().Template(kSettingsTemplateId);
-    if (!dialog) dialog = resources.Builtin().Template(kSettingsTemplateId);
+    // A damaged template of a pack is replaced by the built-in one (its
+    // fallback); controls still missing are made hidden so none is ever null.
+    const std::optional<DialogTemplate> dialog = resources.Active().Template(kSettingsTemplateId);
     if (dialog) MakeControls(*dialog);
     MakeMissingControls();
     Open();

@@ -77,9 +77,8 @@ void CMainFrame::ResetMenuBar() {
     const ActiveResources& resources = context_.services.resources;
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);  // the old bar goes with its menus and actions
-    auto menu = resources.Active().Menu(kMenuId);
-    // A pack without a readable menu must still leave the way back.
-    if (!menu) menu = resources.Builtin().Menu(kMenuId);
+    // A pack without a readable menu gets the built-in one (its fallback).
+    const auto menu = resources.Active().Menu(kMenuId);
     if (menu) menu_.Build(*bar, *menu, resources, MenuFont());
 
     auto* looks = new QActionGroup(bar);

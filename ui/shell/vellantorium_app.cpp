@@ -18,7 +18,7 @@ CVellantorium6App::~CVellantorium6App() {
 bool CVellantorium6App::InitInstance() {
     QGuiApplication::setApplicationDisplayName(services_.resources.Builtin().Text(57344));
     int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;
-    englishLibrary_ = LoadEnglishPack(packDirectory_);
+    englishLibrary_ = LoadEnglishPack(packDirectory_, &services_.resources.Builtin());
     if (englishLibrary_ == nullptr) {
         // A saved menu bar of an earlier run may hold the English menu.
         store_.RemoveSection(kMenuBarStateSection);

@@ -36,8 +36,7 @@ CContextDialog::CContextDialog(const ActiveResources& resources, QWidget* parent
     counterList_->setColumnWidth(0, kNameColumnWidth);
     counterList_->setColumnWidth(1, kCountColumnWidth);
 
-    std::optional<DialogTemplate> dialog = resources.Active().Template(kContextTemplateId);
-    if (!dialog) dialog = resources.Builtin().Template(kContextTemplateId);
+    const std::optional<DialogTemplate> dialog = resources.Active().Template(kContextTemplateId);
     if (!dialog) return;
     setWindowTitle(QString::fromStdString(dialog->caption));
     setFixedSize(DialogPixels(*dialog));
