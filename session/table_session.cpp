@@ -118,16 +118,17 @@ void TableSession::FinishSettings(bool saved) {
     WriteFields();
 }
 
-void TableSession::SaveSettingsUnchanged() {
+SaveResult TableSession::SaveSettingsUnchanged() {
     PrepareSettings();
     // Every opening shows category 0, no group, and the numbers in adding mode.
     model_->currentCategory = 0;
     model_->currentGroup = -1;
     model_->addMode = 1;
     StoreCategory(*model_, 0, ShowCategory(*model_, 0));
-    SaveConfiguration(*model_, files_);
+    const SaveResult saved = SaveConfiguration(*model_, files_);
     model_->reloadBeforeOpen = 0;
     FinishSettings(true);
+    return saved;
 }
 
 void TableSession::ToggleRepeatLast() {

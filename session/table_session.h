@@ -53,8 +53,8 @@ public:
     void FinishSettings(bool saved);
     // The settings command with the dialog confirmed by "Сохранить" at once,
     // nothing changed: category 0 stored as shown, the file written, the model
-    // applied.
-    void SaveSettingsUnchanged();
+    // applied. Says why the file could not be written, if it could not.
+    SaveResult SaveSettingsUnchanged();
 
     // The frame's flag commands.
     void ToggleRepeatLast();

@@ -16,6 +16,24 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t size) = 0;
 };
 
+// Why a file could not be replaced, in terms the player can act on.
+enum class SaveFailure {
+    None,
+    AccessDenied,  // no permission, or a read-only file
+    NotAFile,      // a folder, a pipe or a device in the file's place
+    DiskFull,
+    ReadOnlyDisk,
+    NoFolder,
+    Other,  // systemError says which
+};
+
+struct SaveResult {
+    SaveFailure failure = SaveFailure::None;
+    int systemError = 0;  // the system's own code, 0 when none applies
+
+    explicit operator bool() const { return failure == SaveFailure::None; }
+};
+
 // The configuration files of the working directory.
 class ConfigFilePort {
 public:
@@ -23,7 +41,7 @@ public:
     // Null when the file cannot be opened.
     virtual std::unique_ptr<ConfigReadStream> OpenForReading(std::string_view name) = 0;
     // All or nothing: on failure the file keeps its former content.
-    virtual bool ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
+    virtual SaveResult ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace vellantorium

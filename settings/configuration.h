@@ -28,8 +28,8 @@ void ReadOldConfiguration(SettingsModel& model, std::unique_ptr<ConfigReadStream
 // The current file's bytes: 21,362 plus 564 for each group.
 std::vector<std::uint8_t> ConfigurationBytes(const SettingsModel& model);
 
-// Replaces the current file in one step; a failed save is silent and leaves
-// the former file as it was.
-void SaveConfiguration(const SettingsModel& model, ConfigFilePort& files);
+// Replaces the current file in one step; a failed save leaves the former file
+// as it was and says why.
+SaveResult SaveConfiguration(const SettingsModel& model, ConfigFilePort& files);
 
 }  // namespace vellantorium

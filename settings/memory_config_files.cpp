@@ -40,11 +40,11 @@ std::unique_ptr<ConfigReadStream> MemoryConfigFiles::OpenForReading(std::string_
     return std::make_unique<MemoryStream>(found->second, readPiece, openStreams_);
 }
 
-bool MemoryConfigFiles::ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
+SaveResult MemoryConfigFiles::ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {
     ++replaceCount;
-    if (failReplace) return false;
+    if (failReplace) return {SaveFailure::DiskFull, 0};
     files[std::string(name)] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-    return true;
+    return {};
 }
 
 }  // namespace vellantorium

@@ -16,7 +16,7 @@ namespace vellantorium {
 class MemoryConfigFiles final : public ConfigFilePort {
 public:
     std::unique_ptr<ConfigReadStream> OpenForReading(std::string_view name) override;
-    bool ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) override;
+    SaveResult ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) override;
 
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
     // The most bytes one Read hands out; 0 for no limit.

@@ -56,9 +56,9 @@ std::vector<std::uint8_t> ConfigurationBytes(const SettingsModel& model) {
     return bytes;
 }
 
-void SaveConfiguration(const SettingsModel& model, ConfigFilePort& files) {
+SaveResult SaveConfiguration(const SettingsModel& model, ConfigFilePort& files) {
     const std::vector<std::uint8_t> bytes = ConfigurationBytes(model);
-    files.ReplaceAtomically(kCurrentConfigurationName, bytes);
+    return files.ReplaceAtomically(kCurrentConfigurationName, bytes);
 }
 
 }  // namespace vellantorium

@@ -63,7 +63,7 @@ TEST(LoadConfiguration, BothFilesWithADamagedCurrentOneFailOnNo) {
     EXPECT_EQ(model.bothFilesFound, 1);
 }
 
-TEST(SaveConfiguration, ReplacesOnlyTheCurrentFileAndFailsSilently) {
+TEST(SaveConfiguration, ReplacesOnlyTheCurrentFileAndSaysWhyItFailed) {
     MemoryConfigFiles files;
     const std::vector<std::uint8_t> former = {9, 9, 9};
     files.files[kCurrent] = former;
@@ -71,12 +71,14 @@ TEST(SaveConfiguration, ReplacesOnlyTheCurrentFileAndFailsSilently) {
     const SettingsModel model = testing::SampleModel();
 
     files.failReplace = true;
-    SaveConfiguration(model, files);
+    const SaveResult failed = SaveConfiguration(model, files);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.failure, SaveFailure::DiskFull);
     EXPECT_EQ(files.replaceCount, 1);
     EXPECT_EQ(files.files[kCurrent], former);
 
     files.failReplace = false;
-    SaveConfiguration(model, files);
+    EXPECT_TRUE(SaveConfiguration(model, files));
     EXPECT_EQ(files.files[kCurrent], ConfigurationBytes(model));
     EXPECT_EQ(files.files[kOld], TinyOldFile());
     EXPECT_EQ(files.files.size(), 2u);

@@ -3,6 +3,7 @@
 // closed the way a player closes it.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,25 @@ private slots:
             ClickNumbers(dialog, {9});
             QCOMPARE(RowsOf(dialog), (Rows{{"Группа 1", "1", ""}, {"Группа 2", "2", "9"}}));
         });
+    }
+
+    // A save that fails still closes the dialog and applies the settings, and
+    // the player is told the file was not written, and why.
+    void AFailedSaveIsToldWithItsReason() {
+        QVERIFY(QDir(harness_->directory.path()).mkpath(QStringLiteral("vellantoriumv2.cfg/inside")));
+        const bool saved = Settings([](CPropertyDialog& dialog) { AddGroups(dialog, {{1, 2}}); });
+        QVERIFY(saved);
+        QCOMPARE(window_->tracker().categories[kCustomGroupCategory].itemCount, 1);
+        QCOMPARE(harness_->boxes.informed,
+                 (std::vector<QString>{QStringLiteral("Vellantorium: Не удалось записать файл настроек "
+                                                      "vellantoriumv2.cfg: на его месте не обычный файл.")}));
+
+        // Written as it should be, or cancelled: nothing is said.
+        QVERIFY(QDir(harness_->directory.filePath(QStringLiteral("vellantoriumv2.cfg"))).removeRecursively());
+        Settings([](CPropertyDialog&) {});
+        Settings([](CPropertyDialog&) {}, Ending::Cancel);
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
+        QVERIFY(QFileInfo(harness_->directory.filePath(QStringLiteral("vellantoriumv2.cfg"))).isFile());
     }
 
     // Cancelled after adding groups: the tracker keeps its settings and the

@@ -396,7 +396,7 @@ void CPropertyDialog::accept() {
     }
     StoreCategory(model_.currentCategory);
     if (model_.currentGroup >= 0) StoreGroup(model_.currentGroup);
-    SaveConfiguration(model_, files_);
+    lastSave_ = SaveConfiguration(model_, files_);
     model_.reloadBeforeOpen = 0;
     QDialog::accept();
 }

@@ -45,6 +45,8 @@ public:
 
     // "Сохранить" (also Enter): stores, writes the file, closes.
     void accept() override;
+    // How the last write of the file went.
+    const SaveResult& lastSave() const { return lastSave_; }
     // "Отмена" (also Escape and the close box): nothing is stored.
     void reject() override;
 
@@ -75,6 +77,7 @@ private:
     ConfigFilePort& files_;
     const ActiveResources& resources_;
     std::map<int, QWidget*> controls_;
+    SaveResult lastSave_;
 };
 
 }  // namespace vellantorium

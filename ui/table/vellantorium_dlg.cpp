@@ -6,16 +6,17 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyle>
 #include <cstdlib>
 
 #include "context_dialog.h"
 #include "counter_rows.h"
 #include "property_dialog.h"
+#include "save_failure.h"
 #include "signal_tones.h"
 #include "string_ids.h"
 #include "table_fonts.h"
@@ -237,12 +238,20 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
 void CVellantoriumDlg::OpenSettings() {
     session_.PrepareSettings();
     bool saved = false;
+    SaveResult written;
     {
         CPropertyDialog dialog(session_.model(), services_.configFiles, services_.resources, this);
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
+        written = dialog.lastSave();
     }
     session_.FinishSettings(saved);
     RepaintTable();
+    // The settings are in use all the same; the player learns they will not
+    // be there at the next start.
+    if (saved && !written) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
+                                  SaveFailureText(services_.resources, written));
+    }
 }
 
 void CVellantoriumDlg::RepaintForSignal() {
