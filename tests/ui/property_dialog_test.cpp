@@ -253,6 +253,23 @@ private slots:
         });
     }
 
+    // After "- Группа" no row is selected: a second click, or a number, must not
+    // reach a group the player never picked, and the file keeps both others.
+    void AfterARemovalNoRowIsSelected() {
+        Settings([](CPropertyDialog& dialog) {
+            AddGroups(dialog, {{1}, {2}, {3}});
+            ClickRow(dialog, 1);
+            Click(dialog, kRemoveGroupButton);
+            QCOMPARE(dialog.groupList().SelectedRow(), -1);
+            QVERIFY(dialog.groupList().selectionModel()->selectedIndexes().isEmpty());
+            ClickNumbers(dialog, {7});
+            Click(dialog, kRemoveGroupButton);
+            QCOMPARE(RowsOf(dialog), (Rows{{"Группа 1", "1"}, {"Группа 2", "3"}}));
+        });
+        QCOMPARE(model().categories[kCustomGroupCategory].itemCount, 2);
+        QCOMPARE(model().currentGroup, -1);
+    }
+
     // Each group's own threshold and progression, typed after a click on its
     // row; removing the second of four moves the fourth into the third row.
     void RemovingTheSecondOfFourGroupsMovesTheOnesAbove() {

@@ -350,6 +350,9 @@ void CPropertyDialog::OnRemoveGroup() {
     const int last = list.columnCount() - 1;
     RemoveGroupFromTable(model_.groupTable, removed);
     list.removeRow(removed);
+    // The view moves the selection to a neighbour; no group is picked now.
+    list.clearSelection();
+    list.selectionModel()->clearCurrentIndex();
     const int needed = LargestGroupSize();
     for (int column = last; column > needed; --column) list.removeColumn(column);
     for (int row = 0; row < list.rowCount(); ++row) list.SetCell(row, 0, GroupName(row));
