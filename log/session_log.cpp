@@ -34,6 +34,14 @@ std::string CSessionLog::LogText(int id) const {
     return Utf8ToWindows1251(texts_.Text(id));
 }
 
+void CSessionLog::WriteRecord(std::string_view record) {
+    const auto start = file_.Position();
+    file_.Write(record);
+    // Part of a record (a full disk) is taken back: the log holds whole lines only.
+    if (file_.Position() - start != record.size())
+        file_.TruncateTo(start);
+}
+
 void CSessionLog::BeginSession() {
     if (open_)
         return;
@@ -44,7 +52,7 @@ void CSessionLog::BeginSession() {
     std::string record = LogText(kTextSessionHeader);
     record += FormatTimeStamp(clock_.Now());
     record += kLineEnd;
-    file_.Write(record);
+    WriteRecord(record);
 }
 
 void CSessionLog::WriteSpin(int number) {
@@ -64,7 +72,7 @@ void CSessionLog::WriteSpin(int number) {
     }
     record += TimeOfDay(stamp);
     record += kLineEnd;
-    file_.Write(record);
+    WriteRecord(record);
 }
 
 std::uint32_t CSessionLog::GetPosition() {
@@ -84,7 +92,7 @@ void CSessionLog::EndSession() {
     record += kLineEnd;
     record += kLineEnd;
     record += kLineEnd;
-    file_.Write(record);
+    WriteRecord(record);
     file_.Close();
     open_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "clock.h"
 #include "log_file_port.h"
@@ -11,7 +12,7 @@
 namespace vellantorium {
 
 // The text log of the spins of each playing session. Every record goes to the
-// file in one write; nothing is ever reported, a log that cannot be opened
+// file in one write, whole or not at all; nothing is ever reported, a log that cannot be opened
 // just stays closed until the next BeginSession.
 // The owner ends the session with EndSession; destroying an open log writes
 // nothing, as when the program is killed.
@@ -30,6 +31,8 @@ public:
     std::uint64_t SessionSerial() const override { return sessionSerial_; }
 
 private:
+    // One record in one write; a record cut short is taken back out.
+    void WriteRecord(std::string_view record);
     // A text of the active language in the log's code page.
     std::string LogText(int id) const;
 

@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "log_file.h"
 
@@ -15,9 +18,18 @@ LogFile::~LogFile() {
 bool LogFile::Open() {
     if (IsOpen())
         return true;
-    const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // A pipe or a device named log.txt must not block the start or a spin:
+    // the open does not wait, and only a regular file is kept.
+    const int fd =
+        ::open(Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0)
         return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The lock belongs to this open file description: another copy of the
     // program, or a second open in this one, is refused until Close.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -32,8 +44,16 @@ bool LogFile::Open() {
 void LogFile::Write(std::string_view bytes) {
     if (!IsOpen() || bytes.empty())
         return;
-    [[maybe_unused]] const ssize_t written =
-        ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    // Short writes go on where they stopped; an error leaves the file where
+    // it got to, for the caller to see by the position.
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 std::uint32_t LogFile::Position() {

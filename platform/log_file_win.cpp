@@ -33,6 +33,11 @@ bool LogFile::Open() {
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
+    // Only a file on a disk is a log; a device or a pipe is refused.
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        return false;
+    }
     ::SetFilePointer(file, 0, nullptr, FILE_END);
     handle_ = reinterpret_cast<std::intptr_t>(file);
     return true;
@@ -41,9 +46,16 @@ bool LogFile::Open() {
 void LogFile::Write(std::string_view bytes) {
     if (!IsOpen() || bytes.empty())
         return;
-    DWORD written = 0;
-    ::WriteFile(AsHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                nullptr);
+    // Short writes go on where they stopped; an error leaves the file where
+    // it got to, for the caller to see by the position.
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!::WriteFile(AsHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()),
+                         &written, nullptr) ||
+            written == 0)
+            return;
+        bytes.remove_prefix(written);
+    }
 }
 
 std::uint32_t LogFile::Position() {

@@ -3,8 +3,13 @@
 #include <functional>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include "builtin_strings.h"
@@ -36,6 +41,51 @@ TEST(LogFile, OpensAtTheEndAndTruncatesWhereAsked) {
     file.Close();
     EXPECT_EQ(ReadBytes(dir.LogPath()), "0123Z");
 }
+
+#ifndef _WIN32
+// A file size limit makes the system take part of a write and refuse the
+// rest, as a full disk does: the record cut short is taken back out.
+TEST(LogFile, ARecordCutShortByTheSystemIsTakenBack) {
+    TempDir dir;
+    FixedClock clock;
+    LogFile file(dir.Path());
+    CSessionLog log(file, BuiltinStrings(), clock);
+    log.BeginSession();
+    log.WriteSpin(5);
+    const std::size_t written = bytes::kHeader.size() + bytes::Spin(5).size();
+
+    rlimit former{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &former), 0);
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = former;
+    tight.rlim_cur = written + bytes::Spin(0).size() + 3;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    log.WriteSpin(20);  // cut short
+    log.WriteSpin(0);   // fits
+    log.WriteSpin(1);   // cut short
+    ::setrlimit(RLIMIT_FSIZE, &former);
+    std::signal(SIGXFSZ, formerHandler);
+
+    log.WriteSpin(18);
+    file.Close();
+    EXPECT_EQ(ReadBytes(dir.LogPath()), bytes::kHeader + bytes::Spin(5) + bytes::Spin(0) + bytes::Spin(18));
+}
+
+// A pipe named log.txt is not a log: the open neither waits nor writes into it.
+TEST(LogFile, APipeInItsPlaceIsAFileThatCannotBeOpened) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.LogPath().c_str(), 0644), 0);
+    // A reader on the pipe: an open for writing would then succeed at once.
+    const int reader = ::open(dir.LogPath().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    LogFile file(dir.Path());
+    EXPECT_FALSE(file.Open());
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(dir.LogPath()));
+}
+#endif
 
 // Something keeps the log from opening; once it is cleared, the next spin's
 // BeginSession opens the file and writes the header then.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "builtin_strings.h"
 #include "log_file.h"
 #include "log_test_support.h"
@@ -93,6 +96,59 @@ TEST(SessionLog, WritesEachRecordInOneCallAndNothingWhileClosed) {
     EXPECT_EQ(file.writes, expected);
     EXPECT_EQ(file.closes, 1);
 }
+
+using LogPosition = decltype(std::declval<LogFilePort&>().Position());
+
+// A disk with room for so many bytes: a write takes what fits and no more.
+class FillingLogFile final : public LogFilePort {
+public:
+    explicit FillingLogFile(std::size_t room) : room(room) {}
+    bool Open() override { return true; }
+    void Write(std::string_view bytes) override {
+        const std::size_t free = room > content.size() ? room - content.size() : 0;
+        content.append(bytes.substr(0, std::min(free, bytes.size())));
+    }
+    LogPosition Position() override { return static_cast<LogPosition>(content.size()); }
+    void TruncateTo(LogPosition at) override { content.resize(static_cast<std::size_t>(at)); }
+    void Close() override {}
+
+    std::size_t room;
+    std::string content;
+};
+
+class SessionLogOnAFullDisk : public ::testing::TestWithParam<std::size_t> {};
+
+// Whatever the room, the log holds whole records only, and each record that
+// fits after one that did not is still written.
+TEST_P(SessionLogOnAFullDisk, KeepsWholeLinesOnly) {
+    FillingLogFile file(GetParam());
+    FixedClock clock;
+    CSessionLog log(file, BuiltinStrings(), clock);
+    const std::vector<std::string> records{bytes::kHeader, bytes::Spin(5), bytes::Spin(20), bytes::Spin(0),
+                                           bytes::kEnd};
+    log.BeginSession();
+    log.WriteSpin(5);
+    log.WriteSpin(20);
+    log.WriteSpin(0);
+    log.EndSession();
+    std::string expected;
+    for (const std::string& record : records) {
+        if (expected.size() + record.size() <= file.room) expected += record;
+    }
+    EXPECT_EQ(file.content, expected);
+
+    file.room = 100000;  // room again: the log goes on
+    log.BeginSession();
+    log.WriteSpin(1);
+    EXPECT_EQ(file.content, expected + bytes::kHeader + bytes::Spin(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, SessionLogOnAFullDisk,
+                         ::testing::Values(0, 1, 20, bytes::kHeader.size(), bytes::kHeader.size() + 7,
+                                           bytes::kHeader.size() + bytes::Spin(5).size() + 20,
+                                           bytes::kHeader.size() + bytes::Spin(5).size() + bytes::Spin(20).size() + 3,
+                                           bytes::kHeader.size() + bytes::Spin(5).size() + bytes::Spin(20).size() +
+                                               bytes::Spin(0).size() + 5));
 
 TEST(SessionLog, SerialChangesWithEverySessionThatOpens) {
     MemoryLogFile file;
