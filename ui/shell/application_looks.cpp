@@ -39,16 +39,36 @@ const Look* Find(int id) {
     return nullptr;
 }
 
+QColor Between(QColor a, QColor b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// The look's colours are those of enabled controls; disabled ones are drawn
+// greyed, their text halfway to the background, as the platform draws them.
 QPalette PaletteOf(const Look& look) {
     QPalette palette(QColor::fromRgb(look.button), QColor::fromRgb(look.window));
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(look.windowText));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(look.windowText));
-    palette.setColor(QPalette::Text, look.base == 0xffffff ? QColor(Qt::black) : QColor(Qt::white));
-    palette.setColor(QPalette::Base, QColor::fromRgb(look.base));
+    const QColor window = QColor::fromRgb(look.window);
+    const QColor windowText = QColor::fromRgb(look.windowText);
+    const QColor button = QColor::fromRgb(look.button);
+    const QColor base = QColor::fromRgb(look.base);
+    const QColor text = look.base == 0xffffff ? QColor(Qt::black) : QColor(Qt::white);
+    const auto enabled = [&palette](QPalette::ColorRole role, const QColor& colour) {
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
+    };
+    enabled(QPalette::WindowText, windowText);
+    enabled(QPalette::ButtonText, windowText);
+    enabled(QPalette::Text, text);
+    enabled(QPalette::Base, base);
     palette.setColor(QPalette::Highlight, QColor::fromRgb(look.highlight));
     palette.setColor(QPalette::HighlightedText, QColor::fromRgb(look.highlightedText));
-    palette.setColor(QPalette::ToolTipBase, QColor::fromRgb(look.button));
-    palette.setColor(QPalette::ToolTipText, QColor::fromRgb(look.windowText));
+    palette.setColor(QPalette::ToolTipBase, button);
+    palette.setColor(QPalette::ToolTipText, windowText);
+
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Between(windowText, window));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Between(windowText, button));
+    palette.setColor(QPalette::Disabled, QPalette::Text, Between(text, window));
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
     return palette;
 }
 
