@@ -16,7 +16,8 @@ CVellantorium6App::~CVellantorium6App() {
 }
 
 bool CVellantorium6App::InitInstance() {
-    QGuiApplication::setApplicationDisplayName(services_.resources.Builtin().Text(57344));
+    // No display name: the desktop integration would append it to every
+    // title, and each window's title is exactly its own text.
     int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;
     englishLibrary_ = LoadEnglishPack(packDirectory_, &services_.resources.Builtin());
     if (englishLibrary_ == nullptr) {
