@@ -131,7 +131,7 @@ void CMainFrame::OnCommand(int id) {
     }
     if (id == kLanguageCommand) {
         if (context_.switchLanguage) context_.switchLanguage();
-        UpdateCommandUi();
+        FinishCommand();
         return;
     }
     if (IsLook(id)) {
@@ -161,6 +161,13 @@ void CMainFrame::OnCommand(int id) {
         session.ToggleShowBets();
         table_->RepaintTable();
     }
+    FinishCommand();
+}
+
+void CMainFrame::FinishCommand() {
+    // The prompt of the item just chosen goes: the pane is idle again, in the
+    // language now active.
+    if (statusBar_ != nullptr) statusBar_->clearMessage();
     UpdateCommandUi();
 }
 

@@ -63,6 +63,7 @@ protected:
 
 private:
     void OnSizing(int width, int height);
+    void FinishCommand();
 
     Context context_;
     CVellantoriumDlg* table_;  // the frame's child; its window part comes and goes
