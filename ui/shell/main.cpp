@@ -1,6 +1,7 @@
 // The program: the application object over the real services of the platform.
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "config_file.h"
 #include "log_file.h"
 #include "message_boxes.h"
+#include "qt_translations.h"
 #include "quit_after_first_paint.h"
 #include "system_clock.h"
 #include "system_tone.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(gDefaultHandler);
     vellantorium::QuitOnTerminationSignal(app);
+    // The boxes' standard buttons in the system's language, as in any Qt program.
+    vellantorium::InstallQtTranslations(app, QLocale::system());
 
     vellantorium::ActiveResources resources;
     vellantorium::SystemTone tone;
