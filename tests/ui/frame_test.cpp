@@ -3,20 +3,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 #include <set>
 #include <tuple>
 
+#include "application_looks.h"
 #include "frame_commands.h"
 #include "frame_status_bar.h"
+#include "qt_translations.h"
 #include "ui_test_support.h"
 #include "vellantorium_app.h"
 
@@ -298,6 +305,116 @@ private slots:
         QCOMPARE(Stored("Workspace/Language").toInt(), 0);
         QCOMPARE(frame.size(), size);
         Close(app);
+    }
+
+    // Titles are the windows' own texts: no application name is set for the
+    // desktop integration to append to them.
+    void titlesAreExactlyTheirTexts() {
+        auto app = Start(false);
+        QCOMPARE(app->frame()->windowTitle(),
+                 QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        Close(app);
+    }
+
+    // A menu item's prompt shows while it is highlighted; once its command has
+    // run the pane is idle again, in the language now active.
+    void messagePaneIsReadyAfterACommand() {
+        auto app = Start(true);
+        CMainFrame& frame = *app->frame();
+        const auto highlight = [&frame](int id) { frame.CommandAction(id)->showStatusText(frame.menuBar()); };
+        highlight(kResetCommand);
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Сброс счетчиков"));
+        frame.CommandAction(kResetCommand)->trigger();
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
+        highlight(kLanguageCommand);
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Switch to English"));
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Ready"));
+        highlight(kLanguageCommand);
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Switch to Russian"));
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
+        Close(app);
+    }
+
+    // In every look a disabled control is drawn greyed: its text lies between
+    // the enabled text and the background, and it looks unlike the enabled one.
+    void everyLookGreysDisabledControls_data() {
+        QTest::addColumn<int>("look");
+        for (int id : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219}) {
+            QTest::newRow(qPrintable(QString::number(id))) << id;
+        }
+    }
+    void everyLookGreysDisabledControls() {
+        QFETCH(int, look);
+        ApplicationLooks looks;
+        looks.Apply(look);
+        const QPalette palette = QApplication::palette();
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const std::vector<std::pair<QPalette::ColorRole, QPalette::ColorRole>> roles{
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::Text, QPalette::Base}};
+        for (const auto& [text, background] : roles) {
+            const QColor on = palette.color(QPalette::Active, text);
+            const QColor off = palette.color(QPalette::Disabled, text);
+            const QColor ground = palette.color(QPalette::Active, background);
+            QVERIFY2(distance(on, off) >= 60, qPrintable(QString::number(text)));
+            QVERIFY2(distance(off, ground) < distance(on, ground), qPrintable(QString::number(text)));
+        }
+        const auto drawn = [](QWidget& widget, bool enabled) {
+            widget.setEnabled(enabled);
+            widget.resize(120, 26);
+            return widget.grab().toImage();
+        };
+        QLabel label(QStringLiteral("Порог 2"));
+        QCheckBox check(QStringLiteral("Порог 2"));
+        QPushButton button(QStringLiteral("Откат"));
+        QLineEdit edit(QStringLiteral("12"));
+        for (QWidget* widget : std::initializer_list<QWidget*>{&label, &check, &button, &edit}) {
+            QVERIFY2(drawn(*widget, true) != drawn(*widget, false), widget->metaObject()->className());
+        }
+        QMenu menu;
+        QAction* enabled = menu.addAction(QStringLiteral("Откат"));
+        QAction* disabled = menu.addAction(QStringLiteral("Откат"));
+        disabled->setEnabled(false);
+        menu.resize(menu.sizeHint());
+        const QImage shown = menu.grab().toImage();
+        const QRect top = menu.actionGeometry(enabled);
+        const QRect below = menu.actionGeometry(disabled);
+        QVERIFY(shown.copy(top) != shown.copy(QRect(below.topLeft(), top.size())));
+    }
+
+    // Qt's own texts, the boxes' standard buttons, follow the system's language.
+    void standardButtonsFollowTheSystemLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "&Да"
+                               << "&Нет";
+        QTest::newRow("C") << "C"
+                           << "&Yes"
+                           << "&No";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "&Yes"
+                               << "&No";
+    }
+    void standardButtonsFollowTheSystemLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QCOMPARE(InstallQtTranslations(*qApp, QLocale(locale)), locale == QStringLiteral("ru_RU"));
+        {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Vellantorium"), QStringLiteral("?"),
+                            QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), yes);
+            QCOMPARE(box.button(QMessageBox::No)->text(), no);
+        }
+        qDeleteAll(qApp->findChildren<QTranslator*>());
     }
 
     void closeStoresThePlaceAndEndsTheSession() {
