@@ -13,6 +13,9 @@ store=$XDG_CONFIG_HOME/"MFC local application"/Vellantorium.conf
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1  \[' | head -1)
 [[ -n "$wid" ]] || fail "no window"
+# The title is text 128 and nothing more: no program name appended.
+title=$(xdotool getwindowname "$wid")
+[[ "$title" == "Vellantorium ver 2.1  [https://vellantorium.example.org]" ]] || fail "the title is '$title'"
 xdotool windowfocus --sync "$wid"
 geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
 geometry
