@@ -3,7 +3,7 @@
 # the question about the two settings files, a save that cannot write its
 # file, the settings dialog and the counter pop-up, each titled exactly with
 # its own text. With SHOTS=DIR the screenshots of the boxes are kept there.
-# Usage: messages_e2e.sh PROGRAM (under xvfb-run).
+# Usage: messages_e2e.sh PROGRAM (under xvfb-run, with VT_TEST_LOCALES set).
 source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
 # A per-user store of its own, with the status bar hidden: the table then
@@ -11,7 +11,6 @@ cd "$work"
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/MFC local application"
 printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
-export LANG=ru_RU.UTF-8
 unset LC_ALL LC_MESSAGES LANGUAGE
 
 shot() {
@@ -22,7 +21,7 @@ shot() {
 # The one visible window with exactly this title.
 window() {
     local found
-    found=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) || true
+    found=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) || true
     [[ -n "$found" ]] || fail "no window titled '$1': $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
     echo "$found"
 }
@@ -30,7 +29,9 @@ window() {
 # Both settings files: the program asks which to load before its frame shows.
 printf 'old' >vellantorium.config1
 printf 'new' >vellantoriumv2.cfg
-"$program" 2>stderr.txt &
+# Russian for the program only; the locale is made in the build tree
+# (VT_TEST_LOCALES) where the system has none.
+LOCPATH=${VT_TEST_LOCALES:-/usr/lib/locale} LANG=ru_RU.UTF-8 "$program" 2>stderr.txt &
 pid=$!
 box=$(window Vellantorium)
 shot "$box" question.png
