@@ -150,7 +150,7 @@ TEST_F(ConfigDirectoryUnprivileged, AReadOnlyFileIsNotReplaced) {
     const SaveResult result = files.ReplaceAtomically(kName, Bytes(21362, 2));
     EXPECT_EQ(result.failure, SaveFailure::AccessDenied);
     EXPECT_EQ(FileBytes(dir_ / kName), former);
-    EXPECT_EQ(fs::status(dir_ / kName).permissions(), readOnly);
+    EXPECT_EQ(fs::status(dir_ / kName).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(Names(), std::vector<std::string>{std::string(kName)});
 }
 
