@@ -176,7 +176,9 @@ TEST(FieldText, IgnoresTheUsersLocale) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto inC = ReadFieldNumber(texts[i]);
         ASSERT_EQ(underComma[i].has_value(), inC.has_value()) << texts[i];
-        if (inC && !std::isnan(*inC)) EXPECT_EQ(*underComma[i], *inC) << texts[i];
+        if (inC && !std::isnan(*inC)) {
+            EXPECT_EQ(*underComma[i], *inC) << texts[i];
+        }
     }
 }
 
