@@ -169,6 +169,7 @@ void CMainFrame::ApplyLook(int id) {
     context_.appLook = id;
     looks_.Apply(id);
     context_.store.WriteInt(kWorkspaceSection, "ApplicationLook", id);
+    context_.store.Flush();
     UpdateCommandUi();
     update();
     QApplication::restoreOverrideCursor();
@@ -177,6 +178,7 @@ void CMainFrame::ApplyLook(int id) {
 void CMainFrame::ToggleStatusBar() {
     statusBarVisible_ = statusBarVisible_ != 0 ? 0 : 1;
     context_.store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
+    context_.store.Flush();
     const bool shown = isVisible();
     table_->hide();
     hide();
@@ -240,6 +242,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         table_->ReleaseTableResources();
         table_->OnDestroy();
         StorePlacement(context_.store, pos());
+        context_.store.Flush();
     }
     event->accept();
 }
