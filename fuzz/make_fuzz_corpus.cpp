@@ -86,7 +86,7 @@ bool WritePacks(const std::string& dir) {
     auto bomb = SoundEntries();
     bomb[1] = {"menu_128.txt", "junk", Packing::ZstdHeader, 1u << 30};
     ok = ok && Write(dir + "/zstd_bomb.rcc", BuildPack(bomb).bytes);
-    bomb[1] = {"menu_128.txt", std::string(200000, '#'), Packing::Zlib, 16};
+    bomb[1] = {"menu_128.txt", std::string(2 << 20, '#'), Packing::Zlib, 16};
     ok = ok && Write(dir + "/zlib_lying_size.rcc", BuildPack(bomb).bytes);
     auto rich = SoundEntries();
     rich[0].bytes = "57345 \"<img src=\\\"/dev/zero\\\"> Ready\"\n";

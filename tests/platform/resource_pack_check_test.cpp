@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -141,6 +144,21 @@ TEST(ResourcePackCheck, SurvivesEveryPrefixAndRandomDamage) {
         for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
         (void)CheckResourcePack(bytes);
     }
+}
+
+// The fuzzer's seeds: the sound packs (and the one whose texts hold markup,
+// which is sound as a file) are taken, the hostile ones refused.
+TEST(ResourcePackCheck, TakesTheSoundSeedsAndRefusesTheHostileOnes) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VT_FUZZ_CORPUS) / "pack")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string name = entry.path().filename().string();
+        const bool sound = name.starts_with("sound_") || name == "rich_text.rcc";
+        EXPECT_EQ(CheckResourcePack(bytes).has_value(), !sound) << name;
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 6);
 }
 
 }  // namespace
