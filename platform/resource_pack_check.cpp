@@ -98,6 +98,15 @@ std::optional<std::string> PackReader::Node(std::uint32_t index, int depth) {
         if (!Has(name, 6)) return "name of node " + std::to_string(index) + " outside the file";
         const std::uint64_t units = Half(name);
         if (!Has(name + 6, units * 2)) return "name of node " + std::to_string(index) + " outside the file";
+        // A name is one step of a path: a listing of the folders (the
+        // toolkit's own) would go round ".", ".." or a name with "/" forever.
+        bool dots = units <= 2;
+        for (std::uint64_t i = 0; i < units; ++i) {
+            const std::uint16_t unit = Half(name + 6 + i * 2);
+            if (unit == '/') return "node " + std::to_string(index) + " has a name with \"/\"";
+            dots = dots && unit == '.';
+        }
+        if (dots) return "node " + std::to_string(index) + " has an empty name or a name of dots";
         constexpr std::array<char, 4> kPng{'.', 'p', 'n', 'g'};
         if (units >= kPng.size()) {
             picture = true;

@@ -80,6 +80,25 @@ TEST(ResourcePackCheck, RefusesEveryDamage) {
              p.bytes[name] = 0xff;
              p.bytes[name + 1] = 0xff;
          }},
+        // Names are steps of a path; the toolkit's listing loops on these.
+        {"an empty name",
+         [&sound](BuiltPack& p) {
+             const std::uint32_t name = sound.namesOffset + sound.Word(sound.Node(2));
+             p.bytes[name] = 0;
+             p.bytes[name + 1] = 0;
+         }},
+        {"a name of two dots",
+         [&sound](BuiltPack& p) {
+             const std::uint32_t name = sound.namesOffset + sound.Word(sound.Node(2));
+             p.bytes[name + 1] = 2;
+             p.bytes[name + 7] = '.';
+             p.bytes[name + 9] = '.';
+         }},
+        {"a name with a slash",
+         [&sound](BuiltPack& p) {
+             const std::uint32_t name = sound.namesOffset + sound.Word(sound.Node(2));
+             p.bytes[name + 9] = '/';
+         }},
         {"an entry outside", [file](BuiltPack& p) { p.SetWord(file + 10, 0x7ffffff0u); }},
         {"an entry's size outside",
          [&sound](BuiltPack& p) {
