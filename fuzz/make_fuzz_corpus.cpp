@@ -1,7 +1,9 @@
-// Writes the seed corpus: small valid files of both layouts.
+// Writes the seed corpus: small valid files of both layouts, and language
+// packs, sound and hostile.
 //   make_fuzz_corpus fuzz/corpus
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "configuration.h"
 #include "progression_text.h"
 #include "random.h"
+#include "resource_pack_builder.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -65,6 +68,32 @@ SettingsModel CapturedModel() {
     return model;
 }
 
+// Sound packs of each version, and the hostile ones: offsets far outside,
+// bombs, rich text.
+bool WritePacks(const std::string& dir) {
+    using test::BuildPack;
+    using test::Packing;
+    using test::SoundEntries;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    bool ok = true;
+    for (std::uint32_t version : {1u, 2u, 3u}) {
+        ok = ok && Write(dir + "/sound_v" + std::to_string(version) + ".rcc", BuildPack(SoundEntries(), version).bytes);
+    }
+    test::BuiltPack far = BuildPack(SoundEntries());
+    far.SetWord(far.Node(0) + 10, 0x10000000u);
+    ok = ok && Write(dir + "/root_child_far.rcc", far.bytes);
+    auto bomb = SoundEntries();
+    bomb[1] = {"menu_128.txt", "junk", Packing::ZstdHeader, 1u << 30};
+    ok = ok && Write(dir + "/zstd_bomb.rcc", BuildPack(bomb).bytes);
+    bomb[1] = {"menu_128.txt", std::string(2 << 20, '#'), Packing::Zlib, 16};
+    ok = ok && Write(dir + "/zlib_lying_size.rcc", BuildPack(bomb).bytes);
+    auto rich = SoundEntries();
+    rich[0].bytes = "57345 \"<img src=\\\"/dev/zero\\\"> Ready\"\n";
+    ok = ok && Write(dir + "/rich_text.rcc", BuildPack(rich).bytes);
+    return ok;
+}
+
 }  // namespace
 }  // namespace vellantorium
 
@@ -100,7 +129,7 @@ int main(int argc, char** argv) {
     const bool ok = Write(dir + "/current/plain.cfg", ConfigurationBytes(plain)) &&
                     Write(dir + "/current/groups.cfg", ConfigurationBytes(groups)) &&
                     Write(dir + "/current/no_table.cfg", noTable) && Write(dir + "/old/plain.config1", OldFile({})) &&
-                    Write(dir + "/old/groups.config1", OldFile({{1, 2, 3, 2}, {0, 36}}));
+                    Write(dir + "/old/groups.config1", OldFile({{1, 2, 3, 2}, {0, 36}})) && WritePacks(dir + "/pack");
     if (!ok) std::fprintf(stderr, "cannot write the corpus under %s\n", dir.c_str());
     return ok ? 0 : 1;
 }

@@ -1,8 +1,15 @@
 #include "field_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#ifndef _WIN32
+#include <locale.h>
+#endif
 
 namespace vellantorium {
 
@@ -16,58 +23,60 @@ std::string FormatFieldNumber(float value) {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
+// The double stored in a float as the processor rounds it; written out, as a
+// double beyond the float range is undefined to convert.
 float ToFloat(double value) {
-    // A double beyond the float range would be undefined to convert.
     constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) return std::numeric_limits<float>::infinity();
-    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    // Halfway from the largest float to the next power of two: from there up,
+    // rounding to nearest gives infinity.
+    constexpr double kOverflow = 0x1.ffffffp127;
+    if (value >= kOverflow) return std::numeric_limits<float>::infinity();
+    if (value <= -kOverflow) return -std::numeric_limits<float>::infinity();
+    if (value > kMax) return std::numeric_limits<float>::max();
+    if (value < -kMax) return -std::numeric_limits<float>::max();
     return static_cast<float>(value);
 }
+
+#ifdef _WIN32
+using CLocale = _locale_t;
+CLocale MakeCLocale() {
+    return _create_locale(LC_ALL, "C");
+}
+double StrtodC(const char* text, char** end, CLocale c) {
+    return _strtod_l(text, end, c);
+}
+#else
+using CLocale = locale_t;
+CLocale MakeCLocale() {
+    return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+}
+double StrtodC(const char* text, char** end, CLocale c) {
+    return strtod_l(text, end, c);
+}
+#endif
 
 }  // namespace
 
 std::optional<float> ReadFieldNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::string_view rest = text.substr(i);
-    double value = 0.0;
-    if (StartsWithNoCase(rest, "inf")) {
-        value = std::numeric_limits<double>::infinity();
-    } else if (StartsWithNoCase(rest, "nan")) {
-        value = std::numeric_limits<double>::quiet_NaN();
-    } else if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        const auto hex = std::from_chars(rest.data() + 2, rest.data() + rest.size(), value, std::chars_format::hex);
-        if (hex.ec == std::errc::invalid_argument) value = 0.0;  // "0x" alone reads as 0
+    // The C library's own reading in its "C" locale, whatever the user's
+    // locale: every corner (signs, hexadecimal, infinities, rounding) as it is.
+    static const CLocale cLocale = MakeCLocale();
+    constexpr std::size_t kShort = 128;
+    std::array<char, kShort> shortCopy;
+    std::string longCopy;
+    const char* terminated = nullptr;
+    if (text.size() < kShort) {
+        std::copy(text.begin(), text.end(), shortCopy.begin());
+        shortCopy[text.size()] = '\0';
+        terminated = shortCopy.data();
     } else {
-        const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
-        if (result.ec == std::errc::invalid_argument) return std::nullopt;
-        if (result.ec == std::errc::result_out_of_range) {
-            // Beyond the double range: too large reads as infinity, too small as 0.
-            const std::string_view number(rest.data(), static_cast<std::size_t>(result.ptr - rest.data()));
-            const std::size_t e = number.find_first_of("eE");
-            const std::string_view mantissa = number.substr(0, e);
-            const bool wholePartZero = mantissa.find_first_not_of("0") == std::string_view::npos ||
-                                       mantissa[mantissa.find_first_not_of("0")] == '.';
-            const bool tiny = e == std::string_view::npos ? wholePartZero : number.substr(e + 1).starts_with('-');
-            value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        }
+        longCopy.assign(text);
+        terminated = longCopy.c_str();
     }
-    return ToFloat(negative ? -value : value);
+    char* end = nullptr;
+    const double value = StrtodC(terminated, &end, cLocale);
+    if (end == terminated) return std::nullopt;
+    return ToFloat(value);
 }
 
 }  // namespace vellantorium

@@ -1,17 +1,81 @@
 #include "english_pack.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <cstdio>
+#include <span>
+#include <utility>
+
+#include "resource_pack_check.h"
 
 namespace vellantorium {
+
+namespace {
+
+const QString kPackRoot = QStringLiteral("/vteng");
+
+// The pack's bytes, registered while they live. A base of the pack, so they
+// are registered before its texts are read and unregistered after.
+class RegisteredBytes {
+public:
+    explicit RegisteredBytes(QByteArray bytes) : bytes_(std::move(bytes)) {
+        registered_ = QResource::registerResource(Data(), kPackRoot);
+    }
+    ~RegisteredBytes() {
+        if (registered_) QResource::unregisterResource(Data(), kPackRoot);
+    }
+    RegisteredBytes(const RegisteredBytes&) = delete;
+    RegisteredBytes& operator=(const RegisteredBytes&) = delete;
+
+    bool Registered() const { return registered_; }
+
+private:
+    const uchar* Data() const { return reinterpret_cast<const uchar*>(bytes_.constData()); }
+
+    QByteArray bytes_;
+    bool registered_ = false;
+};
+
+class EnglishPack final : private RegisteredBytes, public ResourceSource {
+public:
+    explicit EnglishPack(QByteArray bytes)
+        : RegisteredBytes(std::move(bytes)), ResourceSource(QStringLiteral(":/vteng/en")) {}
+    using RegisteredBytes::Registered;
+};
+
+void Refuse(const QString& path, const std::string& reason) {
+    std::fprintf(stderr, "vellantorium: language pack %s refused: %s\n", QFile::encodeName(path).constData(),
+                 reason.c_str());
+}
+
+}  // namespace
 
 std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory, const ResourceSource* fallback) {
     const QString path = QDir(directory).filePath(QString::fromLatin1(kEnglishPackName));
     if (!QFileInfo(path).isFile()) return nullptr;
-    // Resource data only: Qt reads the file's tree and contents, nothing runs.
-    if (!QResource::registerResource(path, QStringLiteral("/vteng"))) return nullptr;
-    auto pack = std::make_unique<ResourceSource>(QStringLiteral(":/vteng/en"));
+    // Read once into memory: a pack replaced or cut short while the program
+    // runs cannot pull the data from under it, as a mapped file would.
+    const ResourcePackLimits limits;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    QByteArray bytes = file.read(static_cast<qint64>(limits.pack) + 1);
+    file.close();
+    // Resource data only, and only once every offset in it is known to lie
+    // inside it: the toolkit trusts them all.
+    const auto data =
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    if (const auto problem = CheckResourcePack(data, limits)) {
+        Refuse(path, *problem);
+        return nullptr;
+    }
+    auto pack = std::make_unique<EnglishPack>(std::move(bytes));
+    if (!pack->Registered()) {
+        Refuse(path, "not a resource file");
+        return nullptr;
+    }
     pack->SetFallback(fallback);
     return pack;
 }

@@ -21,6 +21,7 @@ class ResourceSource {
 public:
     // With texts null, the string table is read from root/strings.txt.
     explicit ResourceSource(QString root, const TextSource* texts = nullptr);
+    virtual ~ResourceSource() = default;
     ResourceSource(const ResourceSource&) = delete;
     ResourceSource& operator=(const ResourceSource&) = delete;
 

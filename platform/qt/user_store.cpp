@@ -1,5 +1,7 @@
 #include "user_store.h"
 
+#include <climits>
+
 namespace vellantorium {
 
 namespace {
@@ -15,18 +17,23 @@ UserStore::UserStore()
                 QStringLiteral("Vellantorium")) {}
 
 int UserStore::ReadInt(const char* section, const char* name, int fallback) const {
+    // Read wide, so a value beyond the range counts as missing instead of
+    // wrapping into it.
     bool ok = false;
-    const int value = settings_.value(Key(section, name)).toInt(&ok);
-    return ok ? value : fallback;
+    const qlonglong value = settings_.value(Key(section, name)).toLongLong(&ok);
+    if (!ok || value < INT_MIN || value > INT_MAX) return fallback;
+    return static_cast<int>(value);
 }
 
 void UserStore::WriteInt(const char* section, const char* name, int value) {
     settings_.setValue(Key(section, name), value);
-    settings_.sync();
 }
 
 void UserStore::RemoveSection(const char* section) {
     settings_.remove(QString::fromLatin1(section));
+}
+
+void UserStore::Flush() {
     settings_.sync();
 }
 

@@ -17,11 +17,16 @@ class UserStore {
 public:
     UserStore();
 
-    // The default when the value is missing or is not a whole number.
+    // The default when the value is missing, is not a whole number or lies
+    // beyond the range of an int.
     int ReadInt(const char* section, const char* name, int fallback) const;
-    // Written through at once, so a killed program keeps what was stored.
+    // Kept until Flush (or the event loop's next turn, or the end), so the
+    // values written together reach the file together: every write of the
+    // whole file costs as much as the file, however large a damaged store is.
     void WriteInt(const char* section, const char* name, int value);
     void RemoveSection(const char* section);
+    // Writes what changed, once.
+    void Flush();
 
 private:
     QSettings settings_;

@@ -62,6 +62,12 @@ TEST(ScriptLine, SaysWhatIsWrong) {
         {"version 3", "\"version\" takes 1 or 2"},
         {"dump now", "\"dump\" takes nothing after it"},
         {"reset 1", "\"reset\" takes nothing after it"},
+        // Outside text is quoted short, its control bytes escaped.
+        {std::string_view("bad\0\x1b[2J\x7f", 9), "unknown command \"bad\\x00\\x1b[2J\\x7f\""},
+        {"x12345678901234567890123456789012345678901234567890",
+         "unknown command \"x123456789012345678901234567890123456789...\""},
+        {"1234567890123456789012345678901234567890123",
+         "\"1234567890123456789012345678901234567890...\" is not a number from 0 to 36"},
     };
     for (const auto& c : cases) {
         const ScriptCommand command = ParseScriptLine(c.line);

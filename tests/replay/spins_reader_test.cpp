@@ -25,6 +25,19 @@ Read ReadAll(const std::string& text) {
     return read;
 }
 
+// Endless zero bytes, as /dev/zero gives them.
+class Zeros final : public std::streambuf {
+public:
+    Zeros() { setg(block_, block_, block_ + sizeof block_); }
+
+private:
+    int_type underflow() override {
+        setg(block_, block_, block_ + sizeof block_);
+        return 0;
+    }
+    char block_[4096] = {};
+};
+
 TEST(SpinsReader, ReadsPlainNumbersBetweenAnySeparators) {
     EXPECT_EQ(ReadAll("1, 2;3\n\t4\r\n36").spins, (std::vector<int>{1, 2, 3, 4, 36}));
     EXPECT_EQ(ReadAll("\n\n0,,;;00 ,\n").spins, (std::vector<int>{0, 0}));
@@ -63,6 +76,59 @@ TEST(SpinsReader, StopsAtAWrongTokenWithItsLine) {
         EXPECT_EQ(read.spins, c.spins) << c.text;
         EXPECT_EQ(read.error, c.error) << c.text;
     }
+}
+
+TEST(SpinsReader, HostileAndOddFiles) {
+    const std::string log = Utf8ToWindows1251(
+        "\r\n"
+        "Начало сессии - 14:03:27  17:12:2026\r\n"
+        " 5  Красное,Нечетное, 1-18, 1 Дюжина, 2 Ряд - 14:03:27\r\n");
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string longBlanks(2000, ' ');
+    const struct {
+        std::string name;
+        std::string text;
+        std::vector<int> spins;
+        std::string error;
+    } cases[] = {
+        // An editor's byte-order mark is skipped, before a log or plain numbers.
+        {"bom plain", bom + "7, 8\n9", {7, 8, 9}, ""},
+        {"bom log", bom + log.substr(2), {5}, ""},
+        {"bom then empty line then log", bom + log, {5}, ""},
+        {"bom only once",
+         bom + "1\n" + bom + "2",
+         {1},
+         "line 2: \""
+         "\xEF\xBB\xBF"
+         "2\" is not a number from 0 to 36"},
+        // Line numbers count lines, however long.
+        {"long blank first line", longBlanks + "\n\n5\nx", {5}, "line 4: \"x\" is not a number from 0 to 36"},
+        {"long blank line in a log", log + longBlanks + "\r\n17\r\n", {5}, "line 4: not a line of a session log"},
+        {"long plain line", std::string(3000, ',') + "1\n2\n37", {1, 2}, "line 3: \"37\" is not a number from 0 to 36"},
+        // Reading stops at the first line over 64 KB; the message quotes little.
+        {"overlong line", "1\n2\n" + std::string(70000, '3') + "\n4", {1, 2}, "line 3: longer than 65536 bytes"},
+        {"overlong token within the limit",
+         std::string(60000, '1'),
+         {},
+         "line 1: \"" + std::string(40, '1') + "...\" is not a number from 0 to 36"},
+        {"control bytes escaped", "1 \x1b]0x\x07", {1}, "line 1: \"\\x1b]0x\\x07\" is not a number from 0 to 36"},
+        {"just fits", std::string(65535, ' ') + "1\n2", {1, 2}, ""},
+    };
+    for (const auto& c : cases) {
+        const Read read = ReadAll(c.text);
+        EXPECT_EQ(read.spins, c.spins) << c.name;
+        EXPECT_EQ(read.error, c.error) << c.name;
+    }
+}
+
+TEST(SpinsReader, EndlessZerosStopAtTheLineLimit) {
+    Zeros zeros;
+    std::istream in(&zeros);
+    SpinsReader reader(in);
+    int n = 0;
+    EXPECT_FALSE(reader.Next(n));
+    EXPECT_EQ(reader.Error(), "line 1: longer than 65536 bytes");
+    EXPECT_LT(reader.BytesRead(), 200000u);
 }
 
 TEST(SpinsReader, TakesTheSpinsOfALogAndSkipsItsFrames) {

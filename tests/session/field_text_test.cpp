@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "field_text.h"
 
@@ -40,6 +44,120 @@ TEST(FieldText, ReadsTheLeadingNumberOnly) {
         EXPECT_FALSE(ReadFieldNumber(bad).has_value()) << bad;
 }
 
+// The field exchange reads as the C library's "%lf" does in the C locale: the
+// texts where a reading of our own could go astray, against strtod itself.
+std::vector<std::string> EdgeTexts() {
+    std::vector<std::string> texts = {
+        "--5",
+        "+-5",
+        "-+5",
+        "++5",
+        "- 5",
+        "-",
+        "+",
+        ".",
+        "-.",
+        ".e1",
+        "e1",
+        "5",
+        "-0",
+        "+0.0",
+        "-0x0",
+        "0x",
+        "0X",
+        "0x.",
+        "0xg",
+        "0x.p1",
+        "0x1p",
+        "0x1p+",
+        "0x1P-2",
+        "0x.8",
+        "-0x1.8p1",
+        "0x1p2000",
+        "-0x1p2000",
+        "0x1p-2000",
+        "0x1p-1074",
+        "0x1p-1075",
+        "0x1.fffffep127",
+        "0x1.ffffffp127",
+        "0x1.fffffefffp127",
+        "inf",
+        "-INF",
+        "Infinity",
+        "infinit",
+        "infx",
+        "in",
+        "nan",
+        "-nan",
+        "NaN(123)",
+        "nan(",
+        "nan(abc",
+        "na",
+        "1e",
+        "1e+",
+        "1e-",
+        "1e+5x",
+        "1E5",
+        "1e-400",
+        "1e400",
+        "-1e400",
+        "4.9e-324",
+        "2.4703282292062328e-324",
+        "1e-46",
+        "3.4028235e38",
+        "3.40282356e38",
+        "3.4028236e38",
+        "-3.4028236e38",
+        "1.17549435e-38",
+        "0.1",
+        "0.30000000000000004",
+        "9007199254740993",
+        "1,5",
+        "1.5.5",
+        "1..5",
+        " \t\n\v\f\r7",
+        "\xC2\xA0"
+        "5",
+        "\xD9\xA1",
+        "５",
+        "е5",
+        "0b101",
+        "00012",
+        "1_000",
+        "0.5e+0008",
+    };
+    texts.push_back("0x" + std::string(400, 'f'));
+    texts.push_back("0x0." + std::string(400, '0') + "1p0");
+    texts.push_back("1" + std::string(800, '0'));
+    texts.push_back("0." + std::string(800, '0') + "1");
+    texts.push_back("1." + std::string(300, '9') + "e38");
+    texts.push_back("-" + std::string(200, '7') + "e-200");
+    return texts;
+}
+
+void ExpectAsStrtod(const std::string& text) {
+    char* end = nullptr;
+    const double reference = std::strtod(text.c_str(), &end);
+    const auto read = ReadFieldNumber(text);
+    if (end == text.c_str()) {
+        EXPECT_FALSE(read.has_value()) << text;
+        return;
+    }
+    ASSERT_TRUE(read.has_value()) << text;
+    const float expected = static_cast<float>(reference);
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(*read)) << text;
+    } else {
+        EXPECT_EQ(*read, expected) << text;
+        EXPECT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+    }
+}
+
+TEST(FieldText, ReadsAsTheCLibraryDoesInTheCLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    for (const std::string& text : EdgeTexts()) ExpectAsStrtod(text);
+}
+
 TEST(FieldText, IgnoresTheUsersLocale) {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
@@ -49,7 +167,19 @@ TEST(FieldText, IgnoresTheUsersLocale) {
     ASSERT_STREQ(printed, "2,5") << "the locale under test writes a comma";
     EXPECT_EQ(FormatFieldNumber(2.5f), "2.5");
     EXPECT_EQ(ReadFieldNumber("2.5"), 2.5f);
+    // strtod reads "2,5" whole now; the field still does not.
+    EXPECT_EQ(ReadFieldNumber("2,5"), 2.0f);
+    std::vector<std::optional<float>> underComma;
+    for (const std::string& text : EdgeTexts()) underComma.push_back(ReadFieldNumber(text));
     std::setlocale(LC_ALL, "C");
+    const std::vector<std::string> texts = EdgeTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto inC = ReadFieldNumber(texts[i]);
+        ASSERT_EQ(underComma[i].has_value(), inC.has_value()) << texts[i];
+        if (inC && !std::isnan(*inC)) {
+            EXPECT_EQ(*underComma[i], *inC) << texts[i];
+        }
+    }
 }
 
 }  // namespace

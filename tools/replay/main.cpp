@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
         return vellantorium::kReplayBadInput;
     }
     if (parsed.options.help) {
-        std::cout << vellantorium::kReplayUsage;
-        return vellantorium::kReplayOk;
+        std::cout << vellantorium::kReplayUsage << std::flush;
+        return std::cout ? vellantorium::kReplayOk : vellantorium::kReplayFileError;
     }
     return vellantorium::RunReplay(parsed.options, std::cin, std::cout, std::cerr);
 }

@@ -7,18 +7,18 @@ namespace vellantorium {
 
 namespace {
 
-constexpr auto kQuiet = std::chrono::seconds(1);
 constexpr auto kRedraw = std::chrono::milliseconds(100);
 constexpr int kWidth = 40;
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& err, bool terminal) : err_(err), terminal_(terminal), start_(Clock::now()) {}
+ProgressBar::ProgressBar(std::ostream& err, bool terminal, std::chrono::milliseconds quiet)
+    : err_(err), terminal_(terminal), quiet_(quiet), start_(Clock::now()) {}
 
 void ProgressBar::Update(std::uint64_t spins, double fraction) {
     if (!terminal_) return;
     const Clock::time_point now = Clock::now();
-    if (now - start_ < kQuiet || (shown_ && now - lastDrawn_ < kRedraw)) return;
+    if (now - start_ < quiet_ || (shown_ && now - lastDrawn_ < kRedraw)) return;
     lastDrawn_ = now;
     shown_ = true;
     std::string line = "\r";

@@ -10,7 +10,8 @@ namespace vellantorium {
 // taken more than a second; a short run prints nothing.
 class ProgressBar {
 public:
-    ProgressBar(std::ostream& err, bool terminal);
+    // quiet: how long a run goes before the bar appears.
+    ProgressBar(std::ostream& err, bool terminal, std::chrono::milliseconds quiet = std::chrono::seconds(1));
 
     // fraction: how much of the run is done, or below 0 when not known.
     void Update(std::uint64_t spins, double fraction);
@@ -22,6 +23,7 @@ private:
 
     std::ostream& err_;
     bool terminal_;
+    std::chrono::milliseconds quiet_;
     bool shown_ = false;
     Clock::time_point start_;
     Clock::time_point lastDrawn_;

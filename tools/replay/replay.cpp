@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "line_input.h"
 #include "script_line.h"
 #include "state_json.h"
 
@@ -63,18 +64,36 @@ void Replay::PlaySpin(int number) {
 
 void Replay::Report(std::string_view error, std::string_view source) {
     out_.flush();
+    // A message never continues the bar's line.
+    if (progress_ != nullptr) progress_->Finish();
     err_ << error;
     if (!source.empty()) err_ << " (in " << source << ")";
     err_ << '\n';
 }
 
+bool Replay::ReadFailed(std::string_view source) {
+    readFailed_ = true;
+    out_.flush();
+    if (progress_ != nullptr) progress_->Finish();
+    err_ << "cannot read " << (source.empty() ? std::string_view("standard input") : source) << '\n';
+    return false;
+}
+
 bool Replay::RunScript(std::istream& in, std::string_view source) {
-    std::string line;
-    std::uint64_t lineNumber = 0;
+    LineInput lines(in);
     fraction_ = -1.0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const ScriptCommand command = ParseScriptLine(line);
+    for (;;) {
+        const LineInput::Status status = lines.Next();
+        if (status == LineInput::Status::End) break;
+        if (status == LineInput::Status::ReadError) return ReadFailed(source);
+        if (status == LineInput::Status::TooLong) {
+            Report("line " + std::to_string(lines.LineNumber()) + ": longer than " +
+                       std::to_string(LineInput::kMaxLine) + " bytes",
+                   source);
+            return false;
+        }
+        const std::uint64_t lineNumber = lines.LineNumber();
+        const ScriptCommand command = ParseScriptLine(lines.Text());
         if (MayMoveBets(command.kind)) summary_->Resync();
         switch (command.kind) {
             case ScriptCommandKind::Skip:
@@ -130,6 +149,7 @@ bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t
         if (fileSize > 0) fraction_ = static_cast<double>(spins.BytesRead()) / static_cast<double>(fileSize);
         PlaySpin(number);
     }
+    if (spins.ReadFailed()) return ReadFailed(source);
     if (spins.Failed()) {
         Report(spins.Error(), source);
         return false;

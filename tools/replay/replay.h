@@ -32,12 +32,16 @@ public:
     bool RunScript(std::istream& in, std::string_view source);
     bool RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize);
     void RunRandom(std::uint64_t count, SpinGenerator& generator);
+    // A run that stopped because a file could not be read (reported as
+    // "cannot read FILE"), not at a wrong line.
+    bool StoppedByReadError() const { return readFailed_; }
 
     const SummaryFigures& Figures() const { return summary_->Figures(); }
 
 private:
     void PlaySpin(int number);
     void Report(std::string_view error, std::string_view source);
+    bool ReadFailed(std::string_view source);
 
     TableSession& session_;
     FieldPort& fields_;
@@ -47,6 +51,7 @@ private:
     CsvWriter* csv_ = nullptr;
     ProgressBar* progress_ = nullptr;
     bool watching_ = false;
+    bool readFailed_ = false;
     std::int64_t spins_ = 0;
     double fraction_ = -1.0;
 };

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "builtin_strings.h"
 #include "config_file.h"
+#include "configuration.h"
 #include "log_file.h"
 #include "random.h"
 #include "replay.h"
@@ -46,9 +48,56 @@ std::unique_ptr<Tracker> MakeTracker(std::optional<std::uint64_t> seed) {
     return std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(*seed & 0xffu)));
 }
 
+// The same file: by identity when both exist (links and other names of it
+// included), else by where the path leads.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return false;
+    const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return false;
+    const auto canonicalB = std::filesystem::weakly_canonical(b, ec);
+    return !ec && canonicalA == canonicalB;
+}
+
+// "reads" or "writes" when the CSV file is one that the run reads or writes.
+std::optional<std::string> FileOfTheRun(const ReplayOptions& options) {
+    const std::filesystem::path csv = *options.csvFile;
+    const std::filesystem::path directory = options.directory;
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    for (const std::string& script : options.scripts) {
+        if (script != "-") files.emplace_back(script, "reads");
+    }
+    if (options.spinsFile) files.emplace_back(*options.spinsFile, "reads");
+    files.emplace_back(LogFile(options.directory).Path(), "writes");
+    files.emplace_back(directory / kCurrentConfigurationName, "reads");
+    files.emplace_back(directory / kOldConfigurationName, "reads");
+    for (const auto& [path, role] : files) {
+        if (SameFile(path, csv)) return role;
+    }
+    return std::nullopt;
+}
+
+int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
 }  // namespace
 
+// A run whose output could not be written has failed, whatever it did.
 int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    int status = RunChecked(options, in, out, err);
+    out.flush();
+    if (!out) {
+        err << "cannot write standard output\n";
+        if (status == kReplayOk) status = kReplayFileError;
+    }
+    err.flush();
+    if (!err && status == kReplayOk) status = kReplayFileError;
+    return status;
+}
+
+namespace {
+
+int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     const auto fileError = [&](const std::string& what) {
         out.flush();
         err << what << '\n';
@@ -81,13 +130,9 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
     if (!std::filesystem::is_directory(options.directory, ec)) return fileError("no directory " + options.directory);
     std::unique_ptr<std::FILE, CloseFile> csvFile;
     if (options.csvFile) {
-        // Opening the CSV file empties it: never one that the run reads.
-        std::vector<std::string> inputs = options.scripts;
-        if (options.spinsFile) inputs.push_back(*options.spinsFile);
-        for (const std::string& input : inputs) {
-            if (std::filesystem::equivalent(input, *options.csvFile, ec)) {
-                return fileError("cannot write " + *options.csvFile + ": the run reads it");
-            }
+        // Opening the CSV file empties it: never one that the run reads or writes.
+        if (const auto taken = FileOfTheRun(options)) {
+            return fileError("cannot write " + *options.csvFile + ": the run " + *taken + " it");
         }
         csvFile.reset(std::fopen(options.csvFile->c_str(), "wb"));
         if (!csvFile) return fileError("cannot write " + *options.csvFile);
@@ -137,7 +182,7 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
     progress.Finish();
     // As when the window closes.
     log.EndSession();
-    if (!ok) return kReplayBadInput;
+    if (!ok) return replay.StoppedByReadError() ? kReplayFileError : kReplayBadInput;
 
     if (csv && !csv->Finish()) return fileError("cannot write " + *options.csvFile);
     if (options.summary) {
@@ -148,8 +193,9 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
         out.flush();
         err << "seed " << *seed << '\n';
     }
-    out.flush();
     return kReplayOk;
 }
+
+}  // namespace
 
 }  // namespace vellantorium

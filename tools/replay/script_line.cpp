@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "line_input.h"
+
 namespace vellantorium {
 
 namespace {
@@ -25,7 +27,7 @@ ScriptCommand Invalid(std::string error) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return QuoteForMessage(text);
 }
 
 bool LooksLikeNumber(std::string_view text) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
+
+#include "line_input.h"
 
 namespace vellantorium {
 
@@ -17,33 +20,29 @@ public:
     // the start.
     explicit SpinsReader(std::istream& in, std::uint64_t byteLimit = UINT64_MAX);
 
-    // The next spin; false at the end of the file or at a line that is wrong.
+    // The next spin; false at the end of the file, at a line that is wrong or
+    // when the file cannot be read.
     bool Next(int& number);
-    bool Failed() const { return !error_.empty(); }
-    // "line N: " and what is wrong.
+    bool Failed() const { return !error_.empty() || readFailed_; }
+    // "line N: " and what is wrong; empty after a read error.
     const std::string& Error() const { return error_; }
-    std::uint64_t BytesRead() const { return bytesRead_; }
+    bool ReadFailed() const { return readFailed_; }
+    std::uint64_t BytesRead() const { return lines_.BytesRead(); }
 
 private:
     enum class Mode { Unknown, Plain, Log };
 
-    int Get();
-    // Reads up to the line feed, which it takes; false at the end of the file.
-    bool ReadLine(std::string& line);
+    // The next line into line_; false at the end or at a failure, recorded.
+    bool NextLine();
     bool NextPlain(int& number);
     bool NextLogSpin(int& number);
     bool Fail(std::uint64_t line, const std::string& problem);
 
-    std::streambuf* in_;
+    LineInput lines_;
     Mode mode_ = Mode::Unknown;
-    // The first line, read to decide the mode, handed out again in plain mode.
-    std::string pending_;
-    std::size_t pendingAt_ = 0;
-    std::string line_;
-    std::uint64_t lineNumber_ = 1;
-    std::uint64_t bytesRead_ = 0;
-    std::uint64_t byteLimit_;
-    bool firstLineIsLog_ = false;
+    // The rest of the current line in plain mode.
+    std::string_view line_;
+    bool readFailed_ = false;
     std::string error_;
 };
 

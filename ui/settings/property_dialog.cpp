@@ -72,6 +72,8 @@ void CPropertyDialog::MakeControls(const DialogTemplate& dialog) {
             case ControlKind::Label:
                 widget = new QLabel(text, this);
                 static_cast<QLabel*>(widget)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // The template's texts are data, never rich text.
+                static_cast<QLabel*>(widget)->setTextFormat(Qt::PlainText);
                 break;
             case ControlKind::CheckBox:
                 widget = new QCheckBox(text, this);

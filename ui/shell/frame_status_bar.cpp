@@ -13,6 +13,7 @@ namespace {
 
 QLabel* Pane(QStatusBar& bar, int width) {
     auto* label = new QLabel(&bar);
+    label->setTextFormat(Qt::PlainText);  // the language's texts are data
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setFixedWidth(width);
     bar.addPermanentWidget(label);
@@ -23,6 +24,7 @@ QLabel* Pane(QStatusBar& bar, int width) {
 
 FrameStatusBar::FrameStatusBar(const ActiveResources& resources, QWidget* parent)
     : QStatusBar(parent), resources_(resources), ready_(new QLabel(this)) {
+    ready_->setTextFormat(Qt::PlainText);
     addWidget(ready_, 1);
     count_ = Pane(*this, 180);
     caps_ = Pane(*this, 30);

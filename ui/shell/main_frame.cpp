@@ -176,6 +176,7 @@ void CMainFrame::ApplyLook(int id) {
     context_.appLook = id;
     looks_.Apply(id);
     context_.store.WriteInt(kWorkspaceSection, "ApplicationLook", id);
+    context_.store.Flush();
     UpdateCommandUi();
     update();
     QApplication::restoreOverrideCursor();
@@ -184,6 +185,7 @@ void CMainFrame::ApplyLook(int id) {
 void CMainFrame::ToggleStatusBar() {
     statusBarVisible_ = statusBarVisible_ != 0 ? 0 : 1;
     context_.store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
+    context_.store.Flush();
     const bool shown = isVisible();
     table_->hide();
     hide();
@@ -247,6 +249,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         table_->ReleaseTableResources();
         table_->OnDestroy();
         StorePlacement(context_.store, pos());
+        context_.store.Flush();
     }
     event->accept();
 }

@@ -38,6 +38,8 @@ bool CVellantorium6App::InitInstance() {
     frame_->show();
     frame_->table().show();
     frame_->repaint();
+    // The start's values, written together.
+    store_.Flush();
     return true;
 }
 
@@ -46,6 +48,7 @@ void CVellantorium6App::SwitchLanguage() {
     CMainFrame& frame = *frame_;
     frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
     store_.WriteInt(kWorkspaceSection, "Language", frame.useEnglish);
+    store_.Flush();
     const bool shown = frame.isVisible();
     frame.hide();
     frame.table().OnDestroy();

@@ -115,6 +115,7 @@ void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
         if (control.kind == ControlKind::Label) {
             auto* label = new QLabel(QString::fromStdString(control.text), this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);  // the template's texts are data
             widget = label;
         } else if (control.kind == ControlKind::Edit) {
             auto* edit = new QLineEdit(QString::fromStdString(control.text), this);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vellantorium {
+
+// Lines of a script or spins file, read into one buffer of fixed size that is
+// taken once: no line costs an allocation, and no file, however hostile (one
+// endless line, /dev/zero), takes more memory than the buffer. A UTF-8
+// byte-order mark before the first line is skipped, as editors write one.
+class LineInput {
+public:
+    // The longest line taken, without its line feed.
+    static constexpr std::size_t kMaxLine = 64 * 1024;
+
+    enum class Status {
+        Line,       // a line, in Text(), without its line feed
+        End,        // the end of the input
+        TooLong,    // a line longer than kMaxLine: reading stops there
+        ReadError,  // the input could not be read: reading stops there
+    };
+
+    // Reads at most byteLimit bytes of the input.
+    explicit LineInput(std::istream& in, std::uint64_t byteLimit = UINT64_MAX);
+
+    Status Next();
+    // The line that Next() returned; valid until the next call.
+    std::string_view Text() const { return line_; }
+    // The number of that line (or of the overlong one), from 1.
+    std::uint64_t LineNumber() const { return lineNumber_; }
+    // Bytes taken from the input so far, line feeds included.
+    std::uint64_t BytesRead() const { return bytesRead_; }
+
+private:
+    // Moves what is left to the front and reads more; false when nothing more came.
+    bool Fill();
+    Status Take(std::size_t lineEnd, std::size_t next);
+    Status Stop(Status status);
+
+    std::istream& in_;
+    std::uint64_t byteLimit_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool readError_ = false;
+    // Line while reading goes on; what ended it afterwards.
+    Status stopped_ = Status::Line;
+    std::string_view line_;
+    std::uint64_t lineNumber_ = 0;
+    std::uint64_t bytesRead_ = 0;
+};
+
+// A piece of outside text as an error message quotes it: at most 40 bytes,
+// then "...", control bytes written as \xHH, in double quotes.
+std::string QuoteForMessage(std::string_view text);
+
+}  // namespace vellantorium
