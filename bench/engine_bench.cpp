@@ -67,9 +67,13 @@ void FullLoad(Tracker& t) {
     }
 }
 
-void RunSpins(benchmark::State& state, bool fullLoad) {
+enum class Load { Start, Full, Worst };
+
+void RunSpins(benchmark::State& state, Load load) {
     Tracker tracker(std::make_unique<CrtRandom>(1));
-    if (fullLoad) FullLoad(tracker);
+    if (load != Load::Start) FullLoad(tracker);
+    // "Версия 1": free places are filled even by one candidate, so nearly every bet stays staked.
+    if (load == Load::Worst) tracker.alwaysMaxBets = 0;
     const std::vector<int> spins = Spins();
     std::size_t i = 0;
     for (int warm = 0; warm < 100; ++warm) tracker.EnterNumber(spins[i++]);
@@ -83,14 +87,18 @@ void RunSpins(benchmark::State& state, bool fullLoad) {
 }
 
 void BM_EnterNumber_StartSettings(benchmark::State& state) {
-    RunSpins(state, false);
+    RunSpins(state, Load::Start);
 }
 void BM_EnterNumber_FullLoad(benchmark::State& state) {
-    RunSpins(state, true);
+    RunSpins(state, Load::Full);
+}
+void BM_EnterNumber_WorstCase(benchmark::State& state) {
+    RunSpins(state, Load::Worst);
 }
 
 BENCHMARK(BM_EnterNumber_StartSettings);
 BENCHMARK(BM_EnterNumber_FullLoad);
+BENCHMARK(BM_EnterNumber_WorstCase);
 
 }  // namespace
 }  // namespace vellantorium
