@@ -13,11 +13,9 @@ LogFile::~LogFile() {
 }
 
 bool LogFile::Open() {
-    if (IsOpen())
-        return true;
+    if (IsOpen()) return true;
     const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     // The lock belongs to this open file description: another copy of the
     // program, or a second open in this one, is refused until Close.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -30,29 +28,27 @@ bool LogFile::Open() {
 }
 
 void LogFile::Write(std::string_view bytes) {
-    if (!IsOpen() || bytes.empty())
-        return;
-    [[maybe_unused]] const ssize_t written =
-        ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    if (!IsOpen() || bytes.empty()) return;
+    [[maybe_unused]] const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
 }
 
-std::uint32_t LogFile::Position() {
-    if (!IsOpen())
-        return 0;
-    return static_cast<std::uint32_t>(::lseek(static_cast<int>(handle_), 0, SEEK_CUR));
+std::uint64_t LogFile::Position() {
+    if (!IsOpen()) return 0;
+    const off_t position = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
+    // An unknown position must never become a truncation to the start.
+    return position < 0 ? UINT64_MAX : static_cast<std::uint64_t>(position);
 }
 
-void LogFile::TruncateTo(std::uint32_t position) {
-    if (!IsOpen())
-        return;
+void LogFile::TruncateTo(std::uint64_t position) {
+    static_assert(sizeof(off_t) == 8, "log positions beyond 4 GiB need a 64-bit off_t");
+    if (!IsOpen() || position > static_cast<std::uint64_t>(INT64_MAX)) return;
     const int fd = static_cast<int>(handle_);
     [[maybe_unused]] const int truncated = ::ftruncate(fd, static_cast<off_t>(position));
     ::lseek(fd, static_cast<off_t>(position), SEEK_SET);
 }
 
 void LogFile::Close() {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     ::close(static_cast<int>(handle_));  // also drops the lock
     handle_ = kNoHandle;
 }

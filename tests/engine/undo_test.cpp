@@ -18,7 +18,9 @@ class MemoryLog final : public SessionLogPort {
 public:
     std::string text;
     bool openable = true;
-    std::vector<std::uint32_t> truncations;
+    std::vector<std::uint64_t> truncations;
+    // Where the file's text starts: a log beyond 4 GiB when set high.
+    std::uint64_t base = 0;
 
     void BeginSession() override {
         if (open_ || !openable) return;
@@ -28,10 +30,10 @@ public:
     }
     bool IsOpen() const override { return open_; }
     void WriteSpin(int number) override { text += std::to_string(number) + "\n"; }
-    std::uint32_t GetPosition() override { return static_cast<std::uint32_t>(text.size()); }
-    void TruncateTo(std::uint32_t position) override {
+    std::uint64_t GetPosition() override { return base + text.size(); }
+    void TruncateTo(std::uint64_t position) override {
         truncations.push_back(position);
-        text.resize(position);
+        text.resize(position - base);
     }
     void EndSession() override {
         if (!open_) return;
@@ -69,6 +71,17 @@ struct UndoFixture : ::testing::Test {
         return out;
     }
 };
+
+// Positions of a log that crosses 4 GiB reach the port whole.
+TEST_F(UndoFixture, PositionsBeyondFourGibReachTheLogWhole) {
+    log.base = (std::uint64_t{1} << 32) - 4;
+    t->EnterNumber(1);
+    t->EnterNumber(20);
+    t->Undo();
+    ASSERT_EQ(log.truncations.size(), 1u);
+    EXPECT_EQ(log.truncations[0], log.base + 8);  // "begin", then the line of 1
+    EXPECT_EQ(log.text, "begin\n1\n");
+}
 
 TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
     const auto before = Counters();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "builtin_strings.h"
@@ -102,6 +104,22 @@ TEST_F(TrackerWithLog, ASpinTakenWithoutALogHasNoPositionToCutTo) {
     tracker.Undo();
     EXPECT_EQ(Written(), bytes::kHeader);
     EXPECT_EQ(tracker.spinCount, 0);
+}
+
+// A log that has grown past 4 GiB (long logged runs reach it): undo cuts the
+// last line only. The file is sparse, so the test costs no disk space.
+TEST_F(TrackerWithLog, UndoOnALogBeyondFourGibCutsOnlyTheLastLine) {
+    const std::uint64_t start = (std::uint64_t{1} << 32) + 3;
+    testing::WriteBytes(dir.LogPath(), "");
+    std::filesystem::resize_file(dir.LogPath(), start);
+    tracker.EnterNumber(5);
+    const std::uint64_t afterFirst = std::filesystem::file_size(dir.LogPath());
+    ASSERT_EQ(afterFirst, start + bytes::kHeader.size() + bytes::Spin(5).size());
+    tracker.EnterNumber(20);
+    tracker.Undo();
+    EXPECT_EQ(std::filesystem::file_size(dir.LogPath()), afterFirst);
+    tracker.Undo();
+    EXPECT_EQ(std::filesystem::file_size(dir.LogPath()), start + bytes::kHeader.size());
 }
 
 }  // namespace

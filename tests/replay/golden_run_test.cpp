@@ -65,8 +65,8 @@ public:
         content.replace(static_cast<std::size_t>(position_), bytes.size(), bytes);
         position_ += bytes.size();
     }
-    std::uint32_t Position() override { return static_cast<std::uint32_t>(position_); }
-    void TruncateTo(std::uint32_t position) override {
+    std::uint64_t Position() override { return position_; }
+    void TruncateTo(std::uint64_t position) override {
         content.resize(position);
         position_ = position;
     }
