@@ -17,17 +17,6 @@ float AddMoney(float value, double amount) {
     return static_cast<float>(static_cast<double>(value) + amount);
 }
 
-void ApplyStartValues(BetItem& item) {
-    item.absenceCount = 0;
-    item.step = -1;
-    item.lockedUntilHit = 0;
-    item.randomThreshold = 0;
-    item.threshold = 1;
-    item.threshold1 = 1;
-    item.threshold2 = 1;
-    item.progression = Progression::Default();
-}
-
 Progression EvenChanceProgression() {
     Progression p{3, 4, {}};
     p.steps[0] = 1;
@@ -57,13 +46,9 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
     }
     for (int k = 0; k < kCategoryCount; ++k) {
         std::span<BetItem> items = Items(k);
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            ApplyStartValues(items[i]);
-            if (k != kGroups) {
-                items[i].index = i;
-                items[i].category = k;
-            }
-        }
+        // Group slots get their index and category from the settings.
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            items[i] = k != kGroups ? StartItem(i, k) : StartItem(0, 0);
     }
     recentText.reserve(32);  // six numbers never need more: no allocation per spin
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -147,6 +132,11 @@ int Tracker::GroupSize(int category, int item) const {
     return itemSizes_[ItemOffset(category) + item];
 }
 
+std::int64_t Tracker::StakeChips(int category, int item) const {
+    const std::int64_t factor = category == kGroups ? GroupSize(category, item) : 1;
+    return factor * static_cast<std::int64_t>(StakeOf(Items(category)[static_cast<std::size_t>(item)]));
+}
+
 void Tracker::RebuildRecentText() {
     char text[6 * 3];
     std::size_t length = 0;
@@ -160,8 +150,9 @@ void Tracker::RebuildRecentText() {
     recentText.assign(text, length);
 }
 
-void Tracker::EnterNumber(int number) {
-    if (number < 0 || number >= kNumberCount) return;
+const SpinReport& Tracker::EnterNumber(int number) {
+    report_ = SpinReport{};
+    if (number < 0 || number >= kNumberCount) return report_;
     if (log_ != nullptr) log_->BeginSession();
     recentNumbers[recentCount % 6] = number;
     recentCount += 1;
@@ -176,6 +167,7 @@ void Tracker::EnterNumber(int number) {
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number, snapshot.items.data() + ItemOffset(k));
     showBets = 1;
     undoUnavailable = 0;
+    return report_;
 }
 
 namespace {
@@ -199,7 +191,8 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
-    Settle<false, false>(k, hit.data(), nullptr);
+    CategorySpinReport unused;
+    Settle<false, false>(k, hit.data(), nullptr, unused);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -211,6 +204,13 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
     if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
         RecordItems(k, record);
         record = nullptr;
+        if (category.enabled != 0) {
+            std::int64_t* series = series_.data() + ItemOffset(k);
+            for (const BetItem& item : ItemsInUse(k)) {
+                if (item.step != -1) *series = 0;
+                ++series;
+            }
+        }
         LockRunningBets(k);
         StopAllBets(k);
     }
@@ -239,8 +239,9 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
             items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
         }
     } else {
-        const int stillRunning =
-            record != nullptr ? Settle<true, true>(k, hit, record) : Settle<true, false>(k, hit, nullptr);
+        CategorySpinReport& report = report_.categories[k];
+        const int stillRunning = record != nullptr ? Settle<true, true>(k, hit, record, report)
+                                                   : Settle<true, false>(k, hit, nullptr, report);
         if (k == kGroups && stillRunning > 0) ChargeRunningGroups();
     }
     for (std::int32_t entry : entries) {
@@ -263,11 +264,13 @@ void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
 template <bool kCountFirst, bool kRecord>
-int Tracker::Settle(int k, const bool* hit, ItemState* record) {
+int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinReport& report) {
     BetCategory& category = categories[k];
     std::span<BetItem> items = ItemsInUse(k);
     const int count = static_cast<int>(items.size());
     const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
+    std::int64_t* series = series_.data() + ItemOffset(k);
+    const bool groups = k == kGroups;
     const double chip = chipValue;
     const double payout = category.payout;
     const bool repeat = repeatLast != 0;
@@ -281,6 +284,11 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
     bool won = false;
     bool seriesLost = false;
     float nextStakes = 0.0f;
+    // The report's tallies of the bets that stay staked; a stop of all bets empties them.
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonChips = 0;
 
     BetItem* next = items.data();
     for (int j = 0; j < count; ++j) {
@@ -298,17 +306,23 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
         if (hit[j]) {
             won = true;
             running -= 1;
-            money = AddMoney(money, payout * StakeOf(item) * chip);
+            wins += 1;
+            wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
+            series[j] = 0;
+            money = AddMoney(money, StakeMoney(payout, item, chip));
             item.step = -1;
             if (item.randomThreshold != 0) DrawThreshold(item);
             continue;
         }
         if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
             if (repeat) {
-                nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
+                nextStakes = AddMoney(nextStakes, StakeMoney(1.0, item, chip));
+                stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+                longestSeries = std::max(longestSeries, ++series[j]);
             } else {
                 running -= 1;
                 seriesLost = true;
+                series[j] = 0;
                 item.step = -1;
                 item.lockedUntilHit = 1;
                 if (item.randomThreshold != 0) DrawThreshold(item);
@@ -316,14 +330,21 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
             continue;
         }
         item.step += 1;
-        nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
+        nextStakes = AddMoney(nextStakes, StakeMoney(1.0, item, chip));
+        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+        longestSeries = std::max(longestSeries, ++series[j]);
     }
 
     if (won && category.takeOffAll != 0) {
+        for (int j = 0; j < count; ++j) {
+            if (items[j].step != -1) series[j] = 0;
+        }
         LockRunningBets(k);
         StopAllBets(k);
         nextStakes = 0.0f;
         running = 0;
+        stakeChips = 0;
+        longestSeries = 0;
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
@@ -339,11 +360,21 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
         starting = alwaysMaxBets != 0 ? 0 : candidateCount;
     }
     for (int c = 0; c < starting; ++c) {
-        BetItem& item = items[candidates[c]];
+        const int j = candidates[c];
+        BetItem& item = items[j];
         item.step = 0;
-        money = AddMoney(money, -chip * StakeOf(item));
+        money = AddMoney(money, -StakeMoney(1.0, item, chip));
+        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+        series[j] = 1;
+        longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
     score = money;
+    const int staked = running + std::max(starting, 0);
+    report.stakes = staked;
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
 
     if (asyncReset != 0 && (won || seriesLost)) {
         for (BetItem& item : items) {
@@ -351,7 +382,7 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
             item.lockedUntilHit = 0;
         }
     }
-    return running + std::max(starting, 0);
+    return staked;
 }
 
 // EvaluateCategory books a group's stake once, as for one bet; a group stakes on
@@ -360,8 +391,7 @@ void Tracker::ChargeRunningGroups() {
     std::span<BetItem> groups = ItemsInUse(kGroups);
     for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
         if (groups[i].step == -1) continue;
-        const double extra = static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
-        score = AddMoney(score, -extra);
+        score = AddMoney(score, -StakeMoney(GroupSize(kGroups, i) - 1, groups[i], chipValue));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "bet_types.h"
 #include "ports.h"
+#include "spin_report.h"
+#include "tracker_settings.h"
 #include "undo_snapshot.h"
 
 namespace vellantorium {
@@ -61,8 +63,27 @@ public:
 
     static float StakeOf(const BetItem& item);
     int GroupSize(int category, int item) const;
+    // Money of a stake times a multiple (a payout, a group's size): every
+    // amount of the score is computed this way, in double.
+    static double StakeMoney(double multiple, const BetItem& item, double chipValue) {
+        return multiple * StakeOf(item) * chipValue;
+    }
+    // The chips a running bet has on the table: a group stakes on each of its numbers.
+    std::int64_t StakeChips(int category, int item) const;
 
-    void EnterNumber(int number);
+    // Reports what the spin did; the report stays readable until the next spin.
+    const SpinReport& EnterNumber(int number);
+    const SpinReport& LastSpin() const { return report_; }
+
+    // Monitor mode, once its flag is set: entering gives back the running
+    // stakes and sets every threshold to the first; leaving clears the marks.
+    void EnterMonitorMode();
+    void LeaveMonitorMode();
+
+    // The settings take effect: running bets whose stakes change are given
+    // back, stopped and locked; random thresholds are drawn outside monitor mode.
+    void ApplySettings(const TrackerSettings& settings);
+
     void RebuildRecentText();
     void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries);
     void StopAllBets(int category);
@@ -79,7 +100,8 @@ private:
     void SpinCategory(int category, int number, ItemState* record);
     static void CountItem(BetItem& item, bool hit, ItemState* record);
     template <bool kCountFirst, bool kRecord>
-    int Settle(int category, const bool* hit, ItemState* record);
+    int Settle(int category, const bool* hit, ItemState* record, CategorySpinReport& report);
+    void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
     void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
@@ -94,6 +116,9 @@ private:
     std::array<std::int32_t, kTotalItemCapacity> itemSizes_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
     std::array<bool, kMaxGroups> hitScratch_{};
+    SpinReport report_{};
+    // Spins in a row each bet has stood, for the report only: undo leaves it.
+    std::array<std::int64_t, kTotalItemCapacity> series_{};
 };
 
 }  // namespace vellantorium

@@ -76,29 +76,13 @@ void TableSession::ToggleMonitor() {
 
 bool TableSession::EnterMonitorMode() {
     if (!ReadFields()) return false;  // the mode stays on without its other steps
-    Tracker& t = *tracker_;
-    for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<BetItem> items = t.ItemsInUse(k);
-        for (int j = 0; j < static_cast<int>(items.size()); ++j) {
-            BetItem& item = items[j];
-            if (item.step != -1) {
-                // The stake on the table goes back; a group staked on each of its numbers.
-                const int factor = k == kCustomGroupCategory ? t.GroupSize(k, j) : 1;
-                t.score = static_cast<float>(static_cast<double>(t.score) +
-                                             static_cast<double>(factor) * Tracker::StakeOf(item) * t.chipValue);
-                item.step = -1;
-            }
-            item.threshold = item.threshold1;
-        }
-    }
+    tracker_->EnterMonitorMode();
     WriteFields();
     return true;
 }
 
 void TableSession::LeaveMonitorMode() {
-    for (int k = 0; k < kCategoryCount; ++k) {
-        for (BetItem& item : tracker_->ItemsInUse(k)) item.step = -1;
-    }
+    tracker_->LeaveMonitorMode();
 }
 
 void TableSession::PrepareSettings() {

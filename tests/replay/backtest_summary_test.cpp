@@ -26,9 +26,8 @@ void SetGroups(Tracker& t, int count, const std::vector<std::vector<int>>& numbe
 }
 
 std::int64_t Spin(BacktestSummary& summary, Tracker& t, int number) {
-    summary.BeforeSpin(t);
-    t.EnterNumber(number);
-    return summary.AfterSpin(t, number);
+    const SpinReport& spin = t.EnterNumber(number);
+    return summary.Add(spin, t.score);
 }
 
 // Worked out by hand: red/black, even/odd and low/high as at a first start,

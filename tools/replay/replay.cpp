@@ -12,19 +12,6 @@ namespace {
 // How often a long run looks at the clock for its progress bar.
 constexpr std::int64_t kProgressEvery = 4096;
 
-// Commands other than spins that may start, stop or move bets.
-bool MayMoveBets(ScriptCommandKind kind) {
-    switch (kind) {
-        case ScriptCommandKind::Undo:
-        case ScriptCommandKind::Reset:
-        case ScriptCommandKind::Monitor:
-        case ScriptCommandKind::Settings:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 Replay::Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err)
@@ -48,12 +35,11 @@ void Replay::ShowProgress(ProgressBar* progress) {
 }
 
 void Replay::PlaySpin(int number) {
-    if (watching_) summary_->BeforeSpin(session_.tracker());
     // A left click on the number's cell; a chip field that is not a number drops it.
     if (!session_.ClickNumber(number)) return;
     ++spins_;
     if (watching_) {
-        const std::int64_t stake = summary_->AfterSpin(session_.tracker(), number);
+        const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
         if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
     }
     if (progress_ != nullptr && spins_ % kProgressEvery == 0) {
@@ -75,7 +61,6 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
     while (std::getline(in, line)) {
         ++lineNumber;
         const ScriptCommand command = ParseScriptLine(line);
-        if (MayMoveBets(command.kind)) summary_->Resync();
         switch (command.kind) {
             case ScriptCommandKind::Skip:
                 break;
