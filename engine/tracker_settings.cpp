@@ -24,7 +24,7 @@ void Tracker::ApplySettings(const TrackerSettings& settings) {
 }
 
 void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
-    BetCategory& category = categories[k];
+    BetCategory& category = s_.categories[k];
     const CategoryRules& s = settings.categories[k];
     const int capacity = kCatalogue[k].itemCapacity;
     const std::int32_t oldCount = category.itemCount;
@@ -36,7 +36,7 @@ void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
     category.takeOffAll = s.takeOffAll;
     category.maxBets = s.maxBets;
 
-    std::span<BetItem> items = Items(k);
+    std::span<BetItem> items = MutableItems(k);
     for (int j = 0; j < newCount; ++j) {
         BetItem& item = items[j];
         item.threshold = s.threshold1;
@@ -57,7 +57,7 @@ void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
         if (oldCount == newCount && SameStakes(item.progression, progressionOf(j))) continue;
         // The group's size in the table the bet was staked on, before it is replaced.
         const double multiple = k == kGroups ? GroupSize(kGroups, j) : 1;
-        score = static_cast<float>(static_cast<double>(score) + StakeMoney(multiple, item, chipValue));
+        s_.score = static_cast<float>(static_cast<double>(s_.score) + StakeMoney(multiple, item, s_.chipValue));
         item.step = -1;
         item.lockedUntilHit = 1;
     }
@@ -83,7 +83,7 @@ void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
         }
     }
 
-    if (monitorMode == 0) {
+    if (s_.monitorMode == 0) {
         for (int j = 0; j < newCount; ++j) {
             if (items[j].randomThreshold != 0) DrawThreshold(items[j]);
         }
@@ -92,13 +92,13 @@ void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
 
 void Tracker::EnterMonitorMode() {
     for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<BetItem> items = ItemsInUse(k);
+        std::span<BetItem> items = MutableItemsInUse(k);
         for (int j = 0; j < static_cast<int>(items.size()); ++j) {
             BetItem& item = items[j];
             if (item.step != -1) {
                 // The stake on the table goes back; a group staked on each of its numbers.
                 const int factor = k == kGroups ? GroupSize(k, j) : 1;
-                score = static_cast<float>(static_cast<double>(score) + StakeMoney(factor, item, chipValue));
+                s_.score = static_cast<float>(static_cast<double>(s_.score) + StakeMoney(factor, item, s_.chipValue));
                 item.step = -1;
             }
             item.threshold = item.threshold1;

@@ -29,14 +29,14 @@ bool TableSession::ReadFields() {
         fields_.ReportNotANumber(Field::Score);
         return false;
     }
-    tracker_->score = *score;
+    tracker_->SetScore(*score);
     const auto chip = ReadFieldNumber(fields_.Text(Field::Chip));
     if (!chip) {
         fields_.ReportNotANumber(Field::Chip);
         return false;
     }
-    tracker_->chipValue = *chip;
-    tracker_->recentText = fields_.Text(Field::Recent);
+    tracker_->SetChipValue(*chip);
+    tracker_->SetRecentText(fields_.Text(Field::Recent));
     return true;
 }
 
@@ -66,7 +66,7 @@ bool TableSession::ResetCommand() {
 }
 
 void TableSession::ToggleMonitor() {
-    tracker_->monitorMode = tracker_->monitorMode != 0 ? 0 : 1;
+    tracker_->SetMonitorMode(tracker_->monitorMode == 0);
     if (tracker_->monitorMode != 0) {
         EnterMonitorMode();
     } else {
@@ -98,7 +98,7 @@ void TableSession::FinishSettings(bool saved) {
     }
     if (!ReadFields()) return;  // the model stays changed but is not applied
     ApplySettings(*tracker_, *model_);
-    tracker_->undoUnavailable = 1;
+    tracker_->DisableUndo();
     WriteFields();
 }
 
@@ -115,19 +115,19 @@ void TableSession::SaveSettingsUnchanged() {
 }
 
 void TableSession::ToggleRepeatLast() {
-    tracker_->repeatLast = tracker_->repeatLast != 0 ? 0 : 1;
+    tracker_->SetRepeatLast(tracker_->repeatLast == 0);
 }
 
 void TableSession::ToggleAsyncReset() {
-    tracker_->asyncReset = tracker_->asyncReset != 0 ? 0 : 1;
+    tracker_->SetAsyncReset(tracker_->asyncReset == 0);
 }
 
 void TableSession::ToggleShowBets() {
-    tracker_->showBets = tracker_->showBets != 0 ? 0 : 1;
+    tracker_->SetShowBets(tracker_->showBets == 0);
 }
 
 void TableSession::VersionCommand(int commandId) {
-    tracker_->alwaysMaxBets = commandId == kVersion1Command ? 0 : 1;
+    tracker_->SetAlwaysMaxBets(commandId != kVersion1Command);
 }
 
 }  // namespace vellantorium

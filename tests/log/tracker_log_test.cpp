@@ -10,6 +10,7 @@
 #include "random.h"
 #include "session_log.h"
 #include "tracker.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(TrackerWithLog, SixUndosAfterSevenSpinsCutOneLineEach) {
         tracker.Undo();
         EXPECT_EQ(Written(), after[7 - undo]) << "after undo " << undo;
     }
-    EXPECT_EQ(tracker.undoUnavailable, 1);
+    EXPECT_EQ(Edit(tracker).undoUnavailable, 1);
     tracker.Undo();  // nothing left to take back
     EXPECT_EQ(Written(), after[1]);
     EXPECT_TRUE(log.IsOpen());
@@ -87,7 +88,7 @@ TEST_F(TrackerWithLog, APositionFromAnEarlierSessionLeavesTheFileAlone) {
     ASSERT_EQ(before, bytes::kHeader + bytes::Spin(20) + bytes::kEnd + bytes::kHeader);
     tracker.Undo();
     EXPECT_EQ(Written(), before);
-    EXPECT_EQ(tracker.spinCount, 0);
+    EXPECT_EQ(Edit(tracker).spinCount, 0);
 }
 
 TEST_F(TrackerWithLog, ASpinTakenWithoutALogHasNoPositionToCutTo) {
@@ -103,7 +104,7 @@ TEST_F(TrackerWithLog, ASpinTakenWithoutALogHasNoPositionToCutTo) {
     EXPECT_EQ(Written(), bytes::kHeader);
     tracker.Undo();
     EXPECT_EQ(Written(), bytes::kHeader);
-    EXPECT_EQ(tracker.spinCount, 0);
+    EXPECT_EQ(Edit(tracker).spinCount, 0);
 }
 
 // A log that has grown past 4 GiB (long logged runs reach it): undo cuts the
