@@ -274,7 +274,13 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
     const int count = static_cast<int>(items.size());
     const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
     std::int64_t* series = series_.data() + ItemOffset(k);
-    const bool groups = k == kGroups;
+    // A group's stake counts once per number it holds, any other bet's once.
+    static constexpr std::array<std::int32_t, kMaxGroups> kOnce = [] {
+        std::array<std::int32_t, kMaxGroups> ones{};
+        ones.fill(1);
+        return ones;
+    }();
+    const std::int32_t* multiples = k == kGroups ? sizes : kOnce.data();
     const double chip = s_.chipValue;
     const double payout = category.payout;
     const bool repeat = s_.repeatLast != 0;
@@ -320,8 +326,9 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
         }
         if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
             if (repeat) {
-                nextStakes = AddMoney(nextStakes, StakeMoney(1.0, item, chip));
-                stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+                const float stake = StakeOf(item);
+                nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+                stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
                 longestSeries = std::max(longestSeries, ++series[j]);
             } else {
                 running -= 1;
@@ -334,8 +341,9 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
             continue;
         }
         item.step += 1;
-        nextStakes = AddMoney(nextStakes, StakeMoney(1.0, item, chip));
-        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+        const float stake = StakeOf(item);
+        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
         longestSeries = std::max(longestSeries, ++series[j]);
     }
 
@@ -368,7 +376,7 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
         BetItem& item = items[j];
         item.step = 0;
         money = AddMoney(money, -StakeMoney(1.0, item, chip));
-        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeOf(item));
+        stakeChips += multiples[j] * static_cast<std::int64_t>(StakeOf(item));
         series[j] = 1;
         longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
