@@ -43,33 +43,35 @@ std::vector<int> Spins() {
 // Every category on, every bet allowed at once, thresholds 1, eight stakes,
 // 100 custom groups of six numbers.
 void FullLoad(Tracker& t) {
+    auto settings = std::make_unique<TrackerSettings>();
     Progression p{8, 9, {}};
     for (int i = 0; i < 8; ++i) p.steps[i] = static_cast<std::int16_t>(1 << i);
     p.steps[8] = -1;
-    std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
     for (int g = 0; g < kMaxGroups; ++g) {
+        settings->groups[g].index = g;
         for (int j = 0; j < 6; ++j) {
-            std::int32_t* row = &table[((g * 7 + j * 5) % kNumberCount) * kGroupRowWidth];
+            std::int32_t* row = &settings->groupTable[((g * 7 + j * 5) % kNumberCount) * kGroupRowWidth];
             row[1 + row[0]] = g;
             row[0] += 1;
         }
     }
-    t.categories[kCustomGroupCategory].itemCount = kMaxGroups;
-    t.SetGroupMembership(table);
     for (int k = 0; k < kCategoryCount; ++k) {
-        BetCategory& c = t.categories[k];
+        CategoryRules& c = settings->categories[k];
         c.enabled = 1;
+        c.itemCount = kCatalogue[k].itemCapacity;
         c.maxBets = c.itemCount;
-        for (BetItem& item : t.ItemsInUse(k)) {
-            item.threshold = item.threshold1 = item.threshold2 = 1;
-            item.progression = p;
-        }
+        c.progression = p;
     }
+    t.ApplySettings(*settings);
 }
 
-void RunSpins(benchmark::State& state, bool fullLoad) {
+enum class Load { Start, Full, Worst };
+
+void RunSpins(benchmark::State& state, Load load) {
     Tracker tracker(std::make_unique<CrtRandom>(1));
-    if (fullLoad) FullLoad(tracker);
+    if (load != Load::Start) FullLoad(tracker);
+    // "Версия 1": free places are filled even by one candidate, so nearly every bet stays staked.
+    if (load == Load::Worst) tracker.SetAlwaysMaxBets(false);
     const std::vector<int> spins = Spins();
     std::size_t i = 0;
     for (int warm = 0; warm < 100; ++warm) tracker.EnterNumber(spins[i++]);
@@ -83,14 +85,18 @@ void RunSpins(benchmark::State& state, bool fullLoad) {
 }
 
 void BM_EnterNumber_StartSettings(benchmark::State& state) {
-    RunSpins(state, false);
+    RunSpins(state, Load::Start);
 }
 void BM_EnterNumber_FullLoad(benchmark::State& state) {
-    RunSpins(state, true);
+    RunSpins(state, Load::Full);
+}
+void BM_EnterNumber_WorstCase(benchmark::State& state) {
+    RunSpins(state, Load::Worst);
 }
 
 BENCHMARK(BM_EnterNumber_StartSettings);
 BENCHMARK(BM_EnterNumber_FullLoad);
+BENCHMARK(BM_EnterNumber_WorstCase);
 
 }  // namespace
 }  // namespace vellantorium

@@ -15,6 +15,7 @@
 #include "message_boxes.h"
 #include "system_clock.h"
 #include "table_geometry.h"
+#include "tracker_edit.h"
 #include "vellantorium_dlg.h"
 
 namespace vellantorium {
@@ -53,7 +54,7 @@ struct Bench {
 // The busiest table: counters of one to three digits, all six stake boxes.
 void BM_PaintTable(benchmark::State& state) {
     Bench bench;
-    Tracker& t = bench.window.tracker();
+    TrackerEdit t = Edit(bench.window.tracker());
     auto numbers = t.Items(static_cast<int>(Category::Numbers));
     for (int n = 0; n < kNumberCount; ++n) numbers[n].absenceCount = n * 7;
     for (int k = 0; k <= 2; ++k) {

@@ -99,6 +99,12 @@ struct BetItem {
     Progression progression;
 };
 static_assert(sizeof(BetItem) == 556);
+
+// Every item's values before any settings: no counter, no bet, threshold 1,
+// one stake of one chip.
+inline constexpr BetItem StartItem(std::int32_t index, std::int32_t category) {
+    return BetItem{index, category, 0, -1, 0, 0, 1, 1, 1, Progression::Default()};
+}
 static_assert(offsetof(BetItem, progression) == 36);
 
 // The reference words mean nothing outside a running program; here they stay 0

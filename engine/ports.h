@@ -14,8 +14,8 @@ public:
     virtual void BeginSession() = 0;
     virtual bool IsOpen() const = 0;
     virtual void WriteSpin(int number) = 0;
-    virtual std::uint32_t GetPosition() = 0;
-    virtual void TruncateTo(std::uint32_t position) = 0;
+    virtual std::uint64_t GetPosition() = 0;
+    virtual void TruncateTo(std::uint64_t position) = 0;
     virtual void EndSession() = 0;
     // Changes every time a session opens, so a position can be tied to the
     // session that recorded it.

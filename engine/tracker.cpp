@@ -17,17 +17,6 @@ float AddMoney(float value, double amount) {
     return static_cast<float>(static_cast<double>(value) + amount);
 }
 
-void ApplyStartValues(BetItem& item) {
-    item.absenceCount = 0;
-    item.step = -1;
-    item.lockedUntilHit = 0;
-    item.randomThreshold = 0;
-    item.threshold = 1;
-    item.threshold1 = 1;
-    item.threshold2 = 1;
-    item.progression = Progression::Default();
-}
-
 Progression EvenChanceProgression() {
     Progression p{3, 4, {}};
     p.steps[0] = 1;
@@ -43,7 +32,7 @@ Tracker::Tracker() : Tracker(std::make_unique<CrtRandom>(ClockSeed())) {}
 
 Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(random)) {
     for (int k = 0; k < kCategoryCount; ++k) {
-        BetCategory& c = categories[k];
+        BetCategory& c = s_.categories[k];
         c = BetCategory{};
         c.index = k;
         c.enabled = 0;
@@ -56,16 +45,12 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
         c.membershipWidth = kCatalogue[k].membershipWidth;
     }
     for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<BetItem> items = Items(k);
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            ApplyStartValues(items[i]);
-            if (k != kGroups) {
-                items[i].index = i;
-                items[i].category = k;
-            }
-        }
+        std::span<BetItem> items = MutableItems(k);
+        // Group slots get their index and category from the settings.
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            items[i] = k != kGroups ? StartItem(i, k) : StartItem(0, 0);
     }
-    recentText.reserve(32);  // six numbers never need more: no allocation per spin
+    s_.recentText.reserve(32);  // six numbers never need more: no allocation per spin
     for (int k = 0; k < kCategoryCount; ++k) {
         std::span<std::int32_t> block(membership_.data() + MembershipOffset(k),
                                       static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
@@ -77,15 +62,15 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
         ComputeItemSizes(k);
     }
     for (int k = 0; k <= static_cast<int>(Category::Halves); ++k) {
-        categories[k].enabled = 1;
-        for (BetItem& item : Items(k)) {
+        s_.categories[k].enabled = 1;
+        for (BetItem& item : MutableItems(k)) {
             item.threshold = item.threshold1 = item.threshold2 = 2;
             item.progression = EvenChanceProgression();
         }
     }
 }
 
-std::span<BetItem> Tracker::Items(int category) {
+std::span<BetItem> Tracker::MutableItems(int category) {
     return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
@@ -94,7 +79,7 @@ std::span<const BetItem> Tracker::Items(int category) const {
 }
 
 int Tracker::InUse(int category) const {
-    return std::clamp(categories[category].itemCount, 0, kCatalogue[category].itemCapacity);
+    return std::clamp(s_.categories[category].itemCount, 0, kCatalogue[category].itemCapacity);
 }
 
 std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
@@ -102,9 +87,13 @@ std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) c
     return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
 }
 
-std::span<std::int32_t> Tracker::MembershipRow(int category, int number) {
+std::span<const std::int32_t> Tracker::SortMembershipRow(int category, int number) {
     const int width = kCatalogue[category].membershipWidth;
-    return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
+    const std::span<std::int32_t> row(membership_.data() + MembershipOffset(category) + number * width,
+                                      static_cast<std::size_t>(width));
+    const int count = RowEntryCount(row);
+    if (count > 1) std::sort(row.begin() + 1, row.begin() + 1 + count);
+    return row;
 }
 
 void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
@@ -147,35 +136,42 @@ int Tracker::GroupSize(int category, int item) const {
     return itemSizes_[ItemOffset(category) + item];
 }
 
+std::int64_t Tracker::StakeChips(int category, int item) const {
+    const std::int64_t factor = category == kGroups ? GroupSize(category, item) : 1;
+    return factor * static_cast<std::int64_t>(StakeOf(Items(category)[static_cast<std::size_t>(item)]));
+}
+
 void Tracker::RebuildRecentText() {
     char text[6 * 3];
     std::size_t length = 0;
-    for (int i = recentFirst; i < recentCount; ++i) {
-        const std::int32_t n = recentNumbers[i % 6];  // always 0 to 36
+    for (int i = s_.recentFirst; i < s_.recentCount; ++i) {
+        const std::int32_t n = s_.recentNumbers[i % 6];  // always 0 to 36
         if (n >= 10) text[length++] = static_cast<char>('0' + n / 10);
         text[length++] = static_cast<char>('0' + n % 10);
         text[length++] = ',';
     }
     if (length > 0) --length;
-    recentText.assign(text, length);
+    s_.recentText.assign(text, length);
 }
 
-void Tracker::EnterNumber(int number) {
-    if (number < 0 || number >= kNumberCount) return;
+const SpinReport& Tracker::EnterNumber(int number) {
+    report_ = SpinReport{};
+    if (number < 0 || number >= kNumberCount) return report_;
     if (log_ != nullptr) log_->BeginSession();
-    recentNumbers[recentCount % 6] = number;
-    recentCount += 1;
-    if (recentCount - recentFirst > 6) recentFirst += 1;
+    s_.recentNumbers[s_.recentCount % 6] = number;
+    s_.recentCount += 1;
+    if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RebuildRecentText();
-    spinCount += 1;
-    // The snapshot's items are recorded as the categories are visited, each just
+    s_.spinCount += 1;
+    // The snapshot's items are recorded as the s_.categories are visited, each just
     // before it changes: the same values as recording them all here, without a
     // second pass over every item.
     UndoSnapshot& snapshot = BeginSnapshot();
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number, snapshot.items.data() + ItemOffset(k));
-    showBets = 1;
-    undoUnavailable = 0;
+    s_.showBets = 1;
+    s_.undoUnavailable = 0;
+    return report_;
 }
 
 namespace {
@@ -193,24 +189,32 @@ HitFlags HitsOf(std::span<const std::int32_t> rowEntries) {
 }  // namespace
 
 void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
-    std::span<BetItem> items = ItemsInUse(k);
-    if (monitorMode != 0) {
+    std::span<BetItem> items = MutableItemsInUse(k);
+    if (s_.monitorMode != 0) {
         for (BetItem& item : items) item.step = item.absenceCount >= item.threshold ? 0 : -1;
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
-    Settle<false, false>(k, hit.data(), nullptr);
+    CategorySpinReport unused;
+    Settle<false, false>(k, hit.data(), nullptr, unused);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
 void Tracker::SpinCategory(int k, int number, ItemState* record) {
-    BetCategory& category = categories[k];
+    BetCategory& category = s_.categories[k];
     std::span<const std::int32_t> row = MembershipRow(k, number);
     std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
 
-    if (monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
+    if (s_.monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
         RecordItems(k, record);
         record = nullptr;
+        if (category.enabled != 0) {
+            std::int64_t* series = series_.data() + ItemOffset(k);
+            for (const BetItem& item : MutableItemsInUse(k)) {
+                if (item.step != -1) *series = 0;
+                ++series;
+            }
+        }
         LockRunningBets(k);
         StopAllBets(k);
     }
@@ -220,8 +224,8 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
     for (std::int32_t entry : entries) {
         if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
     }
-    std::span<BetItem> all = Items(k);
-    std::span<BetItem> items = ItemsInUse(k);
+    std::span<BetItem> all = MutableItems(k);
+    std::span<BetItem> items = MutableItemsInUse(k);
     const int inUse = static_cast<int>(items.size());
     for (std::int32_t entry : entries) {
         // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
@@ -233,14 +237,15 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
 
     if (category.enabled == 0) {
         for (int j = 0; j < inUse; ++j) CountItem(items[j], hit[j], record ? record + j : nullptr);
-    } else if (monitorMode != 0) {
+    } else if (s_.monitorMode != 0) {
         for (int j = 0; j < inUse; ++j) {
             CountItem(items[j], hit[j], record ? record + j : nullptr);
             items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
         }
     } else {
-        const int stillRunning =
-            record != nullptr ? Settle<true, true>(k, hit, record) : Settle<true, false>(k, hit, nullptr);
+        CategorySpinReport& report = report_.categories[k];
+        const int stillRunning = record != nullptr ? Settle<true, true>(k, hit, record, report)
+                                                   : Settle<true, false>(k, hit, nullptr, report);
         if (k == kGroups && stillRunning > 0) ChargeRunningGroups();
     }
     for (std::int32_t entry : entries) {
@@ -263,16 +268,24 @@ void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
 template <bool kCountFirst, bool kRecord>
-int Tracker::Settle(int k, const bool* hit, ItemState* record) {
-    BetCategory& category = categories[k];
-    std::span<BetItem> items = ItemsInUse(k);
+int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinReport& report) {
+    BetCategory& category = s_.categories[k];
+    std::span<BetItem> items = MutableItemsInUse(k);
     const int count = static_cast<int>(items.size());
     const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
-    const double chip = chipValue;
+    std::int64_t* series = series_.data() + ItemOffset(k);
+    // A group's stake counts once per number it holds, any other bet's once.
+    static constexpr std::array<std::int32_t, kMaxGroups> kOnce = [] {
+        std::array<std::int32_t, kMaxGroups> ones{};
+        ones.fill(1);
+        return ones;
+    }();
+    const std::int32_t* multiples = k == kGroups ? sizes : kOnce.data();
+    const double chip = s_.chipValue;
     const double payout = category.payout;
-    const bool repeat = repeatLast != 0;
+    const bool repeat = s_.repeatLast != 0;
 
-    float money = score;
+    float money = s_.score;
     static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
                   "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
@@ -281,6 +294,11 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
     bool won = false;
     bool seriesLost = false;
     float nextStakes = 0.0f;
+    // The report's tallies of the bets that stay staked; a stop of all bets empties them.
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonChips = 0;
 
     BetItem* next = items.data();
     for (int j = 0; j < count; ++j) {
@@ -298,17 +316,24 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
         if (hit[j]) {
             won = true;
             running -= 1;
-            money = AddMoney(money, payout * StakeOf(item) * chip);
+            wins += 1;
+            wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
+            series[j] = 0;
+            money = AddMoney(money, StakeMoney(payout, item, chip));
             item.step = -1;
             if (item.randomThreshold != 0) DrawThreshold(item);
             continue;
         }
         if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
             if (repeat) {
-                nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
+                const float stake = StakeOf(item);
+                nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+                stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
+                longestSeries = std::max(longestSeries, ++series[j]);
             } else {
                 running -= 1;
                 seriesLost = true;
+                series[j] = 0;
                 item.step = -1;
                 item.lockedUntilHit = 1;
                 if (item.randomThreshold != 0) DrawThreshold(item);
@@ -316,14 +341,22 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
             continue;
         }
         item.step += 1;
-        nextStakes = AddMoney(nextStakes, chip * StakeOf(item));
+        const float stake = StakeOf(item);
+        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
+        longestSeries = std::max(longestSeries, ++series[j]);
     }
 
     if (won && category.takeOffAll != 0) {
+        for (int j = 0; j < count; ++j) {
+            if (items[j].step != -1) series[j] = 0;
+        }
         LockRunningBets(k);
         StopAllBets(k);
         nextStakes = 0.0f;
         running = 0;
+        stakeChips = 0;
+        longestSeries = 0;
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
@@ -336,41 +369,50 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record) {
     if (candidateCount >= free) {
         starting = free;
     } else {
-        starting = alwaysMaxBets != 0 ? 0 : candidateCount;
+        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
     }
     for (int c = 0; c < starting; ++c) {
-        BetItem& item = items[candidates[c]];
+        const int j = candidates[c];
+        BetItem& item = items[j];
         item.step = 0;
-        money = AddMoney(money, -chip * StakeOf(item));
+        money = AddMoney(money, -StakeMoney(1.0, item, chip));
+        stakeChips += multiples[j] * static_cast<std::int64_t>(StakeOf(item));
+        series[j] = 1;
+        longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
-    score = money;
+    s_.score = money;
+    const int staked = running + std::max(starting, 0);
+    report.stakes = staked;
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
 
-    if (asyncReset != 0 && (won || seriesLost)) {
+    if (s_.asyncReset != 0 && (won || seriesLost)) {
         for (BetItem& item : items) {
             item.absenceCount = 0;
             item.lockedUntilHit = 0;
         }
     }
-    return running + std::max(starting, 0);
+    return staked;
 }
 
 // EvaluateCategory books a group's stake once, as for one bet; a group stakes on
 // each of its numbers, so the rest is charged here.
 void Tracker::ChargeRunningGroups() {
-    std::span<BetItem> groups = ItemsInUse(kGroups);
+    std::span<BetItem> groups = MutableItemsInUse(kGroups);
     for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
         if (groups[i].step == -1) continue;
-        const double extra = static_cast<double>(GroupSize(kGroups, i) - 1) * StakeOf(groups[i]) * chipValue;
-        score = AddMoney(score, -extra);
+        s_.score = AddMoney(s_.score, -StakeMoney(GroupSize(kGroups, i) - 1, groups[i], s_.chipValue));
     }
 }
 
 void Tracker::StopAllBets(int category) {
-    for (BetItem& item : ItemsInUse(category)) item.step = -1;
+    for (BetItem& item : MutableItemsInUse(category)) item.step = -1;
 }
 
 void Tracker::LockRunningBets(int category) {
-    for (BetItem& item : ItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
+    for (BetItem& item : MutableItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
 }
 
 void Tracker::DrawThreshold(BetItem& item) {

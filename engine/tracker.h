@@ -5,29 +5,18 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "bet_types.h"
 #include "ports.h"
+#include "spin_report.h"
+#include "tracker_settings.h"
 #include "undo_snapshot.h"
 
 namespace vellantorium {
 
-// All tracker state in one block, driven without any platform service.
-// Fields are public: the table window reads them and the frame flips the flags.
-class Tracker {
-public:
-    // Seeds its generator from the clock; tests hand in a fixed source.
-    Tracker();
-    explicit Tracker(std::unique_ptr<RandomSource> random);
-    Tracker(const Tracker&) = delete;
-    Tracker& operator=(const Tracker&) = delete;
-
-    // The log and the tone are optional; without them the spin runs without a
-    // log and undo is silent.
-    void SetSessionLog(SessionLogPort* log) { log_ = log; }
-    void SetTone(TonePort* tone) { tone_ = tone; }
-    SessionLogPort* SessionLog() const { return log_; }
-
+// The state the table reads: painting, the pop-up, the tones, the state line.
+struct TrackerState {
     std::array<BetCategory, kCategoryCount> categories{};
     float score = 0.0f;
     float chipValue = 1.0f;
@@ -46,40 +35,115 @@ public:
 
     std::int32_t snapshotCount = 0;
     std::int32_t snapshotFirst = 0;
+};
 
-    std::span<BetItem> Items(int category);
+class TrackerEdit;
+
+// All tracker state in one block, driven without any platform service. The
+// state is private: readers see it through the const references below, and
+// only the commands change it.
+class Tracker {
+    TrackerState s_;
+
+public:
+    // Seeds its generator from the clock; tests hand in a fixed source.
+    Tracker();
+    explicit Tracker(std::unique_ptr<RandomSource> random);
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+
+    // The log and the tone are optional; without them the spin runs without a
+    // log and undo is silent.
+    void SetSessionLog(SessionLogPort* log) { log_ = log; }
+    void SetTone(TonePort* tone) { tone_ = tone; }
+    SessionLogPort* SessionLog() const { return log_; }
+
+    const std::array<BetCategory, kCategoryCount>& categories = s_.categories;
+    const float& score = s_.score;
+    const float& chipValue = s_.chipValue;
+    const std::int32_t& repeatLast = s_.repeatLast;
+    const std::int32_t& asyncReset = s_.asyncReset;
+    const std::int32_t& alwaysMaxBets = s_.alwaysMaxBets;
+    const std::int32_t& monitorMode = s_.monitorMode;
+    const std::int32_t& showBets = s_.showBets;
+    const std::int32_t& undoUnavailable = s_.undoUnavailable;
+    const std::int32_t& spinCount = s_.spinCount;
+    const std::array<std::int32_t, 6>& recentNumbers = s_.recentNumbers;
+    const std::int32_t& recentCount = s_.recentCount;
+    const std::int32_t& recentFirst = s_.recentFirst;
+    const std::string& recentText = s_.recentText;
+    const std::int32_t& snapshotCount = s_.snapshotCount;
+    const std::int32_t& snapshotFirst = s_.snapshotFirst;
+
     std::span<const BetItem> Items(int category) const;
     // Items 0 to itemCount - 1, the ones in use.
-    std::span<BetItem> ItemsInUse(int category) { return Items(category).first(InUse(category)); }
     std::span<const BetItem> ItemsInUse(int category) const { return Items(category).first(InUse(category)); }
-
     // The whole row of a number: word 0 the count, then the item indices.
     std::span<const std::int32_t> MembershipRow(int category, int number) const;
-    std::span<std::int32_t> MembershipRow(int category, int number);
-    // Replaces the custom-group table (37 rows of 101 words) and its sizes.
-    void SetGroupMembership(std::span<const std::int32_t> table);
+    // The same row with its entries sorted into ascending order in place, as
+    // the counter pop-up shows them; the rules never depend on their order.
+    std::span<const std::int32_t> SortMembershipRow(int category, int number);
 
     static float StakeOf(const BetItem& item);
     int GroupSize(int category, int item) const;
+    // Money of a stake times a multiple (a payout, a group's size): every
+    // amount of the score is computed this way, in double.
+    static double StakeMoney(double multiple, const BetItem& item, double chipValue) {
+        return multiple * StakeOf(item) * chipValue;
+    }
+    // The chips a running bet has on the table: a group stakes on each of its numbers.
+    std::int64_t StakeChips(int category, int item) const;
 
-    void EnterNumber(int number);
+    // Reports what the spin did; the report stays readable until the next spin.
+    const SpinReport& EnterNumber(int number);
+    const SpinReport& LastSpin() const { return report_; }
+
+    // Monitor mode, once its flag is set: entering gives back the running
+    // stakes and sets every threshold to the first; leaving clears the marks.
+    void EnterMonitorMode();
+    void LeaveMonitorMode();
+
+    // The settings take effect: running bets whose stakes change are given
+    // back, stopped and locked; random thresholds are drawn outside monitor mode.
+    void ApplySettings(const TrackerSettings& settings);
+
+    void Undo();
+    void Reset();
+
+    // The table's fields, read before a command.
+    void SetScore(float value) { s_.score = value; }
+    void SetChipValue(float value) { s_.chipValue = value; }
+    void SetRecentText(std::string_view text) { s_.recentText.assign(text); }
+    // The menu flags.
+    void SetMonitorMode(bool on) { s_.monitorMode = on ? 1 : 0; }
+    void SetRepeatLast(bool on) { s_.repeatLast = on ? 1 : 0; }
+    void SetAsyncReset(bool on) { s_.asyncReset = on ? 1 : 0; }
+    void SetAlwaysMaxBets(bool on) { s_.alwaysMaxBets = on ? 1 : 0; }
+    void SetShowBets(bool on) { s_.showBets = on ? 1 : 0; }
+    // New settings leave nothing to take back.
+    void DisableUndo() { s_.undoUnavailable = 1; }
+
+private:
+    // Tests and benchmarks set up states that would take many spins to reach.
+    friend class TrackerEdit;
+
+    std::span<BetItem> MutableItems(int category);
+    std::span<BetItem> MutableItemsInUse(int category) { return MutableItems(category).first(InUse(category)); }
+    // Replaces the custom-group table (37 rows of 101 words) and its sizes.
+    void SetGroupMembership(std::span<const std::int32_t> table);
     void RebuildRecentText();
     void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries);
     void StopAllBets(int category);
     void LockRunningBets(int category);
     void DrawThreshold(BetItem& item);
-
     void TakeSnapshot();
     void RestoreSnapshot();
-    void Undo();
-    void Reset();
-
-private:
     int InUse(int category) const;
     void SpinCategory(int category, int number, ItemState* record);
     static void CountItem(BetItem& item, bool hit, ItemState* record);
     template <bool kCountFirst, bool kRecord>
-    int Settle(int category, const bool* hit, ItemState* record);
+    int Settle(int category, const bool* hit, ItemState* record, CategorySpinReport& report);
+    void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
     void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
@@ -94,6 +158,9 @@ private:
     std::array<std::int32_t, kTotalItemCapacity> itemSizes_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
     std::array<bool, kMaxGroups> hitScratch_{};
+    SpinReport report_{};
+    // Spins in a row each bet has stood, for the report only: undo leaves it.
+    std::array<std::int64_t, kTotalItemCapacity> series_{};
 };
 
 }  // namespace vellantorium

@@ -23,7 +23,7 @@ struct UndoSnapshot {
     bool made = false;
     float score = 0.0f;
     bool hasLogPosition = false;
-    std::uint32_t logPosition = 0;
+    std::uint64_t logPosition = 0;
     std::uint64_t logSession = 0;
     std::int32_t groupCount = 0;
     std::array<ItemState, kTotalItemCapacity> items{};

@@ -16,9 +16,9 @@ public:
     virtual bool Open() = 0;
     // One call to the system per record, nothing kept back.
     virtual void Write(std::string_view bytes) = 0;
-    virtual std::uint32_t Position() = 0;
+    virtual std::uint64_t Position() = 0;
     // Makes position the end of the file; later writes continue there.
-    virtual void TruncateTo(std::uint32_t position) = 0;
+    virtual void TruncateTo(std::uint64_t position) = 0;
     virtual void Close() = 0;
 };
 

@@ -43,10 +43,8 @@ void CSessionLog::WriteRecord(std::string_view record) {
 }
 
 void CSessionLog::BeginSession() {
-    if (open_)
-        return;
-    if (!file_.Open())
-        return;
+    if (open_) return;
+    if (!file_.Open()) return;
     open_ = true;
     ++sessionSerial_;
     std::string record = LogText(kTextSessionHeader);
@@ -56,8 +54,7 @@ void CSessionLog::BeginSession() {
 }
 
 void CSessionLog::WriteSpin(int number) {
-    if (!open_ || number < 0 || number >= kNumberCount)
-        return;
+    if (!open_ || number < 0 || number >= kNumberCount) return;
     const std::string stamp = FormatTimeStamp(clock_.Now());
     std::string record;
     if (number == 0) {
@@ -75,18 +72,16 @@ void CSessionLog::WriteSpin(int number) {
     WriteRecord(record);
 }
 
-std::uint32_t CSessionLog::GetPosition() {
+std::uint64_t CSessionLog::GetPosition() {
     return open_ ? file_.Position() : 0;
 }
 
-void CSessionLog::TruncateTo(std::uint32_t position) {
-    if (open_)
-        file_.TruncateTo(position);
+void CSessionLog::TruncateTo(std::uint64_t position) {
+    if (open_) file_.TruncateTo(position);
 }
 
 void CSessionLog::EndSession() {
-    if (!open_)
-        return;
+    if (!open_) return;
     std::string record = LogText(kTextSessionEnd);
     record += FormatTimeStamp(clock_.Now());
     record += kLineEnd;

@@ -25,8 +25,8 @@ public:
     void BeginSession() override;
     bool IsOpen() const override { return open_; }
     void WriteSpin(int number) override;
-    std::uint32_t GetPosition() override;
-    void TruncateTo(std::uint32_t position) override;
+    std::uint64_t GetPosition() override;
+    void TruncateTo(std::uint64_t position) override;
     void EndSession() override;
     std::uint64_t SessionSerial() const override { return sessionSerial_; }
 

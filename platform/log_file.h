@@ -19,8 +19,8 @@ public:
 
     bool Open() override;
     void Write(std::string_view bytes) override;
-    std::uint32_t Position() override;
-    void TruncateTo(std::uint32_t position) override;
+    std::uint64_t Position() override;
+    void TruncateTo(std::uint64_t position) override;
     void Close() override;
 
     bool IsOpen() const { return handle_ != kNoHandle; }

@@ -56,23 +56,23 @@ void LogFile::Write(std::string_view bytes) {
     }
 }
 
-std::uint32_t LogFile::Position() {
-    if (!IsOpen())
-        return 0;
-    return static_cast<std::uint32_t>(::lseek(static_cast<int>(handle_), 0, SEEK_CUR));
+std::uint64_t LogFile::Position() {
+    if (!IsOpen()) return 0;
+    const off_t position = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
+    // An unknown position must never become a truncation to the start.
+    return position < 0 ? UINT64_MAX : static_cast<std::uint64_t>(position);
 }
 
-void LogFile::TruncateTo(std::uint32_t position) {
-    if (!IsOpen())
-        return;
+void LogFile::TruncateTo(std::uint64_t position) {
+    static_assert(sizeof(off_t) == 8, "log positions beyond 4 GiB need a 64-bit off_t");
+    if (!IsOpen() || position > static_cast<std::uint64_t>(INT64_MAX)) return;
     const int fd = static_cast<int>(handle_);
     [[maybe_unused]] const int truncated = ::ftruncate(fd, static_cast<off_t>(position));
     ::lseek(fd, static_cast<off_t>(position), SEEK_SET);
 }
 
 void LogFile::Close() {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     ::close(static_cast<int>(handle_));  // also drops the lock
     handle_ = kNoHandle;
 }

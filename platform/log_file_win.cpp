@@ -25,8 +25,7 @@ LogFile::~LogFile() {
 }
 
 bool LogFile::Open() {
-    if (IsOpen())
-        return true;
+    if (IsOpen()) return true;
     // Share-read only: others may read the log while we hold it, nobody else
     // may open it for writing.
     const HANDLE file = ::CreateFileW(Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -58,25 +57,23 @@ void LogFile::Write(std::string_view bytes) {
     }
 }
 
-std::uint32_t LogFile::Position() {
-    if (!IsOpen())
-        return 0;
-    LONG high = 0;
-    return static_cast<std::uint32_t>(::SetFilePointer(AsHandle(handle_), 0, &high, FILE_CURRENT));
+std::uint64_t LogFile::Position() {
+    if (!IsOpen()) return 0;
+    LARGE_INTEGER position{};
+    // An unknown position must never become a truncation to the start.
+    if (!::SetFilePointerEx(AsHandle(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT)) return UINT64_MAX;
+    return static_cast<std::uint64_t>(position.QuadPart);
 }
 
-void LogFile::TruncateTo(std::uint32_t position) {
-    if (!IsOpen())
-        return;
-    // With a high part the low part counts as unsigned, so positions past 2 GB stay positive.
-    LONG high = 0;
-    ::SetFilePointer(AsHandle(handle_), static_cast<LONG>(position), &high, FILE_BEGIN);
-    ::SetEndOfFile(AsHandle(handle_));
+void LogFile::TruncateTo(std::uint64_t position) {
+    if (!IsOpen() || position > static_cast<std::uint64_t>(INT64_MAX)) return;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(position);
+    if (::SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN)) ::SetEndOfFile(AsHandle(handle_));
 }
 
 void LogFile::Close() {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     ::CloseHandle(AsHandle(handle_));
     handle_ = kNoHandle;
 }

@@ -44,11 +44,10 @@ void ShowCountersFor(Tracker& tracker, const TextSource& texts, int number, Coun
     const int first = number == 0 ? kCustomGroupCategory : 0;
     for (int k = first; k < kCategoryCount; ++k) {
         if (k == kSingleNumberCategory) continue;
-        std::span<std::int32_t> row = tracker.MembershipRow(k, number);
+        const std::span<const std::int32_t> row = tracker.SortMembershipRow(k, number);
         const int count = RowEntryCount(row);
         if (count == 0) continue;
-        std::span<std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(count));
-        if (count > 1) std::sort(entries.begin(), entries.end());
+        const std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(count));
         const CategoryRows& kind = kRows[k];
         const std::span<const BetItem> items = tracker.Items(k);
         const int listed = kind.rows == RowsOf::First ? 1 : count;

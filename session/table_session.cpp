@@ -29,14 +29,14 @@ bool TableSession::ReadFields() {
         fields_.ReportNotANumber(Field::Score);
         return false;
     }
-    tracker_->score = *score;
+    tracker_->SetScore(*score);
     const auto chip = ReadFieldNumber(fields_.Text(Field::Chip));
     if (!chip) {
         fields_.ReportNotANumber(Field::Chip);
         return false;
     }
-    tracker_->chipValue = *chip;
-    tracker_->recentText = fields_.Text(Field::Recent);
+    tracker_->SetChipValue(*chip);
+    tracker_->SetRecentText(fields_.Text(Field::Recent));
     return true;
 }
 
@@ -66,7 +66,7 @@ bool TableSession::ResetCommand() {
 }
 
 void TableSession::ToggleMonitor() {
-    tracker_->monitorMode = tracker_->monitorMode != 0 ? 0 : 1;
+    tracker_->SetMonitorMode(tracker_->monitorMode == 0);
     if (tracker_->monitorMode != 0) {
         EnterMonitorMode();
     } else {
@@ -76,29 +76,13 @@ void TableSession::ToggleMonitor() {
 
 bool TableSession::EnterMonitorMode() {
     if (!ReadFields()) return false;  // the mode stays on without its other steps
-    Tracker& t = *tracker_;
-    for (int k = 0; k < kCategoryCount; ++k) {
-        std::span<BetItem> items = t.ItemsInUse(k);
-        for (int j = 0; j < static_cast<int>(items.size()); ++j) {
-            BetItem& item = items[j];
-            if (item.step != -1) {
-                // The stake on the table goes back; a group staked on each of its numbers.
-                const int factor = k == kCustomGroupCategory ? t.GroupSize(k, j) : 1;
-                t.score = static_cast<float>(static_cast<double>(t.score) +
-                                             static_cast<double>(factor) * Tracker::StakeOf(item) * t.chipValue);
-                item.step = -1;
-            }
-            item.threshold = item.threshold1;
-        }
-    }
+    tracker_->EnterMonitorMode();
     WriteFields();
     return true;
 }
 
 void TableSession::LeaveMonitorMode() {
-    for (int k = 0; k < kCategoryCount; ++k) {
-        for (BetItem& item : tracker_->ItemsInUse(k)) item.step = -1;
-    }
+    tracker_->LeaveMonitorMode();
 }
 
 void TableSession::PrepareSettings() {
@@ -114,7 +98,7 @@ void TableSession::FinishSettings(bool saved) {
     }
     if (!ReadFields()) return;  // the model stays changed but is not applied
     ApplySettings(*tracker_, *model_);
-    tracker_->undoUnavailable = 1;
+    tracker_->DisableUndo();
     WriteFields();
 }
 
@@ -132,19 +116,19 @@ SaveResult TableSession::SaveSettingsUnchanged() {
 }
 
 void TableSession::ToggleRepeatLast() {
-    tracker_->repeatLast = tracker_->repeatLast != 0 ? 0 : 1;
+    tracker_->SetRepeatLast(tracker_->repeatLast == 0);
 }
 
 void TableSession::ToggleAsyncReset() {
-    tracker_->asyncReset = tracker_->asyncReset != 0 ? 0 : 1;
+    tracker_->SetAsyncReset(tracker_->asyncReset == 0);
 }
 
 void TableSession::ToggleShowBets() {
-    tracker_->showBets = tracker_->showBets != 0 ? 0 : 1;
+    tracker_->SetShowBets(tracker_->showBets == 0);
 }
 
 void TableSession::VersionCommand(int commandId) {
-    tracker_->alwaysMaxBets = commandId == kVersion1Command ? 0 : 1;
+    tracker_->SetAlwaysMaxBets(commandId != kVersion1Command);
 }
 
 }  // namespace vellantorium

@@ -59,16 +59,7 @@ void ResetCategorySettings(SettingsModel& model, int category) {
 
 void ResetGroupSettings(SettingsModel& model, int slot) {
     GroupSettings& g = model.groups[slot];
-    g.item.index = slot;
-    g.item.category = kGroups;
-    g.item.absenceCount = 0;
-    g.item.step = -1;
-    g.item.lockedUntilHit = 0;
-    g.item.randomThreshold = 0;
-    g.item.threshold = 1;
-    g.item.threshold1 = 1;
-    g.item.threshold2 = 1;
-    g.item.progression = Progression::Default();
+    g.item = StartItem(slot, kGroups);
     g.useGroupProgression = 0;
     g.useGroupThreshold = 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -12,20 +13,20 @@ using testing::SetGroups;
 
 TEST(Bets, RedSeriesFromStartSettings) {
     auto t = MakeTracker();
-    t->categories[1].enabled = 0;
-    t->categories[2].enabled = 0;
+    Edit(*t).categories[1].enabled = 0;
+    Edit(*t).categories[2].enabled = 0;
     t->EnterNumber(2);
-    EXPECT_EQ(t->score, 0.0f);
+    EXPECT_EQ(Edit(*t).score, 0.0f);
     t->EnterNumber(4);  // red missed twice: starts at 1 chip
-    EXPECT_EQ(t->score, -1.0f);
-    EXPECT_EQ(t->Items(0)[1].step, 0);
+    EXPECT_EQ(Edit(*t).score, -1.0f);
+    EXPECT_EQ(Edit(*t).Items(0)[1].step, 0);
     t->EnterNumber(6);  // lost: second stake of 2
-    EXPECT_EQ(t->score, -3.0f);
-    EXPECT_EQ(t->Items(0)[1].step, 1);
+    EXPECT_EQ(Edit(*t).score, -3.0f);
+    EXPECT_EQ(Edit(*t).Items(0)[1].step, 1);
     t->EnterNumber(1);  // red wins 2 x 2
-    EXPECT_EQ(t->score, 1.0f);
-    EXPECT_EQ(t->Items(0)[1].step, -1);
-    EXPECT_EQ(t->Items(0)[0].step, -1);
+    EXPECT_EQ(Edit(*t).score, 1.0f);
+    EXPECT_EQ(Edit(*t).Items(0)[1].step, -1);
+    EXPECT_EQ(Edit(*t).Items(0)[0].step, -1);
 }
 
 // Dozens with room for three bets; a spin of 1 makes dozens 2 and 3 candidates.
@@ -40,12 +41,12 @@ TEST_P(Versions, DecideWhetherTooFewCandidatesStart) {
     auto t = MakeTracker();
     DisableAll(*t);
     Configure(*t, 3, 1, 1, {1}, 3);
-    t->alwaysMaxBets = GetParam().alwaysMaxBets;
+    Edit(*t).alwaysMaxBets = GetParam().alwaysMaxBets;
     t->EnterNumber(1);
     int running = 0;
-    for (const BetItem& item : t->Items(3)) running += item.step == 0 ? 1 : 0;
+    for (const BetItem& item : Edit(*t).Items(3)) running += item.step == 0 ? 1 : 0;
     EXPECT_EQ(running, GetParam().started);
-    EXPECT_EQ(t->score, -static_cast<float>(GetParam().started));
+    EXPECT_EQ(Edit(*t).score, -static_cast<float>(GetParam().started));
 }
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwo, Versions, ::testing::Values(VersionCase{0, 2}, VersionCase{1, 0}),
@@ -56,15 +57,15 @@ TEST(Bets, FiveCandidatesForThreePlacesStartTheLongestAbsent) {
         auto t = MakeTracker();
         DisableAll(*t);
         Configure(*t, 7, 1, 1000, {1}, 3);
-        t->alwaysMaxBets = version;
+        Edit(*t).alwaysMaxBets = version;
         const int counts[] = {5, 9, 7, 3, 8};
         for (int i = 0; i < 5; ++i) {
-            t->Items(7)[i].absenceCount = counts[i];
-            t->Items(7)[i].threshold = 1;
+            Edit(*t).Items(7)[i].absenceCount = counts[i];
+            Edit(*t).Items(7)[i].threshold = 1;
         }
-        t->EvaluateCategory(7, {});
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(t->Items(7)[i].step, (i == 1 || i == 2 || i == 4) ? 0 : -1) << i;
-        EXPECT_EQ(t->score, -3.0f);
+        Edit(*t).EvaluateCategory(7, {});
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(Edit(*t).Items(7)[i].step, (i == 1 || i == 2 || i == 4) ? 0 : -1) << i;
+        EXPECT_EQ(Edit(*t).score, -3.0f);
     }
 }
 
@@ -72,30 +73,30 @@ TEST(Bets, AWinTakesOffTheOtherBetsOfItsCategory) {
     auto t = MakeTracker();
     DisableAll(*t);
     Configure(*t, 3, 1, 1000, {1, 2, 4}, 2);
-    t->Items(3)[0].step = 0;
-    t->Items(3)[1].step = 0;
-    t->Items(3)[2].absenceCount = 5;
-    t->Items(3)[2].threshold = 1;
-    t->alwaysMaxBets = 0;
+    Edit(*t).Items(3)[0].step = 0;
+    Edit(*t).Items(3)[1].step = 0;
+    Edit(*t).Items(3)[2].absenceCount = 5;
+    Edit(*t).Items(3)[2].threshold = 1;
+    Edit(*t).alwaysMaxBets = 0;
     t->EnterNumber(5);  // dozen 1 wins, dozen 2 loses
-    EXPECT_EQ(t->Items(3)[0].step, -1);
-    EXPECT_EQ(t->Items(3)[0].lockedUntilHit, 0);
-    EXPECT_EQ(t->Items(3)[1].step, -1);
-    EXPECT_EQ(t->Items(3)[1].lockedUntilHit, 1);
-    EXPECT_EQ(t->Items(3)[2].step, 0);  // both places free again: a new bet starts
-    EXPECT_EQ(t->score, 3.0f - 1.0f);
+    EXPECT_EQ(Edit(*t).Items(3)[0].step, -1);
+    EXPECT_EQ(Edit(*t).Items(3)[0].lockedUntilHit, 0);
+    EXPECT_EQ(Edit(*t).Items(3)[1].step, -1);
+    EXPECT_EQ(Edit(*t).Items(3)[1].lockedUntilHit, 1);
+    EXPECT_EQ(Edit(*t).Items(3)[2].step, 0);  // both places free again: a new bet starts
+    EXPECT_EQ(Edit(*t).score, 3.0f - 1.0f);
 }
 
 TEST(Bets, WithoutTakeOffAllTheLoserGoesOn) {
     auto t = MakeTracker();
     DisableAll(*t);
     Configure(*t, 3, 1, 1000, {1, 2, 4}, 2);
-    t->categories[3].takeOffAll = 0;
-    t->Items(3)[0].step = 0;
-    t->Items(3)[1].step = 0;
+    Edit(*t).categories[3].takeOffAll = 0;
+    Edit(*t).Items(3)[0].step = 0;
+    Edit(*t).Items(3)[1].step = 0;
     t->EnterNumber(5);
-    EXPECT_EQ(t->Items(3)[1].step, 1);
-    EXPECT_EQ(t->score, 3.0f - 2.0f);
+    EXPECT_EQ(Edit(*t).Items(3)[1].step, 1);
+    EXPECT_EQ(Edit(*t).score, 3.0f - 2.0f);
 }
 
 TEST(Bets, LastStakeLostEndsTheSeriesOrRepeats) {
@@ -103,20 +104,20 @@ TEST(Bets, LastStakeLostEndsTheSeriesOrRepeats) {
         auto t = MakeTracker();
         DisableAll(*t);
         Configure(*t, 0, 1, 1, {1, 2});
-        t->repeatLast = repeat;
+        Edit(*t).repeatLast = repeat;
         t->EnterNumber(2);  // red starts: -1
         t->EnterNumber(4);  // second stake: -3
         t->EnterNumber(6);  // last stake lost
         if (repeat) {
-            EXPECT_EQ(t->Items(0)[1].step, 1);
-            EXPECT_EQ(t->score, -5.0f);
+            EXPECT_EQ(Edit(*t).Items(0)[1].step, 1);
+            EXPECT_EQ(Edit(*t).score, -5.0f);
         } else {
-            EXPECT_EQ(t->Items(0)[1].step, -1);
-            EXPECT_EQ(t->Items(0)[1].lockedUntilHit, 1);
-            EXPECT_EQ(t->score, -3.0f);
+            EXPECT_EQ(Edit(*t).Items(0)[1].step, -1);
+            EXPECT_EQ(Edit(*t).Items(0)[1].lockedUntilHit, 1);
+            EXPECT_EQ(Edit(*t).score, -3.0f);
             t->EnterNumber(8);  // locked: no new series until red comes
-            EXPECT_EQ(t->Items(0)[1].step, -1);
-            EXPECT_EQ(t->score, -3.0f);
+            EXPECT_EQ(Edit(*t).Items(0)[1].step, -1);
+            EXPECT_EQ(Edit(*t).score, -3.0f);
         }
     }
 }
@@ -126,12 +127,12 @@ TEST(Bets, AsynchronousResetClearsTheCategoryAfterAWinOrALostSeries) {
         auto t = MakeTracker();
         DisableAll(*t);
         Configure(*t, 0, 1, 1, {1});
-        t->asyncReset = async;
+        Edit(*t).asyncReset = async;
         t->EnterNumber(2);  // red starts
         t->EnterNumber(4);  // red's only stake lost: series over
-        EXPECT_EQ(t->Items(0)[0].absenceCount, 0);
-        EXPECT_EQ(t->Items(0)[1].absenceCount, async ? 0 : 2);
-        EXPECT_EQ(t->Items(0)[1].lockedUntilHit, async ? 0 : 1);
+        EXPECT_EQ(Edit(*t).Items(0)[0].absenceCount, 0);
+        EXPECT_EQ(Edit(*t).Items(0)[1].absenceCount, async ? 0 : 2);
+        EXPECT_EQ(Edit(*t).Items(0)[1].lockedUntilHit, async ? 0 : 1);
     }
 }
 
@@ -139,12 +140,12 @@ TEST(Bets, TwoBetsWinningOneSpinEachPay) {
     auto t = MakeTracker();
     DisableAll(*t);
     Configure(*t, 8, 1, 1000, {1, 3}, 2);
-    t->Items(8)[0].step = 1;  // 1-2 at 3 chips
-    t->Items(8)[1].step = 0;  // 2-3 at 1 chip
+    Edit(*t).Items(8)[0].step = 1;  // 1-2 at 3 chips
+    Edit(*t).Items(8)[1].step = 0;  // 2-3 at 1 chip
     t->EnterNumber(2);
-    EXPECT_EQ(t->score, 18.0f * 3 + 18.0f * 1);
-    EXPECT_EQ(t->Items(8)[0].step, -1);
-    EXPECT_EQ(t->Items(8)[1].step, -1);
+    EXPECT_EQ(Edit(*t).score, 18.0f * 3 + 18.0f * 1);
+    EXPECT_EQ(Edit(*t).Items(8)[0].step, -1);
+    EXPECT_EQ(Edit(*t).Items(8)[1].step, -1);
 }
 
 TEST(Bets, CustomGroupStakesOncePerNumber) {
@@ -155,12 +156,12 @@ TEST(Bets, CustomGroupStakesOncePerNumber) {
     EXPECT_EQ(t->GroupSize(10, 0), 4);
     EXPECT_EQ(t->GroupSize(10, 1), 0);
     t->EnterNumber(10);  // group 0 starts: 4 numbers at 1 chip; the empty group never bets
-    EXPECT_EQ(t->score, -4.0f);
-    EXPECT_EQ(t->Items(10)[1].step, -1);
+    EXPECT_EQ(Edit(*t).score, -4.0f);
+    EXPECT_EQ(Edit(*t).Items(10)[1].step, -1);
     t->EnterNumber(20);  // lost: 4 numbers at 2 chips
-    EXPECT_EQ(t->score, -12.0f);
+    EXPECT_EQ(Edit(*t).score, -12.0f);
     t->EnterNumber(3);  // one number wins 36 x 2
-    EXPECT_EQ(t->score, 60.0f);
+    EXPECT_EQ(Edit(*t).score, 60.0f);
 }
 
 TEST(Bets, CustomGroupsSharingANumberBothWin) {
@@ -168,17 +169,17 @@ TEST(Bets, CustomGroupsSharingANumberBothWin) {
     DisableAll(*t);
     SetGroups(*t, {{5, 6}, {5}});
     Configure(*t, 10, 1, 1000, {1}, 2);
-    t->Items(10)[0].step = 0;
-    t->Items(10)[1].step = 0;
+    Edit(*t).Items(10)[0].step = 0;
+    Edit(*t).Items(10)[1].step = 0;
     t->EnterNumber(5);
-    EXPECT_EQ(t->score, 72.0f);
+    EXPECT_EQ(Edit(*t).score, 72.0f);
 }
 
 TEST(Bets, ARandomThresholdIsDrawnAfterAWin) {
     auto t = MakeTracker({32767});
     DisableAll(*t);
     Configure(*t, 0, 1, 1, {1});
-    BetItem& red = t->Items(0)[1];
+    BetItem& red = Edit(*t).Items(0)[1];
     red.randomThreshold = 1;
     red.threshold1 = 3;
     red.threshold2 = 7;

@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "rounding.h"
 #include "test_support.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -53,7 +54,7 @@ TEST(Catalogue, OutsideBetsCoverEachNumberOnceAndItemsCoverTheirNumbers) {
 TEST(Catalogue, StartValues) {
     auto t = MakeTracker();
     for (int k = 0; k < kCategoryCount; ++k) {
-        const BetCategory& c = t->categories[k];
+        const BetCategory& c = Edit(*t).categories[k];
         EXPECT_EQ(c.index, k);
         EXPECT_EQ(c.enabled, k <= 2 ? 1 : 0);
         EXPECT_EQ(c.takeOffAll, 1);
@@ -62,18 +63,18 @@ TEST(Catalogue, StartValues) {
         EXPECT_EQ(c.maxBets, 1);
         EXPECT_EQ(c.itemCount, k == 10 ? 0 : kCatalogue[k].itemCapacity);
         EXPECT_EQ(c.payout, kCatalogue[k].payout);
-        for (const BetItem& item : t->Items(k)) {
+        for (const BetItem& item : Edit(*t).Items(k)) {
             EXPECT_EQ(item.step, -1);
             EXPECT_EQ(item.threshold, k <= 2 ? 2 : 1);
             EXPECT_EQ(item.progression.length, k <= 2 ? 3 : 1);
             EXPECT_EQ(item.progression.steps[item.progression.length], -1);
         }
     }
-    EXPECT_EQ(t->score, 0.0f);
-    EXPECT_EQ(t->chipValue, 1.0f);
-    EXPECT_EQ(t->alwaysMaxBets, 1);
-    EXPECT_EQ(t->showBets, 1);
-    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(Edit(*t).score, 0.0f);
+    EXPECT_EQ(Edit(*t).chipValue, 1.0f);
+    EXPECT_EQ(Edit(*t).alwaysMaxBets, 1);
+    EXPECT_EQ(Edit(*t).showBets, 1);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 1);
     for (int n = 0; n < kNumberCount; ++n) {
         EXPECT_EQ(t->MembershipRow(10, n)[0], 0);
         EXPECT_EQ(t->MembershipRow(10, n)[1], -1);
@@ -111,7 +112,7 @@ TEST(Rounding, DrawnThresholdsStayBetweenTheBounds) {
         BetItem item{};
         item.threshold1 = 3;
         item.threshold2 = 7;
-        t->DrawThreshold(item);
+        Edit(*t).DrawThreshold(item);
         EXPECT_EQ(item.threshold, c.threshold) << "r " << c.r;
     }
 }

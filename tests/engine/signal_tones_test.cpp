@@ -4,6 +4,7 @@
 
 #include "signal_tones.h"
 #include "test_support.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -15,19 +16,19 @@ std::vector<int> Frequencies(const Tracker& t) {
 
 TEST(SignalTones, OneToneForEachSoundingCategoryInOrder) {
     auto t = testing::MakeTracker();
-    for (int k = 0; k < kCategoryCount; ++k) t->categories[k].enabled = 1;
+    for (int k = 0; k < kCategoryCount; ++k) Edit(*t).categories[k].enabled = 1;
     testing::SetGroups(*t, {{1}});
     EXPECT_TRUE(Frequencies(*t).empty());
-    t->Items(8)[3].step = 0;
-    t->Items(0)[1].step = 2;
-    t->Items(0)[0].step = 0;  // a second bet of the category adds no tone
+    Edit(*t).Items(8)[3].step = 0;
+    Edit(*t).Items(0)[1].step = 2;
+    Edit(*t).Items(0)[0].step = 0;  // a second bet of the category adds no tone
     EXPECT_EQ(Frequencies(*t), (std::vector<int>{500, 3000}));
-    t->Items(10)[0].step = 0;
-    t->Items(4)[0].step = 0;
-    t->Items(5)[0].step = 0;
+    Edit(*t).Items(10)[0].step = 0;
+    Edit(*t).Items(4)[0].step = 0;
+    Edit(*t).Items(5)[0].step = 0;
     EXPECT_EQ(Frequencies(*t), (std::vector<int>{500, 1000, 1500, 3000, 4000}));
-    t->categories[0].soundSignal = 0;
-    t->categories[8].enabled = 0;
+    Edit(*t).categories[0].soundSignal = 0;
+    Edit(*t).categories[8].enabled = 0;
     EXPECT_EQ(Frequencies(*t), (std::vector<int>{1000, 1500, 4000}));
 }
 

@@ -7,6 +7,7 @@
 
 #include "ports.h"
 #include "tracker.h"
+#include "tracker_edit.h"
 
 namespace vellantorium::testing {
 
@@ -41,17 +42,17 @@ inline Progression MakeProgression(std::initializer_list<int> stakes) {
 // one progression for every item.
 inline void Configure(Tracker& t, int category, int enabled, int threshold, std::initializer_list<int> stakes,
                       int maxBets = 1) {
-    BetCategory& c = t.categories[category];
+    BetCategory& c = Edit(t).categories[category];
     c.enabled = enabled;
     c.maxBets = maxBets;
-    for (BetItem& item : t.Items(category)) {
+    for (BetItem& item : Edit(t).Items(category)) {
         item.threshold = item.threshold1 = item.threshold2 = threshold;
         item.progression = MakeProgression(stakes);
     }
 }
 
 inline void DisableAll(Tracker& t) {
-    for (BetCategory& c : t.categories) c.enabled = 0;
+    for (BetCategory& c : Edit(t).categories) c.enabled = 0;
 }
 
 // Custom groups given as lists of numbers, written into the group table.
@@ -65,12 +66,12 @@ inline void SetGroups(Tracker& t, const std::vector<std::vector<int>>& groups) {
             row[0] += 1;
         }
     }
-    t.categories[kCustomGroupCategory].itemCount = static_cast<int>(groups.size());
+    Edit(t).categories[kCustomGroupCategory].itemCount = static_cast<int>(groups.size());
     for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
-        t.Items(kCustomGroupCategory)[g].index = g;
-        t.Items(kCustomGroupCategory)[g].category = kCustomGroupCategory;
+        Edit(t).Items(kCustomGroupCategory)[g].index = g;
+        Edit(t).Items(kCustomGroupCategory)[g].category = kCustomGroupCategory;
     }
-    t.SetGroupMembership(table);
+    Edit(t).SetGroupMembership(table);
 }
 
 inline std::vector<int> RowItems(const Tracker& t, int category, int number) {

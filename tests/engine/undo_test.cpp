@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -18,7 +19,9 @@ class MemoryLog final : public SessionLogPort {
 public:
     std::string text;
     bool openable = true;
-    std::vector<std::uint32_t> truncations;
+    std::vector<std::uint64_t> truncations;
+    // Where the file's text starts: a log beyond 4 GiB when set high.
+    std::uint64_t base = 0;
 
     void BeginSession() override {
         if (open_ || !openable) return;
@@ -28,10 +31,10 @@ public:
     }
     bool IsOpen() const override { return open_; }
     void WriteSpin(int number) override { text += std::to_string(number) + "\n"; }
-    std::uint32_t GetPosition() override { return static_cast<std::uint32_t>(text.size()); }
-    void TruncateTo(std::uint32_t position) override {
+    std::uint64_t GetPosition() override { return base + text.size(); }
+    void TruncateTo(std::uint64_t position) override {
         truncations.push_back(position);
-        text.resize(position);
+        text.resize(position - base);
     }
     void EndSession() override {
         if (!open_) return;
@@ -62,7 +65,7 @@ struct UndoFixture : ::testing::Test {
     std::vector<std::int32_t> Counters() const {
         std::vector<std::int32_t> out;
         for (int k = 0; k < kCategoryCount; ++k) {
-            for (const BetItem& item : t->ItemsInUse(k)) {
+            for (const BetItem& item : Edit(*t).ItemsInUse(k)) {
                 out.insert(out.end(), {item.absenceCount, item.step, item.lockedUntilHit});
             }
         }
@@ -70,48 +73,59 @@ struct UndoFixture : ::testing::Test {
     }
 };
 
+// Positions of a log that crosses 4 GiB reach the port whole.
+TEST_F(UndoFixture, PositionsBeyondFourGibReachTheLogWhole) {
+    log.base = (std::uint64_t{1} << 32) - 4;
+    t->EnterNumber(1);
+    t->EnterNumber(20);
+    t->Undo();
+    ASSERT_EQ(log.truncations.size(), 1u);
+    EXPECT_EQ(log.truncations[0], log.base + 8);  // "begin", then the line of 1
+    EXPECT_EQ(log.text, "begin\n1\n");
+}
+
 TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
     const auto before = Counters();
     t->EnterNumber(1);
     t->EnterNumber(2);
     const auto afterFirst = Counters();
-    const float scoreAfterFirst = t->score;
+    const float scoreAfterFirst = Edit(*t).score;
     t->EnterNumber(4);
-    t->showBets = 0;
+    Edit(*t).showBets = 0;
     t->Undo();
     EXPECT_EQ(Counters(), afterFirst);
-    EXPECT_EQ(t->score, scoreAfterFirst);
+    EXPECT_EQ(Edit(*t).score, scoreAfterFirst);
     EXPECT_EQ(log.text, "begin\n1\n2\n");
-    EXPECT_EQ(t->spinCount, 2);
-    EXPECT_EQ(t->recentText, "1,2");
-    EXPECT_EQ(t->showBets, 1);
-    EXPECT_EQ(t->undoUnavailable, 0);
+    EXPECT_EQ(Edit(*t).spinCount, 2);
+    EXPECT_EQ(Edit(*t).recentText, "1,2");
+    EXPECT_EQ(Edit(*t).showBets, 1);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 0);
     EXPECT_TRUE(tone.tones.empty());
     t->Undo();
     t->Undo();
     EXPECT_EQ(Counters(), before);
-    EXPECT_EQ(t->score, 0.0f);
+    EXPECT_EQ(Edit(*t).score, 0.0f);
     EXPECT_EQ(log.text, "begin\n");
     EXPECT_TRUE(log.IsOpen());
-    EXPECT_EQ(t->spinCount, 0);
-    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(Edit(*t).spinCount, 0);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 1);
     EXPECT_EQ(tone.tones, (std::vector<std::pair<int, int>>{{2000, 100}}));
 }
 
 TEST_F(UndoFixture, SevenSpinsSixUndos) {
     t->EnterNumber(3);
     const auto afterFirst = Counters();
-    const float scoreAfterFirst = t->score;
+    const float scoreAfterFirst = Edit(*t).score;
     for (int n : {5, 7, 9, 11, 13, 15}) t->EnterNumber(n);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(t->undoUnavailable, 0) << i;
+        EXPECT_EQ(Edit(*t).undoUnavailable, 0) << i;
         t->Undo();
     }
     EXPECT_EQ(Counters(), afterFirst);
-    EXPECT_EQ(t->score, scoreAfterFirst);
-    EXPECT_EQ(t->recentText, "");
-    EXPECT_EQ(t->spinCount, 1);
-    EXPECT_EQ(t->undoUnavailable, 1);
+    EXPECT_EQ(Edit(*t).score, scoreAfterFirst);
+    EXPECT_EQ(Edit(*t).recentText, "");
+    EXPECT_EQ(Edit(*t).spinCount, 1);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 1);
     EXPECT_EQ(tone.tones.size(), 1u);
     EXPECT_EQ(log.text, "begin\n3\n");
     t->Undo();  // nothing left: only the tone and the flag
@@ -126,7 +140,7 @@ TEST_F(UndoFixture, APositionFromAnEarlierSessionLeavesTheLogAlone) {
     log.EndSession();  // as a language switch does
     t->Undo();
     EXPECT_EQ(log.text, "begin\n8\n9\nend\n");
-    EXPECT_EQ(t->spinCount, 1);
+    EXPECT_EQ(Edit(*t).spinCount, 1);
     t->EnterNumber(10);  // a new session
     t->Undo();
     t->Undo();
@@ -143,7 +157,7 @@ TEST_F(UndoFixture, ASpinWithoutLogRecordsNoPosition) {
     t->Undo();
     EXPECT_EQ(log.text, "begin\n");
     EXPECT_EQ(log.truncations.size(), 1u);
-    EXPECT_EQ(t->spinCount, 0);
+    EXPECT_EQ(Edit(*t).spinCount, 0);
 }
 
 TEST_F(UndoFixture, SnapshotsOfAnotherGroupCountAreUsedUpWithoutRestoring) {
@@ -152,42 +166,42 @@ TEST_F(UndoFixture, SnapshotsOfAnotherGroupCountAreUsedUpWithoutRestoring) {
     t->EnterNumber(6);
     SetGroups(*t, {{1, 2}, {3}});
     const auto now = Counters();
-    const float score = t->score;
+    const float score = Edit(*t).score;
     t->Undo();
     EXPECT_EQ(Counters(), now);
-    EXPECT_EQ(t->score, score);
-    EXPECT_EQ(t->spinCount, 2);
-    EXPECT_EQ(t->recentText, "5");
+    EXPECT_EQ(Edit(*t).score, score);
+    EXPECT_EQ(Edit(*t).spinCount, 2);
+    EXPECT_EQ(Edit(*t).recentText, "5");
     EXPECT_EQ(log.text, "begin\n5\n6\n");
-    EXPECT_EQ(t->undoUnavailable, 0);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 0);
 }
 
 TEST_F(UndoFixture, ResetEndsTheSessionAndKeepsSettings) {
     DisableAll(*t);
     Configure(*t, 0, 1, 1, {1});
-    t->Items(0)[1].randomThreshold = 1;
-    t->Items(0)[1].threshold = 5;
-    t->chipValue = 2.5f;
+    Edit(*t).Items(0)[1].randomThreshold = 1;
+    Edit(*t).Items(0)[1].threshold = 5;
+    Edit(*t).chipValue = 2.5f;
     for (int n : {2, 4}) t->EnterNumber(n);
-    t->showBets = 0;
+    Edit(*t).showBets = 0;
     t->Reset();
     EXPECT_EQ(log.text, "begin\n2\n4\nend\n");
     for (int k = 0; k < kCategoryCount; ++k) {
-        for (const BetItem& item : t->ItemsInUse(k)) {
+        for (const BetItem& item : Edit(*t).ItemsInUse(k)) {
             EXPECT_EQ(item.absenceCount, 0);
             EXPECT_EQ(item.step, -1);
             EXPECT_EQ(item.lockedUntilHit, 0);
         }
     }
-    EXPECT_EQ(t->Items(0)[1].threshold, 5);
-    EXPECT_EQ(t->chipValue, 2.5f);
-    EXPECT_EQ(t->score, 0.0f);
-    EXPECT_EQ(t->recentText, "");
-    EXPECT_EQ(t->spinCount, 0);
-    EXPECT_EQ(t->undoUnavailable, 1);
-    EXPECT_EQ(t->showBets, 1);
+    EXPECT_EQ(Edit(*t).Items(0)[1].threshold, 5);
+    EXPECT_EQ(Edit(*t).chipValue, 2.5f);
+    EXPECT_EQ(Edit(*t).score, 0.0f);
+    EXPECT_EQ(Edit(*t).recentText, "");
+    EXPECT_EQ(Edit(*t).spinCount, 0);
+    EXPECT_EQ(Edit(*t).undoUnavailable, 1);
+    EXPECT_EQ(Edit(*t).showBets, 1);
     t->Undo();  // the ring is empty after a reset
-    EXPECT_EQ(t->spinCount, 0);
+    EXPECT_EQ(Edit(*t).spinCount, 0);
     t->Reset();  // no open session: nothing written
     EXPECT_EQ(log.text, "begin\n2\n4\nend\n");
 }

@@ -87,6 +87,24 @@ TEST(LogFile, APipeInItsPlaceIsAFileThatCannotBeOpened) {
 }
 #endif
 
+
+// Positions past 4 GiB, in a sparse file: none of them wraps.
+TEST(LogFile, PositionsBeyondFourGibStayWhole) {
+    TempDir dir;
+    const std::uint64_t start = (std::uint64_t{5} << 32) + 7;
+    WriteBytes(dir.LogPath(), "");
+    fs::resize_file(dir.LogPath(), start);
+    LogFile file(dir.Path());
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(file.Position(), start);
+    file.Write("abc");
+    EXPECT_EQ(file.Position(), start + 3);
+    file.TruncateTo(start + 1);
+    EXPECT_EQ(file.Position(), start + 1);
+    file.Close();
+    EXPECT_EQ(fs::file_size(dir.LogPath()), start + 1);
+}
+
 // Something keeps the log from opening; once it is cleared, the next spin's
 // BeginSession opens the file and writes the header then.
 struct Blocker {
@@ -109,8 +127,7 @@ TEST_P(LogOpenFailure, StaysClosedAndSilentUntilItCanOpen) {
         GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
     }
 #else
-    if (blocker.needsPermissions)
-        GTEST_SKIP() << "POSIX permission bits";
+    if (blocker.needsPermissions) GTEST_SKIP() << "POSIX permission bits";
 #endif
     TempDir dir;
     const fs::path logDirectory = blocker.block(dir);
@@ -156,25 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Blocker{"ReadOnlyFile", true,
                               [](const TempDir& dir) {
                                   WriteBytes(dir.LogPath(), "kept\r\n");
-                                  fs::permissions(dir.LogPath(), fs::perms::owner_read |
-                                                                     fs::perms::group_read |
+                                  fs::permissions(dir.LogPath(), fs::perms::owner_read | fs::perms::group_read |
                                                                      fs::perms::others_read);
                                   return dir.Path();
                               },
                               [](const TempDir& dir) {
-                                  fs::permissions(dir.LogPath(), fs::perms::owner_write,
-                                                  fs::perm_options::add);
+                                  fs::permissions(dir.LogPath(), fs::perms::owner_write, fs::perm_options::add);
                               }},
                       Blocker{"ReadOnlyDirectory", true,
                               [](const TempDir& dir) {
                                   fs::create_directory(dir.Path() / "work");
-                                  fs::permissions(dir.Path() / "work",
-                                                  fs::perms::owner_read | fs::perms::owner_exec);
+                                  fs::permissions(dir.Path() / "work", fs::perms::owner_read | fs::perms::owner_exec);
                                   return dir.Path() / "work";
                               },
-                              [](const TempDir& dir) {
-                                  fs::permissions(dir.Path() / "work", fs::perms::owner_all);
-                              }}),
+                              [](const TempDir& dir) { fs::permissions(dir.Path() / "work", fs::perms::owner_all); }}),
     [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
 
 TEST(LogFileLock, ASecondOpenIsRefusedUntilTheFirstCloses) {
@@ -197,8 +209,8 @@ TEST(LogFileLock, ASecondOpenIsRefusedUntilTheFirstCloses) {
     second.BeginSession();
     EXPECT_TRUE(second.IsOpen());
     second.WriteSpin(36);
-    EXPECT_EQ(ReadBytes(dir.LogPath()), bytes::kHeader + bytes::Spin(1) + bytes::Spin(18) +
-                                            bytes::kEnd + bytes::kHeader + bytes::Spin(36));
+    EXPECT_EQ(ReadBytes(dir.LogPath()),
+              bytes::kHeader + bytes::Spin(1) + bytes::Spin(18) + bytes::kEnd + bytes::kHeader + bytes::Spin(36));
 }
 
 #ifndef _WIN32
@@ -233,8 +245,7 @@ TEST(LogFileLock, AnotherProcessHoldingTheLogKeepsThisOneClosed) {
     ASSERT_EQ(::write(release[1], "x", 1), 1);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 
     log.BeginSession();
     EXPECT_TRUE(log.IsOpen());

@@ -25,15 +25,14 @@ public:
         std::mt19937_64 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = std::filesystem::temp_directory_path() / ("vt-log-" + std::to_string(random()));
-            if (std::filesystem::create_directory(path_))
-                return;
+            if (std::filesystem::create_directory(path_)) return;
         }
         throw std::runtime_error("no temporary directory");
     }
     ~TempDir() {
         std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
         std::filesystem::remove_all(path_, error);
     }
     TempDir(const TempDir&) = delete;
@@ -78,21 +77,19 @@ private:
 class MemoryLogFile final : public LogFilePort {
 public:
     bool Open() override {
-        if (refuseOpen)
-            return false;
+        if (refuseOpen) return false;
         open = true;
-        position = static_cast<std::uint32_t>(content.size());
+        position = content.size();
         return true;
     }
     void Write(std::string_view bytes) override {
         writes.emplace_back(bytes);
-        if (!open)
-            return;
+        if (!open) return;
         content.replace(position, bytes.size(), bytes);
-        position += static_cast<std::uint32_t>(bytes.size());
+        position += bytes.size();
     }
-    std::uint32_t Position() override { return position; }
-    void TruncateTo(std::uint32_t at) override {
+    std::uint64_t Position() override { return position; }
+    void TruncateTo(std::uint64_t at) override {
         content.resize(at);
         position = at;
     }
@@ -105,7 +102,7 @@ public:
     bool open = false;
     int closes = 0;
     std::string content;
-    std::uint32_t position = 0;
+    std::uint64_t position = 0;
     std::vector<std::string> writes;
 };
 
@@ -129,18 +126,12 @@ inline const std::string kEnd = kEndText + kStamp + "\r\n\r\n\r\n";
 // The spin lines of the numbers the tests use.
 inline const std::map<int, std::string> kSpinLines{
     {0, " 0 - " + kTime + "\r\n"},
-    {1, " 1  " + kRed + "," + kOdd + ", 1-18, 1 " + kDozen + ", 1 " + kColumn + " - " + kTime +
-            "\r\n"},
-    {5, " 5  " + kRed + "," + kOdd + ", 1-18, 1 " + kDozen + ", 2 " + kColumn + " - " + kTime +
-            "\r\n"},
-    {18, "18  " + kRed + ",  " + kEven + ", 1-18, 2 " + kDozen + ", 3 " + kColumn + " - " + kTime +
-             "\r\n"},
-    {19, "19  " + kRed + "," + kOdd + ",19-36, 2 " + kDozen + ", 1 " + kColumn + " - " + kTime +
-             "\r\n"},
-    {20, "20   " + kBlack + ",  " + kEven + ",19-36, 2 " + kDozen + ", 2 " + kColumn + " - " +
-             kTime + "\r\n"},
-    {36, "36  " + kRed + ",  " + kEven + ",19-36, 3 " + kDozen + ", 3 " + kColumn + " - " + kTime +
-             "\r\n"},
+    {1, " 1  " + kRed + "," + kOdd + ", 1-18, 1 " + kDozen + ", 1 " + kColumn + " - " + kTime + "\r\n"},
+    {5, " 5  " + kRed + "," + kOdd + ", 1-18, 1 " + kDozen + ", 2 " + kColumn + " - " + kTime + "\r\n"},
+    {18, "18  " + kRed + ",  " + kEven + ", 1-18, 2 " + kDozen + ", 3 " + kColumn + " - " + kTime + "\r\n"},
+    {19, "19  " + kRed + "," + kOdd + ",19-36, 2 " + kDozen + ", 1 " + kColumn + " - " + kTime + "\r\n"},
+    {20, "20   " + kBlack + ",  " + kEven + ",19-36, 2 " + kDozen + ", 2 " + kColumn + " - " + kTime + "\r\n"},
+    {36, "36  " + kRed + ",  " + kEven + ",19-36, 3 " + kDozen + ", 3 " + kColumn + " - " + kTime + "\r\n"},
 };
 inline const std::string& Spin(int number) {
     return kSpinLines.at(number);

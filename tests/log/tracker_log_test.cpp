@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "builtin_strings.h"
@@ -8,6 +10,7 @@
 #include "random.h"
 #include "session_log.h"
 #include "tracker.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -53,7 +56,7 @@ TEST_F(TrackerWithLog, SixUndosAfterSevenSpinsCutOneLineEach) {
         tracker.Undo();
         EXPECT_EQ(Written(), after[7 - undo]) << "after undo " << undo;
     }
-    EXPECT_EQ(tracker.undoUnavailable, 1);
+    EXPECT_EQ(Edit(tracker).undoUnavailable, 1);
     tracker.Undo();  // nothing left to take back
     EXPECT_EQ(Written(), after[1]);
     EXPECT_TRUE(log.IsOpen());
@@ -85,7 +88,7 @@ TEST_F(TrackerWithLog, APositionFromAnEarlierSessionLeavesTheFileAlone) {
     ASSERT_EQ(before, bytes::kHeader + bytes::Spin(20) + bytes::kEnd + bytes::kHeader);
     tracker.Undo();
     EXPECT_EQ(Written(), before);
-    EXPECT_EQ(tracker.spinCount, 0);
+    EXPECT_EQ(Edit(tracker).spinCount, 0);
 }
 
 TEST_F(TrackerWithLog, ASpinTakenWithoutALogHasNoPositionToCutTo) {
@@ -101,7 +104,23 @@ TEST_F(TrackerWithLog, ASpinTakenWithoutALogHasNoPositionToCutTo) {
     EXPECT_EQ(Written(), bytes::kHeader);
     tracker.Undo();
     EXPECT_EQ(Written(), bytes::kHeader);
-    EXPECT_EQ(tracker.spinCount, 0);
+    EXPECT_EQ(Edit(tracker).spinCount, 0);
+}
+
+// A log that has grown past 4 GiB (long logged runs reach it): undo cuts the
+// last line only. The file is sparse, so the test costs no disk space.
+TEST_F(TrackerWithLog, UndoOnALogBeyondFourGibCutsOnlyTheLastLine) {
+    const std::uint64_t start = (std::uint64_t{1} << 32) + 3;
+    testing::WriteBytes(dir.LogPath(), "");
+    std::filesystem::resize_file(dir.LogPath(), start);
+    tracker.EnterNumber(5);
+    const std::uint64_t afterFirst = std::filesystem::file_size(dir.LogPath());
+    ASSERT_EQ(afterFirst, start + bytes::kHeader.size() + bytes::Spin(5).size());
+    tracker.EnterNumber(20);
+    tracker.Undo();
+    EXPECT_EQ(std::filesystem::file_size(dir.LogPath()), afterFirst);
+    tracker.Undo();
+    EXPECT_EQ(std::filesystem::file_size(dir.LogPath()), start + bytes::kHeader.size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "backtest_summary.h"
 #include "random.h"
 #include "spin_generator.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -21,14 +22,13 @@ void SetGroups(Tracker& t, int count, const std::vector<std::vector<int>>& numbe
             row[0] += 1;
         }
     }
-    t.categories[kGroups].itemCount = count;
-    t.SetGroupMembership(table);
+    Edit(t).categories[kGroups].itemCount = count;
+    Edit(t).SetGroupMembership(table);
 }
 
 std::int64_t Spin(BacktestSummary& summary, Tracker& t, int number) {
-    summary.BeforeSpin(t);
-    t.EnterNumber(number);
-    return summary.AfterSpin(t, number);
+    const SpinReport& spin = t.EnterNumber(number);
+    return summary.Add(spin, Edit(t).score);
 }
 
 // Worked out by hand: red/black, even/odd and low/high as at a first start,
@@ -36,29 +36,29 @@ std::int64_t Spin(BacktestSummary& summary, Tracker& t, int number) {
 TEST(BacktestSummary, CountsAShortRunAsWorkedOutByHand) {
     Tracker t(std::make_unique<CrtRandom>(1));
     SetGroups(t, 1, {{0, 5}});
-    BetCategory& groups = t.categories[kGroups];
+    BetCategory& groups = Edit(t).categories[kGroups];
     groups.enabled = 1;
     groups.maxBets = 1;
-    BetItem& group = t.Items(kGroups)[0];
+    BetItem& group = Edit(t).Items(kGroups)[0];
     group.progression.steps[0] = 2;  // "2,Q"
 
     BacktestSummary summary(t);
     // 7: the group starts, 2 chips on each of its 2 numbers.
     EXPECT_EQ(Spin(summary, t, 7), 4);
-    EXPECT_EQ(t.score, -4.0f);
+    EXPECT_EQ(Edit(t).score, -4.0f);
     // 0: zero takes the group off before it could win; black, even and high start.
     EXPECT_EQ(Spin(summary, t, 0), 3);
-    EXPECT_EQ(t.score, -7.0f);
+    EXPECT_EQ(Edit(t).score, -7.0f);
     groups.resetOnZero = 0;
     // 5: the three lose and go to their second stake.
     EXPECT_EQ(Spin(summary, t, 5), 6);
     // 8: black and even win 4 each, high goes to 4 chips, the group starts again.
     EXPECT_EQ(Spin(summary, t, 8), 8);
-    EXPECT_EQ(t.score, -13.0f);
+    EXPECT_EQ(Edit(t).score, -13.0f);
     // 0: high is taken off; the group, not reset on zero, wins 36 x 2; red and
     // odd reach their thresholds and start.
     EXPECT_EQ(Spin(summary, t, 0), 2);
-    EXPECT_EQ(t.score, 57.0f);
+    EXPECT_EQ(Edit(t).score, 57.0f);
 
     const SummaryFigures& f = summary.Figures();
     EXPECT_EQ(f.spins, 5);
@@ -94,17 +94,17 @@ TEST(BacktestSummary, WinsLessStakesIsTheScoreUnderFullLoad) {
     for (int i = 0; i < 8; ++i) p.steps[i] = static_cast<std::int16_t>(1 << i);
     p.steps[8] = -1;
     for (int k = 0; k < kCategoryCount; ++k) {
-        t.categories[k].enabled = 1;
-        t.categories[k].maxBets = t.categories[k].itemCount;
-        t.categories[k].resetOnZero = k % 2;
-        t.categories[k].takeOffAll = k % 2;
-        for (BetItem& item : t.ItemsInUse(k)) {
+        Edit(t).categories[k].enabled = 1;
+        Edit(t).categories[k].maxBets = Edit(t).categories[k].itemCount;
+        Edit(t).categories[k].resetOnZero = k % 2;
+        Edit(t).categories[k].takeOffAll = k % 2;
+        for (BetItem& item : Edit(t).ItemsInUse(k)) {
             item.threshold = item.threshold1 = item.threshold2 = 1 + k % 3;
             item.progression = p;
         }
     }
-    t.repeatLast = 1;
-    t.alwaysMaxBets = 0;  // "Версия 1": bets start as soon as they qualify
+    Edit(t).repeatLast = 1;
+    Edit(t).alwaysMaxBets = 0;  // "Версия 1": bets start as soon as they qualify
 
     BacktestSummary summary(t);
     SpinGenerator spins(3);
@@ -112,11 +112,11 @@ TEST(BacktestSummary, WinsLessStakesIsTheScoreUnderFullLoad) {
     for (int i = 0; i < 300; ++i) {
         staked += Spin(summary, t, spins.Next());
         // Every amount stays a whole number a float holds exactly.
-        ASSERT_LT(std::fabs(t.score), 16777216.0f);
+        ASSERT_LT(std::fabs(Edit(t).score), 16777216.0f);
     }
     const SummaryFigures& f = summary.Figures();
     EXPECT_EQ(f.total.stakeChips, staked);
-    EXPECT_EQ(static_cast<double>(f.total.wonChips - f.total.stakeChips), static_cast<double>(t.score));
+    EXPECT_EQ(static_cast<double>(f.total.wonChips - f.total.stakeChips), static_cast<double>(Edit(t).score));
     StakeFigures sum;
     for (const StakeFigures& c : f.categories) {
         sum.stakes += c.stakes;
@@ -135,10 +135,10 @@ TEST(BacktestSummary, WinsLessStakesIsTheScoreUnderFullLoad) {
 
 TEST(BacktestSummary, MonitorModeStakesNothing) {
     Tracker t(std::make_unique<CrtRandom>(1));
-    t.monitorMode = 1;
+    Edit(t).monitorMode = 1;
     BacktestSummary summary(t);
     for (int n : {2, 4, 6, 8}) EXPECT_EQ(Spin(summary, t, n), 0);
-    EXPECT_EQ(t.Items(0)[1].step, 0);  // red flagged
+    EXPECT_EQ(Edit(t).Items(0)[1].step, 0);  // red flagged
     EXPECT_EQ(summary.Figures().total.stakes, 0);
     EXPECT_EQ(summary.Figures().spins, 4);
 }

@@ -18,8 +18,8 @@ public:
     std::string bytes;
     bool Open() override { return true; }
     void Write(std::string_view data) override { bytes.append(data); }
-    std::uint32_t Position() override { return static_cast<std::uint32_t>(bytes.size()); }
-    void TruncateTo(std::uint32_t position) override { bytes.resize(position); }
+    std::uint64_t Position() override { return bytes.size(); }
+    void TruncateTo(std::uint64_t position) override { bytes.resize(position); }
     void Close() override {}
 };
 

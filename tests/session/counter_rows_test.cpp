@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "counter_rows.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -41,8 +42,8 @@ void SetGroups(Tracker& tracker, const std::vector<std::vector<int>>& groups) {
             row[++row[0]] = g;
         }
     }
-    tracker.categories[kCustomGroupCategory].itemCount = static_cast<int>(groups.size());
-    tracker.SetGroupMembership(table);
+    Edit(tracker).categories[kCustomGroupCategory].itemCount = static_cast<int>(groups.size());
+    Edit(tracker).SetGroupMembership(table);
 }
 
 class CounterRowsTest : public ::testing::Test {
@@ -53,9 +54,9 @@ protected:
 };
 
 TEST_F(CounterRowsTest, OneListsItsTenBetsInCategoryOrder) {
-    tracker.Items(0)[1].absenceCount = 5;     // red
-    tracker.Items(8)[24].absenceCount = 123;  // the split 1-4
-    tracker.categories[3].enabled = 0;        // switched off, still listed
+    Edit(tracker).Items(0)[1].absenceCount = 5;     // red
+    Edit(tracker).Items(8)[24].absenceCount = 123;  // the split 1-4
+    Edit(tracker).categories[3].enabled = 0;        // switched off, still listed
     ShowCountersFor(tracker, texts, 1, rows);
     EXPECT_EQ(rows.headerText, "Число 1");
     EXPECT_EQ(RowsOf(rows), (Rows{{"Красные", " 5"},
@@ -75,9 +76,9 @@ TEST_F(CounterRowsTest, ZeroListsOnlyTheGroupsHoldingIt) {
     EXPECT_EQ(rows.rowCount, 0);
 
     SetGroups(tracker, {{0, 7}, {7}, {0}});
-    std::span<std::int32_t> zeroRow = tracker.MembershipRow(kCustomGroupCategory, 0);
+    std::span<std::int32_t> zeroRow = Edit(tracker).MembershipRow(kCustomGroupCategory, 0);
     std::swap(zeroRow[1], zeroRow[2]);  // added to group 2 first
-    tracker.Items(kCustomGroupCategory)[2].absenceCount = 9;
+    Edit(tracker).Items(kCustomGroupCategory)[2].absenceCount = 9;
     ShowCountersFor(tracker, texts, 0, rows);
     EXPECT_EQ(rows.headerText, "Число 0");
     EXPECT_EQ(RowsOf(rows), (Rows{{" 1  Группа", " 0"}, {" 3  Группа", " 9"}}));

@@ -7,6 +7,7 @@
 #include "memory_config_files.h"
 #include "random.h"
 #include "table_session.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -45,8 +46,8 @@ struct SessionFixture : ::testing::Test {
 TEST_F(SessionFixture, StartsWithoutAFileAndLoadsAgainBeforeTheDialog) {
     EXPECT_EQ(session.model().reloadBeforeOpen, 1);
     EXPECT_EQ(session.model().loadStatus, LoadStatus::NoFile);
-    EXPECT_EQ(t.categories[0].enabled, 1);
-    EXPECT_EQ(t.Items(0)[0].threshold, 2);
+    EXPECT_EQ(Edit(t).categories[0].enabled, 1);
+    EXPECT_EQ(Edit(t).Items(0)[0].threshold, 2);
     EXPECT_EQ(fields.texts[Field::Chip], "1");
     EXPECT_EQ(fields.texts[Field::Score], "0");
 }
@@ -55,30 +56,30 @@ TEST_F(SessionFixture, AClickReadsTheFieldsSpinsAndShowsTheResult) {
     fields.texts[Field::Chip] = "0,5";  // the comma ends the number
     fields.texts[Field::Score] = "1234.5678";
     ASSERT_TRUE(session.ClickNumber(17));
-    EXPECT_EQ(t.chipValue, 0.0f);
+    EXPECT_EQ(Edit(t).chipValue, 0.0f);
     EXPECT_EQ(fields.texts[Field::Chip], "0");
     EXPECT_EQ(fields.texts[Field::Score], "1234.57");
     EXPECT_EQ(fields.texts[Field::Recent], "17");
-    EXPECT_EQ(t.spinCount, 1);
+    EXPECT_EQ(Edit(t).spinCount, 1);
     fields.texts[Field::Chip] = "0.5";
     ASSERT_TRUE(session.ClickNumber(0));
-    EXPECT_EQ(t.chipValue, 0.5f);
+    EXPECT_EQ(Edit(t).chipValue, 0.5f);
     EXPECT_EQ(fields.texts[Field::Recent], "17,0");
 }
 
 TEST_F(SessionFixture, ABadChipDropsTheOperationBeforeAnythingChanges) {
     fields.texts[Field::Chip] = "abc";
     EXPECT_FALSE(session.ClickNumber(5));
-    EXPECT_EQ(t.spinCount, 0);
-    EXPECT_EQ(t.undoUnavailable, 1);
+    EXPECT_EQ(Edit(t).spinCount, 0);
+    EXPECT_EQ(Edit(t).undoUnavailable, 1);
     EXPECT_FALSE(session.ResetCommand());
     EXPECT_EQ(fields.complaints, (std::vector<Field>{Field::Chip, Field::Chip}));
     EXPECT_EQ(fields.texts[Field::Chip], "abc");
 
     fields.texts[Field::Chip] = "";
-    t.monitorMode = 0;
+    Edit(t).monitorMode = 0;
     session.ToggleMonitor();  // the mode goes on without its other steps
-    EXPECT_EQ(t.monitorMode, 1);
+    EXPECT_EQ(Edit(t).monitorMode, 1);
     EXPECT_EQ(fields.complaints.size(), 3u);
 }
 
@@ -95,7 +96,7 @@ TEST_F(SessionFixture, ResetKeepsAChipValueTypedJustBefore) {
     session.ClickNumber(3);
     fields.texts[Field::Chip] = "2.5";
     ASSERT_TRUE(session.ResetCommand());
-    EXPECT_EQ(t.chipValue, 2.5f);
+    EXPECT_EQ(Edit(t).chipValue, 2.5f);
     EXPECT_EQ(fields.texts[Field::Chip], "2.5");
     EXPECT_EQ(fields.texts[Field::Score], "0");
     EXPECT_EQ(fields.texts[Field::Recent], "");
@@ -103,32 +104,32 @@ TEST_F(SessionFixture, ResetKeepsAChipValueTypedJustBefore) {
 
 TEST_F(SessionFixture, MonitorModeRefundsOpenBetsOnce) {
     for (int n : {2, 4, 6, 8}) session.ClickNumber(n);  // red, odd and high at their third stake: 4 chips
-    for (int k : {0, 1, 2}) ASSERT_EQ(Tracker::StakeOf(t.Items(k)[1]), 4.0f);
+    for (int k : {0, 1, 2}) ASSERT_EQ(Tracker::StakeOf(Edit(t).Items(k)[1]), 4.0f);
     fields.texts[Field::Chip] = "0.5";
-    const float before = t.score;
-    t.Items(5)[0].threshold1 = 3;
-    t.Items(5)[0].threshold = 9;
+    const float before = Edit(t).score;
+    Edit(t).Items(5)[0].threshold1 = 3;
+    Edit(t).Items(5)[0].threshold = 9;
     session.ToggleMonitor();
-    EXPECT_EQ(t.monitorMode, 1);
-    EXPECT_EQ(t.score, before + 3 * 2.0f);
-    for (int k : {0, 1, 2}) EXPECT_EQ(t.Items(k)[1].step, -1);
-    EXPECT_EQ(t.Items(5)[0].threshold, 3);
+    EXPECT_EQ(Edit(t).monitorMode, 1);
+    EXPECT_EQ(Edit(t).score, before + 3 * 2.0f);
+    for (int k : {0, 1, 2}) EXPECT_EQ(Edit(t).Items(k)[1].step, -1);
+    EXPECT_EQ(Edit(t).Items(5)[0].threshold, 3);
     session.ToggleMonitor();
-    const float after = t.score;
+    const float after = Edit(t).score;
     session.ToggleMonitor();
-    EXPECT_EQ(t.score, after);
+    EXPECT_EQ(Edit(t).score, after);
 }
 
 TEST_F(SessionFixture, MonitorModeRefundsAGroupOncePerNumber) {
     std::vector<std::int32_t> table(kNumberCount * kGroupRowWidth, 0);
     for (int n : {1, 2, 3, 4}) table[n * kGroupRowWidth] = 1;  // row: count 1, group 0
-    t.categories[kCustomGroupCategory].itemCount = 1;
-    t.SetGroupMembership(table);
-    BetItem& group = t.Items(kCustomGroupCategory)[0];
+    Edit(t).categories[kCustomGroupCategory].itemCount = 1;
+    Edit(t).SetGroupMembership(table);
+    BetItem& group = Edit(t).Items(kCustomGroupCategory)[0];
     group.progression.steps[0] = 2;
     group.step = 0;
     session.ToggleMonitor();
-    EXPECT_EQ(t.score, 8.0f);
+    EXPECT_EQ(Edit(t).score, 8.0f);
 }
 
 TEST_F(SessionFixture, SettingsAreAppliedOnlyAfterSave) {
@@ -137,19 +138,19 @@ TEST_F(SessionFixture, SettingsAreAppliedOnlyAfterSave) {
     EXPECT_EQ(session.model().reloadBeforeOpen, 1);
     session.model().categories[3].enabled = 1;
     session.FinishSettings(false);
-    EXPECT_EQ(t.categories[3].enabled, 0);
+    EXPECT_EQ(Edit(t).categories[3].enabled, 0);
     EXPECT_EQ(session.model().categories[3].enabled, 0);
 
     session.model().categories[3].enabled = 1;
     fields.texts[Field::Chip] = "x";
     session.FinishSettings(true);
-    EXPECT_EQ(t.categories[3].enabled, 0);
-    EXPECT_EQ(t.undoUnavailable, 0);
+    EXPECT_EQ(Edit(t).categories[3].enabled, 0);
+    EXPECT_EQ(Edit(t).undoUnavailable, 0);
 
     fields.texts[Field::Chip] = "1";
     session.FinishSettings(true);
-    EXPECT_EQ(t.categories[3].enabled, 1);
-    EXPECT_EQ(t.undoUnavailable, 1);
+    EXPECT_EQ(Edit(t).categories[3].enabled, 1);
+    EXPECT_EQ(Edit(t).undoUnavailable, 1);
 }
 
 TEST_F(SessionFixture, ASavedConfigurationIsLoadedAtStart) {
@@ -159,8 +160,8 @@ TEST_F(SessionFixture, ASavedConfigurationIsLoadedAtStart) {
     TableSession next{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
     next.LoadSettings();
     EXPECT_EQ(next.model().reloadBeforeOpen, 0);
-    EXPECT_EQ(next.tracker().categories[4].enabled, 1);
-    EXPECT_EQ(next.tracker().categories[4].maxBets, 2);
+    EXPECT_EQ(Edit(next.tracker()).categories[4].enabled, 1);
+    EXPECT_EQ(Edit(next.tracker()).categories[4].maxBets, 2);
     EXPECT_EQ(question.asked, 0);
 }
 
@@ -177,9 +178,9 @@ TEST_F(SessionFixture, SettingsSavedUnchangedWriteTheFileAndApplyTheModel) {
     EXPECT_EQ(model.currentCategory, 0);
     EXPECT_EQ(model.addMode, 1);
     EXPECT_EQ(model.reloadBeforeOpen, 0);
-    EXPECT_EQ(t.Items(0)[0].threshold, 1);
-    EXPECT_EQ(t.categories[0].maxBets, 2);
-    EXPECT_EQ(t.undoUnavailable, 1);
+    EXPECT_EQ(Edit(t).Items(0)[0].threshold, 1);
+    EXPECT_EQ(Edit(t).categories[0].maxBets, 2);
+    EXPECT_EQ(Edit(t).undoUnavailable, 1);
     ASSERT_EQ(files.files.count(std::string(kCurrentConfigurationName)), 1u);
     EXPECT_EQ(files.files[std::string(kCurrentConfigurationName)].size(), 21362u);
 
@@ -197,20 +198,20 @@ TEST_F(SessionFixture, FlagCommandsToggleAndVersionsShareOneHandler) {
     session.ToggleRepeatLast();
     session.ToggleAsyncReset();
     session.ToggleShowBets();
-    EXPECT_EQ(t.repeatLast, 1);
-    EXPECT_EQ(t.asyncReset, 1);
-    EXPECT_EQ(t.showBets, 0);
+    EXPECT_EQ(Edit(t).repeatLast, 1);
+    EXPECT_EQ(Edit(t).asyncReset, 1);
+    EXPECT_EQ(Edit(t).showBets, 0);
     session.ToggleRepeatLast();
     session.ToggleAsyncReset();
     session.ToggleShowBets();
-    EXPECT_EQ(t.repeatLast, 0);
-    EXPECT_EQ(t.asyncReset, 0);
-    EXPECT_EQ(t.showBets, 1);
+    EXPECT_EQ(Edit(t).repeatLast, 0);
+    EXPECT_EQ(Edit(t).asyncReset, 0);
+    EXPECT_EQ(Edit(t).showBets, 1);
 
     session.VersionCommand(kVersion1Command);
-    EXPECT_EQ(t.alwaysMaxBets, 0);
+    EXPECT_EQ(Edit(t).alwaysMaxBets, 0);
     session.VersionCommand(kVersion2Command);
-    EXPECT_EQ(t.alwaysMaxBets, 1);
+    EXPECT_EQ(Edit(t).alwaysMaxBets, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "progression_text.h"
 #include "settings_test_support.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -29,15 +30,15 @@ protected:
         ApplySettings(*tracker_, model_);
     }
 
-    BetItem& Item(int category, int j) { return tracker_->Items(category)[j]; }
+    BetItem& Item(int category, int j) { return Edit(*tracker_).Items(category)[j]; }
 
     std::unique_ptr<Tracker> tracker_;
     SettingsModel model_;
 };
 
 TEST_F(Apply, CaptureTakesTheTrackerWordsAndTheEvenChanceItems) {
-    tracker_->categories[5].maxBets = 4;
-    tracker_->categories[5].enabled = 1;
+    Edit(*tracker_).categories[5].maxBets = 4;
+    Edit(*tracker_).categories[5].enabled = 1;
     Item(1, 0).threshold1 = 6;
     Item(1, 0).progression = ParseProgression("3,Q,7");
     model_.categories[4].progressionText = "7,Q";
@@ -65,25 +66,25 @@ TEST_F(Apply, WithoutAFileTheTrackerKeepsItsStartValues) {
     EXPECT_FALSE(LoadConfiguration(model_, none, question));
     ApplySettings(*tracker_, model_);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(tracker_->categories[k].enabled, 1);
-        for (const BetItem& item : tracker_->Items(k)) {
+        EXPECT_EQ(Edit(*tracker_).categories[k].enabled, 1);
+        for (const BetItem& item : Edit(*tracker_).Items(k)) {
             EXPECT_EQ(item.threshold, 2);
             EXPECT_EQ(FormatProgression(item.progression), "1,2,4,Q");
         }
     }
-    EXPECT_EQ(tracker_->categories[3].enabled, 0);
-    EXPECT_EQ(tracker_->categories[kGroups].itemCount, 0);
-    EXPECT_EQ(tracker_->score, 0.0f);
+    EXPECT_EQ(Edit(*tracker_).categories[3].enabled, 0);
+    EXPECT_EQ(Edit(*tracker_).categories[kGroups].itemCount, 0);
+    EXPECT_EQ(Edit(*tracker_).score, 0.0f);
 }
 
 TEST_F(Apply, AChangedProgressionRefundsStopsAndLocksTheBet) {
     for (float chip : {1.0f, 2.5f}) {
         Item(kRed, 1).step = 1;  // 2 chips of 1, 2, 4 on the table
-        tracker_->score = 10.0f;
-        tracker_->chipValue = chip;
+        Edit(*tracker_).score = 10.0f;
+        Edit(*tracker_).chipValue = chip;
         model_.categories[kRed].progressionText = "1,3,Q";
         ApplySettings(*tracker_, model_);
-        EXPECT_EQ(tracker_->score, 10.0f + 2 * chip);
+        EXPECT_EQ(Edit(*tracker_).score, 10.0f + 2 * chip);
         EXPECT_EQ(Item(kRed, 1).step, -1);
         EXPECT_EQ(Item(kRed, 1).lockedUntilHit, 1);
         EXPECT_EQ(FormatProgression(Item(kRed, 0).progression), "1,3,Q");
@@ -95,18 +96,18 @@ TEST_F(Apply, AChangedProgressionRefundsStopsAndLocksTheBet) {
 
 TEST_F(Apply, OnlyThresholdsOrMaxKeepTheRunningBet) {
     Item(kRed, 1).step = 1;
-    tracker_->score = 10.0f;
+    Edit(*tracker_).score = 10.0f;
     model_.categories[kRed].threshold1 = 5;
     model_.categories[kRed].threshold2 = 9;
     model_.categories[kRed].maxBets = 2;
     model_.categories[kRed].progressionText = " 1 2\t4,Q";  // same stakes, other spelling
     ApplySettings(*tracker_, model_);
-    EXPECT_EQ(tracker_->score, 10.0f);
+    EXPECT_EQ(Edit(*tracker_).score, 10.0f);
     EXPECT_EQ(Item(kRed, 1).step, 1);
     EXPECT_EQ(Item(kRed, 1).lockedUntilHit, 0);
     EXPECT_EQ(Item(kRed, 0).threshold, 5);
     EXPECT_EQ(Item(kRed, 1).threshold2, 9);
-    EXPECT_EQ(tracker_->categories[kRed].maxBets, 2);
+    EXPECT_EQ(Edit(*tracker_).categories[kRed].maxBets, 2);
 }
 
 struct SameCase {
@@ -122,7 +123,7 @@ TEST_P(Compare, CountsTheGreaterOfLengthAndTokenCount) {
     auto tracker = testing::MakeTracker();
     SettingsModel model;
     CaptureSettings(*tracker, model);
-    BetItem& item = tracker->Items(3)[0];
+    BetItem& item = Edit(*tracker).Items(3)[0];
     item.progression = GetParam().running;
     item.step = 0;
     model.categories[3].progressionText = GetParam().text;
@@ -150,15 +151,15 @@ TEST_F(Apply, AChangedGroupProgressionRefundsEveryNumberOfTheGroup) {
     BetItem& group = Item(kGroups, 0);
     group.progression = ParseProgression("1,3,Q");
     group.step = 1;  // 3 chips on each of 4 numbers
-    tracker_->chipValue = 0.5f;
-    tracker_->score = 0.0f;
+    Edit(*tracker_).chipValue = 0.5f;
+    Edit(*tracker_).score = 0.0f;
     // The new table gives the group two numbers; the refund is for the four staked.
     RemoveNumberFromGroup(model_.groupTable, 3, 0);
     RemoveNumberFromGroup(model_.groupTable, 4, 0);
     model_.groups[0].useGroupProgression = 1;
     model_.groups[0].item.progression = ParseProgression("2,Q");
     ApplySettings(*tracker_, model_);
-    EXPECT_EQ(tracker_->score, 12 * 0.5f);
+    EXPECT_EQ(Edit(*tracker_).score, 12 * 0.5f);
     EXPECT_EQ(group.step, -1);
     EXPECT_EQ(group.lockedUntilHit, 1);
     EXPECT_EQ(FormatProgression(group.progression), "2,Q");
@@ -172,12 +173,12 @@ TEST_F(Apply, AnotherGroupCountRestartsEveryGroup) {
     Item(kGroups, 0).absenceCount = 9;
     Item(kGroups, 1).lockedUntilHit = 1;
     Item(kGroups, 1).absenceCount = 4;
-    tracker_->score = 0.0f;
+    Edit(*tracker_).score = 0.0f;
 
     model_.categories[kGroups].itemCount = 3;
     AddNumberToGroup(model_.groupTable, 8, 2);
     ApplySettings(*tracker_, model_);
-    EXPECT_EQ(tracker_->score, 2.0f);  // same progression, refunded for the new count
+    EXPECT_EQ(Edit(*tracker_).score, 2.0f);  // same progression, refunded for the new count
     for (int j = 0; j < 3; ++j) {
         EXPECT_EQ(Item(kGroups, j).step, -1) << j;
         EXPECT_EQ(Item(kGroups, j).absenceCount, 0) << j;
@@ -194,12 +195,12 @@ TEST_F(Apply, ADisabledCategoryFreezesItsRunningBet) {
     ApplySettings(*tracker_, model_);
     BetItem& red = Item(kRed, 1);
     red.step = 1;
-    tracker_->score = 0.0f;
+    Edit(*tracker_).score = 0.0f;
     tracker_->EnterNumber(2);  // black: red would lose
     EXPECT_EQ(red.step, 1);
     tracker_->EnterNumber(3);  // red: would win
     EXPECT_EQ(red.step, 1);
-    EXPECT_EQ(tracker_->score, 0.0f);
+    EXPECT_EQ(Edit(*tracker_).score, 0.0f);
     tracker_->EnterNumber(0);
     EXPECT_EQ(red.step, -1);
 }
@@ -209,7 +210,7 @@ TEST_F(Apply, RandomThresholdsAreDrawnInItemOrderExceptInMonitorMode) {
         auto random = std::make_unique<testing::QueueRandom>(std::deque<int>{0, 32767, 16384, 32767});
         testing::QueueRandom& draws = *random;
         Tracker tracker(std::move(random));
-        tracker.monitorMode = monitor;
+        Edit(tracker).monitorMode = monitor;
         SettingsModel model;
         CaptureSettings(tracker, model);
         for (int k : {3, kGroups}) {
@@ -224,20 +225,20 @@ TEST_F(Apply, RandomThresholdsAreDrawnInItemOrderExceptInMonitorMode) {
         ApplySettings(tracker, model);
         if (monitor != 0) {
             EXPECT_EQ(draws.draws, 0);
-            for (const BetItem& item : tracker.ItemsInUse(3)) EXPECT_EQ(item.threshold, 10);
-            EXPECT_EQ(tracker.Items(kGroups)[0].threshold, 10);
+            for (const BetItem& item : Edit(tracker).ItemsInUse(3)) EXPECT_EQ(item.threshold, 10);
+            EXPECT_EQ(Edit(tracker).Items(kGroups)[0].threshold, 10);
             continue;
         }
         EXPECT_EQ(draws.draws, 4);
-        EXPECT_EQ(tracker.Items(3)[0].threshold, 10);
-        EXPECT_EQ(tracker.Items(3)[1].threshold, 20);
-        EXPECT_EQ(tracker.Items(3)[2].threshold, 15);
+        EXPECT_EQ(Edit(tracker).Items(3)[0].threshold, 10);
+        EXPECT_EQ(Edit(tracker).Items(3)[1].threshold, 20);
+        EXPECT_EQ(Edit(tracker).Items(3)[2].threshold, 15);
         // A group on a random threshold draws it instead of using its own.
-        EXPECT_EQ(tracker.Items(kGroups)[0].threshold, 20);
+        EXPECT_EQ(Edit(tracker).Items(kGroups)[0].threshold, 20);
 
         model.categories[kGroups].randomThreshold = 0;
         ApplySettings(tracker, model);
-        EXPECT_EQ(tracker.Items(kGroups)[0].threshold, 99);
+        EXPECT_EQ(Edit(tracker).Items(kGroups)[0].threshold, 99);
     }
 }
 
@@ -247,9 +248,9 @@ TEST_F(Apply, CountsBeyondTheItemArraysAreClamped) {
     model_.categories[kGroups].itemCount = 150;
     model_.categories[3].threshold1 = 7;
     ApplySettings(*tracker_, model_);
-    EXPECT_EQ(tracker_->categories[3].itemCount, 3);
-    EXPECT_EQ(tracker_->categories[5].itemCount, 0);
-    EXPECT_EQ(tracker_->categories[kGroups].itemCount, 100);
+    EXPECT_EQ(Edit(*tracker_).categories[3].itemCount, 3);
+    EXPECT_EQ(Edit(*tracker_).categories[5].itemCount, 0);
+    EXPECT_EQ(Edit(*tracker_).categories[kGroups].itemCount, 100);
     EXPECT_EQ(Item(3, 2).threshold, 7);
     tracker_->EnterNumber(4);
     EXPECT_EQ(Item(3, 1).absenceCount, 1);
@@ -277,23 +278,23 @@ TEST_F(Apply, ADamagedGroupProgressionLengthStaysUsable) {
         const std::int32_t loaded = model.groups[0].item.progression.length;
         EXPECT_TRUE(loaded >= 1 && loaded <= 256) << loaded;
         ApplySettings(*tracker, model);
-        tracker->score = 0.0f;
+        Edit(*tracker).score = 0.0f;
         tracker->EnterNumber(1);  // the group starts: one stake of 3 on number 5
-        EXPECT_EQ(tracker->Items(kGroups)[0].step, 0) << length;
-        EXPECT_EQ(tracker->score, -3.0f) << length;
+        EXPECT_EQ(Edit(*tracker).Items(kGroups)[0].step, 0) << length;
+        EXPECT_EQ(Edit(*tracker).score, -3.0f) << length;
     }
 }
 
 TEST_F(Apply, DiscardLeavesTheTrackerAndShowsItsValues) {
     SetGroups({{1, 2}});
-    tracker_->categories[6].maxBets = 3;
-    tracker_->categories[6].enabled = 1;
+    Edit(*tracker_).categories[6].maxBets = 3;
+    Edit(*tracker_).categories[6].enabled = 1;
     Item(kGroups, 0).step = 0;
     std::vector<BetItem> items;
     for (int k = 0; k < kCategoryCount; ++k) {
-        for (const BetItem& item : tracker_->Items(k)) items.push_back(item);
+        for (const BetItem& item : Edit(*tracker_).Items(k)) items.push_back(item);
     }
-    const auto categories = tracker_->categories;
+    const auto categories = Edit(*tracker_).categories;
 
     model_.categories[6].progressionText = "5,Q";
     model_.categories[4].threshold1 = 12;
@@ -302,11 +303,11 @@ TEST_F(Apply, DiscardLeavesTheTrackerAndShowsItsValues) {
 
     std::size_t i = 0;
     for (int k = 0; k < kCategoryCount; ++k) {
-        for (const BetItem& item : tracker_->Items(k)) {
+        for (const BetItem& item : Edit(*tracker_).Items(k)) {
             ASSERT_EQ(std::memcmp(&item, &items[i++], sizeof item), 0) << k;
         }
     }
-    EXPECT_EQ(std::memcmp(&categories, &tracker_->categories, sizeof categories), 0);
+    EXPECT_EQ(std::memcmp(&categories, &Edit(*tracker_).categories, sizeof categories), 0);
     EXPECT_EQ(model_.categories[6].maxBets, 3);
     EXPECT_EQ(model_.categories[6].enabled, 1);
     EXPECT_EQ(model_.categories[6].progressionText, "1,Q");

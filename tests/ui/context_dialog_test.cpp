@@ -8,6 +8,7 @@
 
 #include "context_dialog.h"
 #include "table_geometry.h"
+#include "tracker_edit.h"
 #include "ui_test_support.h"
 
 namespace vellantorium {
@@ -59,8 +60,8 @@ private slots:
         QVERIFY(popUp().isHidden());
         QCOMPARE(popUp().windowTitle(), QStringLiteral("Счетчики невыпадений"));
         QVERIFY(!(popUp().windowFlags() & Qt::WindowCloseButtonHint));
-        window_->tracker().Items(0)[1].absenceCount = 5;
-        window_->tracker().Items(8)[24].absenceCount = 123;
+        Edit(window_->tracker()).Items(0)[1].absenceCount = 5;
+        Edit(window_->tracker()).Items(8)[24].absenceCount = 123;
         RightClick(CentreOf(1));
         QVERIFY(popUp().isVisible());
         const QTreeWidget& list = popUp().counterList();
@@ -94,8 +95,8 @@ private slots:
         table[0] = 2;  // zero: groups 2 and 0, in that order
         table[1] = 2;
         table[2] = 0;
-        window_->tracker().categories[kCustomGroupCategory].itemCount = 3;
-        window_->tracker().SetGroupMembership(table);
+        Edit(window_->tracker()).categories[kCustomGroupCategory].itemCount = 3;
+        Edit(window_->tracker()).SetGroupMembership(table);
         RightClick(CentreOf(0));
         QVERIFY(popUp().isVisible());
         QCOMPARE(popUp().counterList().headerItem()->text(0), QStringLiteral("Число 0"));

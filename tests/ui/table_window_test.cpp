@@ -11,6 +11,7 @@
 
 #include "property_dialog.h"
 #include "table_geometry.h"
+#include "tracker_edit.h"
 #include "ui_test_support.h"
 
 namespace vellantorium {
@@ -109,10 +110,10 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));  // 6
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(20, 20));   // 0
         Tracker& t = window_->tracker();
-        QCOMPARE(t.spinCount, 2);
-        QCOMPARE(t.Items(9)[6].absenceCount, 1);
-        QCOMPARE(t.Items(9)[0].absenceCount, 0);
-        QCOMPARE(window_->FieldEdit(Field::Recent)->text(), QString::fromStdString(t.recentText));
+        QCOMPARE(Edit(t).spinCount, 2);
+        QCOMPARE(Edit(t).Items(9)[6].absenceCount, 1);
+        QCOMPARE(Edit(t).Items(9)[0].absenceCount, 0);
+        QCOMPARE(window_->FieldEdit(Field::Recent)->text(), QString::fromStdString(Edit(t).recentText));
         QVERIFY(window_->FieldEdit(Field::Recent)->text().contains(QStringLiteral("6")));
         const QByteArray log = ReadAll(harness_->LogPath());
         QVERIFY(log.contains(Cp1251(QStringLiteral("Начало сессии - 14:05:07  09:03:2024"))));
@@ -190,10 +191,10 @@ private slots:
         MakeShown();
         const QImage plain = Grab();
         Tracker& t = window_->tracker();
-        t.showBets = showBets;
+        Edit(t).showBets = showBets;
         for (int k = 0; k <= 2; ++k) {
-            t.categories[k].enabled = enabled;
-            BetItem& item = t.Items(k)[1];  // red, odd, high
+            Edit(t).categories[k].enabled = enabled;
+            BetItem& item = Edit(t).Items(k)[1];  // red, odd, high
             item.progression = Progression::Default();
             item.progression.steps[0] = static_cast<std::int16_t>(stake);
             item.step = step;
@@ -265,9 +266,9 @@ private slots:
     void SpinSoundsTheTonesOfTheRepaintedState() {
         auto tracker = std::make_unique<Tracker>();
         for (int k = 0; k < kCategoryCount; ++k) {
-            tracker->categories[k].enabled = (k == 0 || k == 8) ? 1 : 0;
-            tracker->categories[k].soundSignal = 1;
-            for (BetItem& item : tracker->ItemsInUse(k)) item.threshold = item.threshold1 = item.threshold2 = 1;
+            Edit(*tracker).categories[k].enabled = (k == 0 || k == 8) ? 1 : 0;
+            Edit(*tracker).categories[k].soundSignal = 1;
+            for (BetItem& item : Edit(*tracker).ItemsInUse(k)) item.threshold = item.threshold1 = item.threshold2 = 1;
         }
         MakeShown(std::move(tracker));
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(60, 110));  // 1

@@ -29,32 +29,19 @@ struct SummaryFigures {
     std::array<StakeFigures, kCategoryCount> categories{};
 };
 
-// Watches the tracker around each spin and keeps counters only, so a run of
-// any length takes the same memory. It reads what the spin did from the
-// tracker's items: a stake is a bet that stands after the spin (its chips
-// were charged by the spin), a win is a bet that stood before the spin on a
-// number that came up, unless the zero rule took it off first.
+// Adds up what the tracker reports of each spin and keeps counters only, so a
+// run of any length takes the same memory.
 class BacktestSummary {
 public:
     explicit BacktestSummary(const Tracker& tracker);
 
-    // The items' steps are remembered from one spin to the next; anything else
-    // that may move them (a command) calls Resync so the next spin reads them.
-    void Resync() { synced_ = false; }
-    void BeforeSpin(const Tracker& tracker);
     // Returns the chips staked for the next spin.
-    std::int64_t AfterSpin(const Tracker& tracker, int number);
+    std::int64_t Add(const SpinReport& spin, float score);
 
     const SummaryFigures& Figures() const { return figures_; }
 
 private:
     SummaryFigures figures_;
-    bool monitorBefore_ = false;
-    bool synced_ = false;
-    std::array<std::int32_t, kTotalItemCapacity> stepBefore_{};
-    std::array<std::int64_t, kTotalItemCapacity> series_{};
-    // An item was counted as a win in this spin when its mark is the spin's.
-    std::array<std::int64_t, kMaxGroups> winMark_{};
 };
 
 }  // namespace vellantorium

@@ -13,19 +13,6 @@ namespace {
 // How often a long run looks at the clock for its progress bar.
 constexpr std::int64_t kProgressEvery = 4096;
 
-// Commands other than spins that may start, stop or move bets.
-bool MayMoveBets(ScriptCommandKind kind) {
-    switch (kind) {
-        case ScriptCommandKind::Undo:
-        case ScriptCommandKind::Reset:
-        case ScriptCommandKind::Monitor:
-        case ScriptCommandKind::Settings:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 Replay::Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err)
@@ -49,12 +36,11 @@ void Replay::ShowProgress(ProgressBar* progress) {
 }
 
 void Replay::PlaySpin(int number) {
-    if (watching_) summary_->BeforeSpin(session_.tracker());
     // A left click on the number's cell; a chip field that is not a number drops it.
     if (!session_.ClickNumber(number)) return;
     ++spins_;
     if (watching_) {
-        const std::int64_t stake = summary_->AfterSpin(session_.tracker(), number);
+        const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
         if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
     }
     if (progress_ != nullptr && spins_ % kProgressEvery == 0) {
@@ -94,7 +80,6 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
         }
         const std::uint64_t lineNumber = lines.LineNumber();
         const ScriptCommand command = ParseScriptLine(lines.Text());
-        if (MayMoveBets(command.kind)) summary_->Resync();
         switch (command.kind) {
             case ScriptCommandKind::Skip:
                 break;

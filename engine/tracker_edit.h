@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <utility>
+
+#include "tracker.h"
+
+namespace vellantorium {
+
+// Write access to a tracker's state, for tests and benchmarks that need a
+// state the commands would take many spins to reach. The program never uses it.
+class TrackerEdit {
+    Tracker& tracker_;
+
+public:
+    explicit TrackerEdit(Tracker& tracker) : tracker_(tracker) {}
+
+    std::array<BetCategory, kCategoryCount>& categories = tracker_.s_.categories;
+    float& score = tracker_.s_.score;
+    float& chipValue = tracker_.s_.chipValue;
+    std::int32_t& repeatLast = tracker_.s_.repeatLast;
+    std::int32_t& asyncReset = tracker_.s_.asyncReset;
+    std::int32_t& alwaysMaxBets = tracker_.s_.alwaysMaxBets;
+    std::int32_t& monitorMode = tracker_.s_.monitorMode;
+    std::int32_t& showBets = tracker_.s_.showBets;
+    std::int32_t& undoUnavailable = tracker_.s_.undoUnavailable;
+    std::int32_t& spinCount = tracker_.s_.spinCount;
+    std::array<std::int32_t, 6>& recentNumbers = tracker_.s_.recentNumbers;
+    std::int32_t& recentCount = tracker_.s_.recentCount;
+    std::int32_t& recentFirst = tracker_.s_.recentFirst;
+    std::string& recentText = tracker_.s_.recentText;
+    std::int32_t& snapshotCount = tracker_.s_.snapshotCount;
+    std::int32_t& snapshotFirst = tracker_.s_.snapshotFirst;
+
+    std::span<BetItem> Items(int category) { return tracker_.MutableItems(category); }
+    std::span<BetItem> ItemsInUse(int category) { return tracker_.MutableItemsInUse(category); }
+    std::span<std::int32_t> MembershipRow(int category, int number) {
+        const std::span<const std::int32_t> row = std::as_const(tracker_).MembershipRow(category, number);
+        return {const_cast<std::int32_t*>(row.data()), row.size()};  // the tracker's own words
+    }
+    void SetGroupMembership(std::span<const std::int32_t> table) { tracker_.SetGroupMembership(table); }
+    void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries) {
+        tracker_.EvaluateCategory(category, rowEntries);
+    }
+    void DrawThreshold(BetItem& item) { tracker_.DrawThreshold(item); }
+    void StopAllBets(int category) { tracker_.StopAllBets(category); }
+    void LockRunningBets(int category) { tracker_.LockRunningBets(category); }
+    void TakeSnapshot() { tracker_.TakeSnapshot(); }
+    void RestoreSnapshot() { tracker_.RestoreSnapshot(); }
+    void RebuildRecentText() { tracker_.RebuildRecentText(); }
+};
+
+inline TrackerEdit Edit(Tracker& tracker) {
+    return TrackerEdit(tracker);
+}
+
+}  // namespace vellantorium
