@@ -243,7 +243,9 @@ std::string ShardHeaderLine(const ShardHeader& h) {
     out += "],\"digests\":[";
     for (std::size_t i = 0; i < h.digests.size(); ++i) {
         if (i > 0) out += ',';
-        out += "\"" + Hex(h.digests[i]) + "\"";
+        out += '"';
+        out += Hex(h.digests[i]);
+        out += '"';
     }
     return out + "]}\n";
 }
