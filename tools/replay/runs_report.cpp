@@ -153,7 +153,8 @@ std::string RiskReportText(const RiskRunInfo& info, const std::vector<Configurat
         if (!ranked.empty()) FiguresText(out, ranked.front().figures, info.bankroll);
         return out;
     }
-    out += std::to_string(ranked.size()) + " configurations, ranked by " + std::string(RankName(rank)) + "\n\n";
+    out += std::to_string(ranked.size()) + (ranked.size() == 1 ? " configuration" : " configurations") +
+           ", ranked by " + std::string(RankName(rank)) + "\n\n";
     out += "  rank         mean          5 %   above zero  configuration\n";
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         const RiskFigures& f = ranked[i].figures;
