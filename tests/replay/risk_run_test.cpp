@@ -159,7 +159,9 @@ TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
         finals.insert(final);
     }
     // Sessions that all end alike would prove nothing.
-    if (c.runs > 1) EXPECT_GT(finals.size(), 1u);
+    if (c.runs > 1) {
+        EXPECT_GT(finals.size(), 1u);
+    }
 }
 
 TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
@@ -322,6 +324,7 @@ TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
         {{"--runs", "3", "--random", "5", "--sweep", dir.File("no-file.txt")}, "line 2: cannot read"},
         {{"--runs", "3", "--random", "5", "--sweep", dir.File("empty.txt")}, "lists no configuration"},
         {{"--runs", "3", "--random", "5", "--rank", "best"}, "--rank takes mean, q5 or above-zero"},
+        {{"--runs", "20000001", "--random", "5"}, "at most 20000000 sessions in all"},
         {{"--runs", "3", "--random", "5", "script.txt"}, "--runs does not take a script"},
         {{"--merge"}, "--merge needs at least one shard file"},
         {{"--merge", "x", "--seed", "3"}, "--merge takes the shard files and the report options only"},

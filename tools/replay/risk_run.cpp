@@ -19,9 +19,20 @@ namespace vellantorium {
 
 namespace {
 
+// Each session's result is kept until the report: about a gigabyte at most.
+constexpr std::uint64_t kMostSessionsHeld = 20'000'000;
+
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// A shard that did not reach its file (a full disk) must fail its task.
+int Flushed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return kReplayOk;
+    err << "cannot write the standard output\n";
+    return kReplayFileError;
+}
 
 // Results of every configuration, each in session order.
 using AllResults = std::vector<std::vector<SessionResult>>;
@@ -94,8 +105,7 @@ int Report(const ReplayOptions& options, const RiskRunInfo& info, const std::vec
     figures = info.sweep ? RankConfigurations(std::move(figures), options.risk.rank) : std::move(figures);
     out << (options.json ? RiskReportJson(info, figures, options.risk.rank)
                          : RiskReportText(info, figures, options.risk.rank));
-    out.flush();
-    return kReplayOk;
+    return Flushed(out, err);
 }
 
 int Merge(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
@@ -138,6 +148,10 @@ int Merge(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     if (risk.bankroll && risk.bankroll != first.bankroll) return refuse("--bankroll differs from the shards' own");
+    if (first.runs > kMostSessionsHeld / first.names.size()) {
+        return refuse("at most " + std::to_string(kMostSessionsHeld) +
+                      " sessions in all (sessions times configurations) in one report");
+    }
 
     AllResults results(first.names.size(), std::vector<SessionResult>(first.runs));
     std::vector<std::vector<bool>> filled(first.names.size(), std::vector<bool>(first.runs, false));
@@ -210,6 +224,11 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
         configurations.push_back(std::move(base));
     }
 
+    if (*risk.runs > kMostSessionsHeld / configurations.size()) {
+        return refuse("at most " + std::to_string(kMostSessionsHeld) +
+                      " sessions in all (sessions times configurations) in one report");
+    }
+
     RiskRunInfo info;
     info.runs = *risk.runs;
     info.spins = *options.randomCount;
@@ -237,8 +256,7 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
         for (const SessionResult& r : results[c]) text += ShardSessionLine(c, r);
     }
     out << text;
-    out.flush();
-    return kReplayOk;
+    return Flushed(out, err);
 }
 
 }  // namespace vellantorium

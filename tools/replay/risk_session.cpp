@@ -48,9 +48,12 @@ bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& confi
         const std::string path = folder + "/" + std::string(name);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        std::ifstream in(path, std::ios::binary);
-        if (ec || !in || size > kLargestConfiguration) {
+        // Only a regular file: opening a pipe would wait for a writer.
+        const bool regular = std::filesystem::is_regular_file(path, ec);
+        const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+        std::ifstream in;
+        if (regular && !ec) in.open(path, std::ios::binary);
+        if (!regular || ec || !in || size > kLargestConfiguration) {
             error = "cannot read " + path;
             return false;
         }

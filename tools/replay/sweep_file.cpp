@@ -20,7 +20,7 @@ namespace vellantorium {
 namespace {
 
 // No sweep needs more; a typo in a grid should not start a week of runs.
-constexpr std::size_t kMostConfigurations = 10000;
+constexpr std::size_t kMostConfigurations = 1000;
 constexpr std::size_t kLongestLine = 4096;
 constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
 
@@ -109,6 +109,11 @@ SettingsModel LoadedModel(const RiskConfiguration& base) {
 bool ReadPath(const std::filesystem::path& path, RiskConfiguration& c, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return ReadConfigurationFolder(path.string(), c, error);
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
     if (ec || !in || size > kLargestConfiguration) {
