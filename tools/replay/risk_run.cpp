@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,8 +70,13 @@ AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, co
         }
     };
     std::vector<std::jthread> pool;
-    for (std::uint64_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    try {
+        for (std::uint64_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for play the same sessions.
+    }
     worker();
+    pool.clear();  // every session finished before the results leave
     return results;
 }
 
