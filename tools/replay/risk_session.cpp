@@ -43,28 +43,44 @@ protected:
 
 }  // namespace
 
+bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
+                           std::string& error) {
+    std::error_code ec;
+    // Only a regular file: opening a pipe would wait for a writer.
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec && size <= kLargestConfiguration) in.open(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    configuration.files[std::string(name)] = std::move(bytes);
+    return true;
+}
+
 bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error) {
     for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName}) {
-        const std::string path = folder + "/" + std::string(name);
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        // Only a regular file: opening a pipe would wait for a writer.
-        const bool regular = std::filesystem::is_regular_file(path, ec);
-        const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-        std::ifstream in;
-        if (regular && !ec) in.open(path, std::ios::binary);
-        if (!regular || ec || !in || size > kLargestConfiguration) {
-            error = "cannot read " + path;
-            return false;
-        }
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            error = "cannot read " + path;
-            return false;
-        }
-        configuration.files[std::string(name)] = std::move(bytes);
+        if (!ReadConfigurationFile(path, name, configuration, error)) return false;
     }
     return true;
+}
+
+SettingsModel LoadRiskSettings(const RiskConfiguration& configuration) {
+    MemoryConfigFiles files;
+    files.files = configuration.files;
+    FixedAnswer question(configuration.preferOld);
+    NullBuffer nothing;
+    std::ostream discard(&nothing);
+    TextFields fields(discard, std::string());
+    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(0)), fields, files, question);
+    table.LoadSettings();
+    return table.model();
 }
 
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {

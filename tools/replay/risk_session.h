@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "risk_figures.h"
+#include "settings_model.h"
 
 namespace vellantorium {
 
@@ -18,9 +21,17 @@ struct RiskConfiguration {
     bool preferOld = false;
 };
 
+// One configuration file, kept under name; false when it cannot be read or
+// is far larger than any configuration.
+bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
+                           std::string& error);
+
 // The folder's configuration files as they are now; false when one exists
 // but cannot be read.
 bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error);
+
+// The settings a session of the configuration starts from.
+SettingsModel LoadRiskSettings(const RiskConfiguration& configuration);
 
 // Identifies a configuration in shard files: FNV-1a over its name and bytes.
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);

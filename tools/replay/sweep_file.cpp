@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <ostream>
 #include <sstream>
 
 #include "configuration.h"
-#include "memory_config_files.h"
-#include "random.h"
-#include "table_session.h"
-#include "text_fields.h"
 
 namespace vellantorium {
 
@@ -22,16 +14,6 @@ namespace {
 // No sweep needs more; a typo in a grid should not start a week of runs.
 constexpr std::size_t kMostConfigurations = 1000;
 constexpr std::size_t kLongestLine = 4096;
-constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
-
-class FixedAnswer final : public QuestionPort {
-public:
-    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
-    bool AskLoadOldConfiguration() override { return loadOld_; }
-
-private:
-    bool loadOld_;
-};
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
@@ -94,37 +76,12 @@ bool ParseThreshold(std::string_view text, Threshold& t) {
            t.low <= t.high;
 }
 
-// The model that a session on the base would start from.
-SettingsModel LoadedModel(const RiskConfiguration& base) {
-    MemoryConfigFiles files;
-    files.files = base.files;
-    FixedAnswer question(base.preferOld);
-    std::ostringstream discard;
-    TextFields fields(discard, std::string());
-    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(0)), fields, files, question);
-    table.LoadSettings();
-    return table.model();
-}
-
 bool ReadPath(const std::filesystem::path& path, RiskConfiguration& c, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return ReadConfigurationFolder(path.string(), c, error);
-    // Only a regular file: opening a pipe would wait for a writer.
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || !in || size > kLargestConfiguration) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // A file in the old layout keeps its name, so it is read as one.
     const bool old = path.filename() == kOldConfigurationName;
-    c.files[std::string(old ? kOldConfigurationName : kCurrentConfigurationName)] = std::move(bytes);
-    return true;
+    return ReadConfigurationFile(path, old ? kOldConfigurationName : kCurrentConfigurationName, c, error);
 }
 
 bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vector<RiskConfiguration>& out,
@@ -180,7 +137,7 @@ bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vecto
         return false;
     }
 
-    const SettingsModel loaded = LoadedModel(base);
+    const SettingsModel loaded = LoadRiskSettings(base);
     for (std::size_t t = 0; t < std::max<std::size_t>(thresholds.size(), 1); ++t) {
         for (std::size_t p = 0; p < std::max<std::size_t>(progressions.size(), 1); ++p) {
             for (std::size_t m = 0; m < std::max<std::size_t>(maxBets.size(), 1); ++m) {
