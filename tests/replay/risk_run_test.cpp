@@ -327,6 +327,8 @@ TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
         {{"--runs", "20000001", "--random", "5"}, "at most 20000000 sessions in all"},
         {{"--runs", "3", "--random", "5", "script.txt"}, "--runs does not take a script"},
         {{"--merge"}, "--merge needs at least one shard file"},
+        {{"--random", "5", "--threads", "2"}, "--threads needs --runs or --merge"},
+        {{"--random", "5", "--bankroll", "2"}, "--bankroll needs --runs or --merge"},
         {{"--merge", "x", "--seed", "3"}, "--merge takes the shard files and the report options only"},
     };
     for (const auto& c : cases) {

@@ -75,6 +75,9 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
             o.scripts.push_back(a);
         }
     }
+    if (const char* option = o.risk.OnlyForRuns(); option != nullptr && !o.risk.Wanted()) {
+        return fail(std::string(option) + " needs --runs or --merge");
+    }
     return parsed;
 }
 

@@ -73,6 +73,7 @@ bool ParseRiskOption(const std::vector<std::string>& arguments, std::size_t& i, 
     } else if (a == "--sweep") {
         o.sweepFile = value;
     } else if (a == "--rank") {
+        o.rankGiven = true;
         if (value == "mean") {
             o.rank = RankFigure::Mean;
         } else if (value == "q5") {

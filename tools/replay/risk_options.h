@@ -19,6 +19,7 @@ struct RiskOptions {
     std::optional<std::string> runsCsv;
     std::optional<std::string> sweepFile;
     RankFigure rank = RankFigure::Mean;
+    bool rankGiven = false;
     bool sharded = false;
     std::uint64_t shardIndex = 0;
     std::uint64_t shardCount = 1;
@@ -26,6 +27,16 @@ struct RiskOptions {
     std::vector<std::string> mergeFiles;
 
     bool Wanted() const { return runs.has_value() || merge; }
+    // The first option given that only a risk run takes; null when none.
+    const char* OnlyForRuns() const {
+        if (threads) return "--threads";
+        if (bankroll) return "--bankroll";
+        if (runsCsv) return "--runs-csv";
+        if (sweepFile) return "--sweep";
+        if (rankGiven) return "--rank";
+        if (sharded) return "--shard";
+        return nullptr;
+    }
 };
 
 // Reads the risk option at arguments[i], moving i past its values. False
