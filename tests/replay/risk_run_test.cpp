@@ -245,9 +245,9 @@ TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
 TEST(RiskRunsMerge, RefusesShardsOfAnotherRunAndWritesNothing) {
     TempDirectory dir;
     WriteBettingConfiguration(dir.Path());
-    const auto shard = [&](const std::string& name, std::vector<std::string> extra, const std::string& spec) {
+    const auto shard = [&](const std::string& name, std::vector<std::string> extra, const std::string& which) {
         std::vector<std::string> a{"--dir", dir.Path(), "--runs", "4",       "--random",
-                                   "100",   "--seed",   "5",      "--shard", spec};
+                                   "100",   "--seed",   "5",      "--shard", which};
         for (std::size_t i = 0; i + 1 < extra.size(); i += 2) {
             const auto at = std::find(a.begin(), a.end(), extra[i]);
             if (at != a.end()) {
