@@ -129,7 +129,8 @@ std::string TemporaryStem(const std::string& folder, const std::string& name) {
 // a later save can tell whether its writer is still alive; the umask applies
 // as for any newly created file.
 int CreateUniqueFile(const std::string& stem, std::string& path) {
-    static std::minstd_rand next{std::random_device{}()};
+    // One per thread: sessions on several threads may save at once.
+    thread_local std::minstd_rand next{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%ld.%08lx", static_cast<long>(::getpid()),

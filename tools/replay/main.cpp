@@ -4,6 +4,7 @@
 
 #include "replay_options.h"
 #include "replay_run.h"
+#include "risk_run.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
         return vellantorium::kReplayBadInput;
     }
     if (parsed.options.help) {
-        std::cout << vellantorium::kReplayUsage << std::flush;
+        std::cout << vellantorium::kReplayUsage << vellantorium::kRiskUsage << std::flush;
         return std::cout ? vellantorium::kReplayOk : vellantorium::kReplayFileError;
     }
+    if (parsed.options.risk.Wanted()) return vellantorium::RunRisk(parsed.options, std::cout, std::cerr);
     return vellantorium::RunReplay(parsed.options, std::cin, std::cout, std::cerr);
 }

@@ -67,11 +67,16 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
                 if (!ParseCount(value, number)) return fail(a + " takes a whole number, not \"" + value + "\"");
                 (a == "--random" ? o.randomCount : o.seed) = number;
             }
+        } else if (std::string error; ParseRiskOption(arguments, i, o.risk, error)) {
+            if (!error.empty()) return fail(error);
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return fail("unknown option " + a);
         } else {
             o.scripts.push_back(a);
         }
+    }
+    if (const char* option = o.risk.OnlyForRuns(); option != nullptr && !o.risk.Wanted()) {
+        return fail(std::string(option) + " needs --runs or --merge");
     }
     return parsed;
 }
