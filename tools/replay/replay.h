@@ -13,6 +13,7 @@
 #include "spin_generator.h"
 #include "spins_reader.h"
 #include "table_session.h"
+#include "wheel_summary.h"
 
 namespace vellantorium {
 
@@ -34,6 +35,7 @@ public:
     void RunRandom(std::uint64_t count, SpinGenerator& generator);
 
     const SummaryFigures& Figures() const { return summary_->Figures(); }
+    const WheelSummary& Wheel() const { return wheel_; }
 
 private:
     void PlaySpin(int number);
@@ -44,6 +46,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<BacktestSummary> summary_;
+    WheelSummary wheel_;
     CsvWriter* csv_ = nullptr;
     ProgressBar* progress_ = nullptr;
     bool watching_ = false;
