@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyle>
 #include <cstdlib>
 
@@ -203,6 +203,7 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
     if (!number) return;
     if (!session_.ClickNumber(*number)) return;
+    emit spinEntered();
     signal_->SetSpinEvent();
 }
 
