@@ -85,8 +85,16 @@ void CMainFrame::ShowStatistics() {
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
         statsWindow_ = new StatsWindow(*sessionStats_, context_.services.resources, logPath, this);
-        // Beside the table, where there is room on its right.
-        statsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the table on its right, kept on the screen.
+        QPoint place = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* shown = screen()) {
+            const QRect room = shown->availableGeometry();
+            place.setX(
+                std::max(room.left(), std::min(place.x(), room.right() - statsWindow_->frameGeometry().width())));
+            place.setY(
+                std::max(room.top(), std::min(place.y(), room.bottom() - statsWindow_->frameGeometry().height())));
+        }
+        statsWindow_->move(place);
     }
     statsWindow_->show();
     statsWindow_->raise();

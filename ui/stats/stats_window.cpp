@@ -57,6 +57,22 @@ QString Chance(double p) {
     return QString::number(p, 'f', 4);
 }
 
+// Ticks on whole numbers of a round step (1, 2 or 5 times a power of ten),
+// about six of them, from zero to above the top.
+void CountAxis(QValueAxis* axis, double top) {
+    double step = 1.0;
+    for (double magnitude = 1.0; top / step > 6.0; magnitude *= 10.0) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            step = m * magnitude;
+            if (top / step <= 6.0) break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(step);
+    axis->setRange(0.0, std::ceil(top / step) * step);
+}
+
 QChartView* MakeView(QChart* chart, QWidget* parent) {
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -142,6 +158,10 @@ void StatsWindow::Build() {
     numbersChart->addSeries(bars);
     numbersAxis_ = new QBarCategoryAxis(numbersChart);
     for (int n = 0; n < kWheelNumbers; ++n) numbersAxis_->append(QString::number(n));
+    QFont small = numbersAxis_->labelsFont();
+    small.setPointSizeF(7.0);  // 37 labels side by side
+    numbersAxis_->setLabelsFont(small);
+    numbersAxis_->setLabelsAngle(-90);
     hitsAxis_ = new QValueAxis(numbersChart);
     hitsAxis_->setLabelFormat(QStringLiteral("%d"));
     numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
@@ -175,6 +195,7 @@ void StatsWindow::Build() {
     absenceBars->append(absencesObserved_);
     histogramChart_->addSeries(absenceBars);
     absenceLengthAxis_ = new QBarCategoryAxis(histogramChart_);
+    absenceLengthAxis_->setLabelsFont(small);
     absenceCountAxis_ = new QValueAxis(histogramChart_);
     absenceCountAxis_->setLabelFormat(QStringLiteral("%d"));
     histogramChart_->addAxis(absenceLengthAxis_, Qt::AlignBottom);
@@ -233,7 +254,7 @@ void StatsWindow::Build() {
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0 && tab < 3 && stale_[tab]) RefreshTab(tab);
     });
-    resize(760, 560);
+    resize(900, 640);
 }
 
 void StatsWindow::Retranslate() {
@@ -329,16 +350,15 @@ void StatsWindow::RefreshNumbers() {
     flat(expectedLine_, band.expected);
     flat(bandLow_, band.low);
     flat(bandHigh_, band.high);
-    const double top = std::max({highest, band.high, 1.0});
-    hitsAxis_->setRange(0.0, std::ceil(top * 1.1));
+    CountAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
 
     if (test.spins == 0) {
         summaries_[kNumbersTab]->setText(Text(kNoSpinsTextId));
         return;
     }
-    QString text = Text(kChiSquareTextId).arg(test.spins).arg(Figure(test.chiSquare), Chance(test.pValue));
+    QString text = Text(kChiSquareTextId).arg(test.spins).arg(Figure(test.chiSquare));
     text += QLatin1Char(' ');
-    text += test.pValue < kUnusualP ? Text(kUnusualTextId).arg(Chance(test.pValue)) : Text(kFairTextId);
+    text += Text(test.pValue < kUnusualP ? kUnusualTextId : kFairTextId).arg(Chance(test.pValue));
     const ExtremeNumber hot = HottestNumber(counts);
     const ExtremeNumber cold = ColdestNumber(counts);
     text += QLatin1Char('\n') + Text(kHottestTextId).arg(hot.number).arg(hot.count).arg(Chance(hot.familyWiseP));
@@ -450,7 +470,7 @@ void StatsWindow::RefreshHistogram() {
     double top = 1.0;
     for (const qreal v : observed) top = std::max(top, v);
     for (const QPointF& p : expected) top = std::max(top, p.y());
-    absenceCountAxis_->setRange(0.0, std::ceil(top * 1.1));
+    CountAxis(absenceCountAxis_, top);
 }
 
 void StatsWindow::RefreshScore() {
@@ -510,6 +530,7 @@ void StatsWindow::RefreshScore() {
     spinAxis_->setRange(0.0, std::max<double>(1.0, static_cast<double>(n)));
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
     moneyAxis_->setRange(lowest - margin, highest + margin);
+    moneyAxis_->applyNiceNumbers();
 
     if (n == 0) {
         summaries_[kScoreTab]->setText(Text(kNoSpinsTextId));
