@@ -60,21 +60,35 @@ double AnyOfProbability(double chance, std::int64_t count) {
 }
 
 std::vector<std::int64_t> AbsenceHistogram(std::span<const std::uint8_t> spins, NumberSet bet) {
-    std::vector<std::int64_t> histogram;
-    std::int64_t run = -1;  // no hit yet: the misses before the first hit are no complete absence
-    for (const std::uint8_t n : spins) {
-        const bool hit = n < kWheelNumbers && ((bet >> n) & 1u);
+    AbsenceHistogramBuilder builder;
+    builder.Reset(bet);
+    builder.Extend(spins);
+    return builder.Histogram();
+}
+
+void AbsenceHistogramBuilder::Reset(NumberSet bet) {
+    bet_ = bet;
+    read_ = 0;
+    run_ = -1;  // no hit yet: the misses before the first hit are no complete absence
+    histogram_.clear();
+}
+
+void AbsenceHistogramBuilder::Extend(std::span<const std::uint8_t> spins) {
+    for (std::size_t i = read_; i < spins.size(); ++i) {
+        const std::uint8_t n = spins[i];
+        const bool hit = n < kWheelNumbers && ((bet_ >> n) & 1u);
         if (!hit) {
-            if (run >= 0) ++run;
+            if (run_ >= 0) ++run_;
             continue;
         }
-        if (run >= 0) {
-            if (static_cast<std::size_t>(run) >= histogram.size()) histogram.resize(static_cast<std::size_t>(run) + 1);
-            histogram[static_cast<std::size_t>(run)] += 1;
+        if (run_ >= 0) {
+            const auto length = static_cast<std::size_t>(run_);
+            if (length >= histogram_.size()) histogram_.resize(length + 1);
+            histogram_[length] += 1;
         }
-        run = 0;
+        run_ = 0;
     }
-    return histogram;
+    read_ = std::max(read_, spins.size());
 }
 
 double ExpectedAbsences(int size, std::int64_t completed, std::int64_t length) {

@@ -47,6 +47,24 @@ double AnyOfProbability(double chance, std::int64_t count);
 // The completed absences of one bet (the misses between two of its hits),
 // counted by length: element L is the number of absences of L spins.
 std::vector<std::int64_t> AbsenceHistogram(std::span<const std::uint8_t> spins, NumberSet bet);
+// The same histogram kept up to date as spins are added at the end: only the
+// new spins are read. Reset when the bet changes or spins are taken back.
+class AbsenceHistogramBuilder {
+public:
+    void Reset(NumberSet bet);
+    // Reads spins[Read()...]; the spins before must be the ones already read.
+    void Extend(std::span<const std::uint8_t> spins);
+    NumberSet Bet() const { return bet_; }
+    std::size_t Read() const { return read_; }
+    const std::vector<std::int64_t>& Histogram() const { return histogram_; }
+
+private:
+    NumberSet bet_ = 0;
+    std::size_t read_ = 0;
+    std::int64_t run_ = -1;
+    std::vector<std::int64_t> histogram_;
+};
+
 // How many of `completed` absences a fair wheel gives length L: geometric.
 double ExpectedAbsences(int size, std::int64_t completed, std::int64_t length);
 

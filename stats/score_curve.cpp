@@ -32,6 +32,7 @@ double SpinVariance(std::span<const double, kWheelNumbers> paidOnNumber) {
 }
 
 void SpinHistory::Clear(double startScore) {
+    revision_ += 1;
     startScore_ = startScore;
     numbers_.clear();
     scores_.clear();
@@ -63,6 +64,7 @@ void SpinHistory::Push(const SpinRecord& spin) {
 
 void SpinHistory::Pop() {
     if (numbers_.empty()) return;
+    revision_ += 1;
     counts_[numbers_.back()] -= 1;
     numbers_.pop_back();
     scores_.pop_back();

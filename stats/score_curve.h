@@ -51,6 +51,8 @@ public:
     std::span<const double> LossVariance() const { return lossVariance_; }
     const WheelCounts& Counts() const { return counts_; }
     const Drawdown& LargestFall() const { return drawdown_; }
+    // Changes whenever spins are taken back or cleared: what was read of them may be stale.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     double startScore_ = 0.0;
@@ -62,6 +64,7 @@ private:
     Drawdown drawdown_;
     std::int64_t peakSpin_ = 0;  // the high so far, for the next spin's fall
     double peak_ = 0.0;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace vellantorium

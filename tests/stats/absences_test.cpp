@@ -58,5 +58,17 @@ TEST(Absences, HistogramCountsCompletedAbsencesOnly) {
     EXPECT_TRUE(AbsenceHistogram(spins, Numbers({0})).empty());
 }
 
+TEST(Absences, HistogramBuiltInPiecesEqualsTheWhole) {
+    const std::vector<std::uint8_t> spins{1, 5, 5, 7, 8, 5, 9, 9, 9, 5, 1, 1, 5, 2, 2, 2, 2, 5};
+    for (std::size_t cut = 0; cut <= spins.size(); ++cut) {
+        AbsenceHistogramBuilder builder;
+        builder.Reset(Numbers({5}));
+        builder.Extend(std::span(spins).first(cut));
+        builder.Extend(spins);
+        EXPECT_EQ(builder.Histogram(), (std::vector<std::int64_t>{1, 0, 2, 1, 1})) << cut;  // gaps 0, 2, 3, 2, 4
+        EXPECT_EQ(builder.Read(), spins.size());
+    }
+}
+
 }  // namespace
 }  // namespace vellantorium

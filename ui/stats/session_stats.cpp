@@ -77,6 +77,7 @@ void SessionStats::Pop() {
         logCounts_[logSpins_.back()] -= 1;
         logSpins_.pop_back();
     }
+    revision_ += 1;
     absences_.Rebuild(WheelSpins());
 }
 
@@ -88,11 +89,13 @@ void SessionStats::UseLogSpins(std::vector<std::uint8_t> spins) {
         logCounts_[n] += 1;
     }
     usingLog_ = true;
+    revision_ += 1;
     absences_.Rebuild(WheelSpins());
 }
 
 void SessionStats::DropLogSpins() {
     usingLog_ = false;
+    revision_ += 1;
     logSpins_.clear();
     logSpins_.shrink_to_fit();
     logCounts_.fill(0);

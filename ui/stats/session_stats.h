@@ -51,6 +51,8 @@ public:
     const SpinHistory& Session() const { return session_; }
     const std::vector<TrackedBet>& Bets() const { return bets_; }
     const AbsenceTable& Absences() const { return absences_; }
+    // Changes whenever the wheel's spins change other than by a spin added at the end.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     void Push(int number);
@@ -64,6 +66,7 @@ private:
     std::vector<std::uint8_t> logSpins_;
     WheelCounts logCounts_{};
     bool usingLog_ = false;
+    std::uint64_t revision_ = 0;
     SpinHistory session_;
     std::vector<TrackedBet> bets_;
     AbsenceTable absences_;

@@ -37,8 +37,10 @@ namespace vellantorium {
 namespace {
 
 constexpr int kSleepersPerCategory = 3;
-constexpr int kMostAbsenceBars = 60;    // longer absences share the last bar
-constexpr int kMostCurvePoints = 1500;  // the score curve is thinned to about this many points
+constexpr int kMostAbsenceBars = 60;   // longer absences share the last bar
+constexpr int kMostCurvePoints = 300;  // buckets of the score curve, up to three points each
+constexpr int kSmoothEvery = 5;  // the expected score and its band are smooth: every fifth bucket  // the score curve
+                                 // is thinned to about this many points
 constexpr double kUnusualP = 0.05;
 
 // Up to four significant digits, in the C locale whatever the system's.
@@ -179,7 +181,10 @@ void StatsWindow::Build() {
     sleepers_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sleepers_->setSelectionMode(QAbstractItemView::SingleSelection);
     sleepers_->verticalHeader()->setVisible(false);
-    sleepers_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized when rows come or go, not on every change of a count: resizing to
+    // contents on each change lays out the whole window again.
+    sleepers_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sleepers_->horizontalHeader()->setStretchLastSection(true);
     sleepers_->setMinimumHeight(150);
     connect(sleepers_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(sleeperBets_.size())) return;
@@ -389,8 +394,16 @@ void StatsWindow::RefreshSleepers() {
     const AbsenceTable& absences = stats_.Absences();
     const std::vector<TrackedBet>& bets = stats_.Bets();
     const auto tracked = static_cast<std::int64_t>(bets.size());
-    sleepers_->setHorizontalHeaderLabels({Text(kBetTextId), Text(kNowTextId), Text(kLongestTextId),
-                                          Text(kChanceNowTextId), Text(kChanceAnyTextId).arg(tracked)});
+    const QStringList headers{Text(kBetTextId), Text(kNowTextId), Text(kLongestTextId), Text(kChanceNowTextId),
+                              Text(kChanceAnyTextId).arg(tracked)};
+    bool resize = false;
+    for (int column = 0; column < headers.size(); ++column) {
+        const QTableWidgetItem* header = sleepers_->horizontalHeaderItem(column);
+        if (header == nullptr || header->text() != headers[column]) {
+            sleepers_->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
+            resize = true;
+        }
+    }
     // The longest current absences of each category.
     std::vector<int> rows;
     for (std::size_t first = 0; first < bets.size();) {
@@ -405,6 +418,7 @@ void StatsWindow::RefreshSleepers() {
         first = end;
     }
     sleeperBets_ = rows;
+    resize = resize || sleepers_->rowCount() != static_cast<int>(rows.size());
     sleepers_->setRowCount(static_cast<int>(rows.size()));
     const auto cell = [this](int row, int column, const QString& text) {
         QTableWidgetItem* item = sleepers_->item(row, column);
@@ -425,8 +439,9 @@ void StatsWindow::RefreshSleepers() {
         cell(r, 3, Chance(now));
         cell(r, 4, Chance(AnyOfProbability(now, tracked)));
     }
+    if (resize) sleepers_->resizeColumnsToContents();
     summaries_[kSleepersTab]->setText(bets.empty() ? Text(kNoBetsTextId) : QString());
-    summaries_[kSleepersTab]->setVisible(bets.empty());
+    if (summaries_[kSleepersTab]->isHidden() == bets.empty()) summaries_[kSleepersTab]->setVisible(bets.empty());
     if (std::find(rows.begin(), rows.end(), chosenBet_) == rows.end()) chosenBet_ = rows.empty() ? -1 : rows.front();
     RefreshHistogram();
 }
@@ -439,7 +454,14 @@ void StatsWindow::RefreshHistogram() {
     if (chosenBet_ >= 0 && chosenBet_ < static_cast<int>(bets.size())) {
         const TrackedBet& bet = bets[static_cast<std::size_t>(chosenBet_)];
         histogramChart_->setTitle(Text(kAbsencesOfTextId).arg(BetName(bet)));
-        const std::vector<std::int64_t> histogram = AbsenceHistogram(stats_.WheelSpins(), bet.numbers);
+        const std::span<const std::uint8_t> spins = stats_.WheelSpins();
+        if (histogram_.Bet() != bet.numbers || histogramRevision_ != stats_.Revision() ||
+            histogram_.Read() > spins.size()) {
+            histogram_.Reset(bet.numbers);
+            histogramRevision_ = stats_.Revision();
+        }
+        histogram_.Extend(spins);
+        const std::vector<std::int64_t>& histogram = histogram_.Histogram();
         std::int64_t completed = 0;
         for (const std::int64_t c : histogram) completed += c;
         const int size = SetSize(bet.numbers);
@@ -462,11 +484,18 @@ void StatsWindow::RefreshHistogram() {
     } else {
         histogramChart_->setTitle(QString());
     }
-    absencesObserved_->remove(0, absencesObserved_->count());
-    absencesObserved_->append(observed);
-    absencesExpected_->replace(expected);
-    absenceLengthAxis_->clear();
-    if (!lengths.isEmpty()) absenceLengthAxis_->append(lengths);
+    // Values change after a spin, lengths seldom: the axis is rebuilt only then.
+    if (absenceLengthAxis_->categories() != lengths) {
+        absencesObserved_->remove(0, absencesObserved_->count());
+        absencesObserved_->append(observed);
+        absenceLengthAxis_->clear();
+        if (!lengths.isEmpty()) absenceLengthAxis_->append(lengths);
+    } else {
+        for (int i = 0; i < observed.size(); ++i) {
+            if (absencesObserved_->at(i) != observed[i]) absencesObserved_->replace(i, observed[i]);
+        }
+    }
+    if (absencesExpected_->points() != expected) absencesExpected_->replace(expected);
     double top = 1.0;
     for (const qreal v : observed) top = std::max(top, v);
     for (const QPointF& p : expected) top = std::max(top, p.y());
@@ -481,16 +510,21 @@ void StatsWindow::RefreshScore() {
     const auto n = static_cast<std::size_t>(session.Size());
     const double start = session.StartScore();
     // Thinned to buckets of spins, each drawn by its lowest and highest score, so
-    // that a long session keeps its swings without drawing every spin.
+    // that a long session keeps its swings without drawing every spin. Whole
+    // buckets are kept from one refresh to the next; only the last is read again.
     const std::size_t bucket = std::max<std::size_t>(1, (n + kMostCurvePoints - 1) / kMostCurvePoints);
-    QList<QPointF> curve{{0.0, start}};
-    QList<QPointF> mean{{0.0, start}};
-    QList<QPointF> low{{0.0, start}};
-    QList<QPointF> high{{0.0, start}};
-    double lowest = start;
-    double highest = start;
-    for (std::size_t first = 0; first < n; first += bucket) {
-        const std::size_t end = std::min(n, first + bucket);
+    CurveCache& cache = curveCache_;
+    if (cache.revision != session.Revision() || cache.bucket != bucket || cache.read > n || cache.start != start) {
+        cache = {};
+        cache.revision = session.Revision();
+        cache.bucket = bucket;
+        cache.start = start;
+        cache.curve = cache.mean = cache.low = cache.high = {{0.0, start}};
+        cache.lowest = cache.highest = start;
+    }
+    const auto addBucket = [&](std::size_t first, std::size_t end, bool smooth, QList<QPointF>& curve,
+                               QList<QPointF>& mean, QList<QPointF>& low, QList<QPointF>& high, double& lowest,
+                               double& highest) {
         std::size_t minAt = first;
         std::size_t maxAt = first;
         for (std::size_t i = first + 1; i < end; ++i) {
@@ -504,6 +538,7 @@ void StatsWindow::RefreshScore() {
         if (end - 1 != b) curve.append({static_cast<double>(end), scores[end - 1]});
         lowest = std::min(lowest, scores[minAt]);
         highest = std::max(highest, scores[maxAt]);
+        if (!smooth) return;
         const std::size_t i = end - 1;
         const double expectedScore = start - loss[i];
         const double spread = 2.0 * std::sqrt(variance[i]);
@@ -512,6 +547,23 @@ void StatsWindow::RefreshScore() {
         high.append({static_cast<double>(end), expectedScore + spread});
         lowest = std::min(lowest, expectedScore - spread);
         highest = std::max(highest, expectedScore + spread);
+    };
+    for (; cache.read + bucket <= n; cache.read += bucket) {
+        addBucket(cache.read, cache.read + bucket, (cache.read / bucket) % kSmoothEvery == 0, cache.curve, cache.mean,
+                  cache.low, cache.high, cache.lowest, cache.highest);
+    }
+    QList<QPointF> curve = cache.curve;
+    QList<QPointF> mean = cache.mean;
+    QList<QPointF> low = cache.low;
+    QList<QPointF> high = cache.high;
+    double lowest = cache.lowest;
+    double highest = cache.highest;
+    if (cache.read < n) {
+        addBucket(cache.read, n, true, curve, mean, low, high, lowest, highest);
+    } else if (n > 0 && mean.back().x() != static_cast<double>(n)) {
+        // The expectation always reaches the last spin.
+        QList<QPointF> none;
+        addBucket(n - 1, n, true, none, mean, low, high, lowest, highest);
     }
     scoreLine_->replace(curve);
     expectedScore_->replace(mean);
@@ -527,10 +579,17 @@ void StatsWindow::RefreshScore() {
                  {static_cast<double>(fall.troughSpin), at(fall.troughSpin)}};
     }
     drawdownMarks_->replace(marks);
-    spinAxis_->setRange(0.0, std::max<double>(1.0, static_cast<double>(n)));
+    // Ranges move in steps, not with every spin: a new range lays every series out again.
+    const double spins = std::max<double>(1.0, static_cast<double>(n));
+    if (spinAxis_->max() < spins || spinAxis_->max() > 2.0 * spins + 10.0) {
+        spinAxis_->setRange(0.0, std::ceil(spins * 1.25 + 4.0));
+    }
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
-    moneyAxis_->setRange(lowest - margin, highest + margin);
-    moneyAxis_->applyNiceNumbers();
+    if (moneyAxis_->min() > lowest || moneyAxis_->max() < highest ||
+        moneyAxis_->max() - moneyAxis_->min() > 2.0 * (highest - lowest + 2.0 * margin)) {
+        moneyAxis_->setRange(lowest - 2.0 * margin, highest + 2.0 * margin);
+        moneyAxis_->applyNiceNumbers();
+    }
 
     if (n == 0) {
         summaries_[kScoreTab]->setText(Text(kNoSpinsTextId));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -106,7 +108,20 @@ private:
     QValueAxis* absenceCountAxis_ = nullptr;
     QBarCategoryAxis* absenceLengthAxis_ = nullptr;
     QChart* histogramChart_ = nullptr;
+    AbsenceHistogramBuilder histogram_;  // of the chosen bet, read on from the last spin seen
+    std::uint64_t histogramRevision_ = 0;
 
+    // The score tab's whole buckets, kept while the session only grows.
+    struct CurveCache {
+        std::uint64_t revision = ~std::uint64_t{0};
+        std::size_t bucket = 0;
+        std::size_t read = 0;  // spins in whole buckets
+        double start = 0.0;
+        QList<QPointF> curve, mean, low, high;
+        double lowest = 0.0;
+        double highest = 0.0;
+    };
+    CurveCache curveCache_;
     QLineSeries* scoreLine_ = nullptr;
     QLineSeries* expectedScore_ = nullptr;
     QLineSeries* scoreLow_ = nullptr;
