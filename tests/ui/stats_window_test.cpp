@@ -155,6 +155,11 @@ private slots:
             const int counter = tracker.ItemsInUse(bet.category)[static_cast<std::size_t>(bet.item)].absenceCount;
             QCOMPARE(stats.Absences().Current(b), static_cast<std::int64_t>(counter));
         }
+        // A category switched on (as the settings do) joins at the next paint of the table.
+        frame.table().tracker().categories[3].enabled = 1;
+        frame.table().RepaintTable();
+        QTRY_COMPARE(stats.Bets().size(), std::size_t{9});
+        QTRY_COMPARE(table->rowCount(), 9);
         // The first row is the first category's longest sleeper.
         std::int64_t longest = 0;
         for (int b = 0; b < static_cast<int>(stats.Bets().size()); ++b) {

@@ -103,7 +103,13 @@ void CMainFrame::ShowStatistics() {
 void CMainFrame::SyncStatistics(SessionStats::Command command) {
     if (sessionStats_ == nullptr) return;
     const SessionStats::Change change = sessionStats_->Sync(table_->tracker(), command);
-    if (change != SessionStats::Change::None && statsWindow_ != nullptr) statsWindow_->Refresh();
+    if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
+    if (command == SessionStats::Command::Other) {
+        // Seen from the table's paint: the window is redrawn after it, not inside it.
+        QMetaObject::invokeMethod(statsWindow_, &StatsWindow::Refresh, Qt::QueuedConnection);
+    } else {
+        statsWindow_->Refresh();
+    }
 }
 
 void CMainFrame::ResetMenuBar() {
