@@ -161,9 +161,8 @@ void StatsWindow::Build() {
     numbersAxis_ = new QBarCategoryAxis(numbersChart);
     for (int n = 0; n < kWheelNumbers; ++n) numbersAxis_->append(QString::number(n));
     QFont small = numbersAxis_->labelsFont();
-    small.setPointSizeF(7.0);  // 37 labels side by side
+    small.setPointSizeF(6.0);  // 37 labels side by side
     numbersAxis_->setLabelsFont(small);
-    numbersAxis_->setLabelsAngle(-90);
     hitsAxis_ = new QValueAxis(numbersChart);
     hitsAxis_->setLabelFormat(QStringLiteral("%d"));
     numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
