@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     locales
-    qt6-base-dev qt6-base-dev-tools libpulse-dev libx11-dev qt6-translations-l10n zlib1g-dev
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libpulse-dev libx11-dev qt6-translations-l10n zlib1g-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
     slurm-wlm munge

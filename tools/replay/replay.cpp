@@ -41,6 +41,7 @@ void Replay::PlaySpin(int number) {
     ++spins_;
     if (watching_) {
         const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
+        wheel_.Add(number, stake, session_.tracker().chipValue);
         if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
     }
     if (progress_ != nullptr && spins_ % kProgressEvery == 0) {

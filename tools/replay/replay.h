@@ -13,6 +13,7 @@
 #include "spin_generator.h"
 #include "spins_reader.h"
 #include "table_session.h"
+#include "wheel_summary.h"
 
 namespace vellantorium {
 
@@ -37,6 +38,7 @@ public:
     bool StoppedByReadError() const { return readFailed_; }
 
     const SummaryFigures& Figures() const { return summary_->Figures(); }
+    const WheelSummary& Wheel() const { return wheel_; }
 
 private:
     void PlaySpin(int number);
@@ -48,6 +50,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<BacktestSummary> summary_;
+    WheelSummary wheel_;
     CsvWriter* csv_ = nullptr;
     ProgressBar* progress_ = nullptr;
     bool watching_ = false;

@@ -187,7 +187,8 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     if (csv && !csv->Finish()) return fileError("cannot write " + *options.csvFile);
     if (options.summary) {
         const SummaryFigures& figures = replay.Figures();
-        out << (options.json ? SummaryJson(figures, seed) + "\n" : SummaryText(figures, seed));
+        out << (options.json ? SummaryJson(figures, seed, &replay.Wheel()) + "\n"
+                             : SummaryText(figures, seed, &replay.Wheel()));
     } else if (options.randomCount && !options.seed) {
         // The seed is the only way to play the same spins again.
         out.flush();

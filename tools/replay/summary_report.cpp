@@ -57,7 +57,7 @@ void FiguresJson(std::string& out, const StakeFigures& f) {
 
 }  // namespace
 
-std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> seed) {
+std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> seed, const WheelSummary* wheel) {
     std::string out = "Summary\n";
     Line(out, "spins", Number(f.spins));
     if (seed) Line(out, "seed", std::to_string(*seed));
@@ -68,6 +68,7 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     Line(out, "wins", Number(f.total.wins) + " (" + Number(f.total.wonChips) + " chips)");
     Line(out, "longest series", Number(f.total.longestSeries) + " spins");
     Line(out, "largest stake", Number(f.total.largestStake) + " chips");
+    if (wheel != nullptr) AppendWheelText(out, *wheel);
     out += '\n';
     out += "  " + Left("category", 14) + Right("stakes", 10) + Right("chips", 12) + Right("wins", 10) +
            Right("won chips", 12) + Right("longest", 9) + Right("largest", 9) + '\n';
@@ -80,7 +81,7 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     return out;
 }
 
-std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> seed) {
+std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> seed, const WheelSummary* wheel) {
     std::string out = "{\"spins\":";
     AppendJsonInt(out, f.spins);
     out += ",\"seed\":";
@@ -104,7 +105,9 @@ std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> se
         FiguresJson(out, f.categories[k]);
         out += '}';
     }
-    out += "]}";
+    out += ']';
+    if (wheel != nullptr) AppendWheelJson(out, *wheel);
+    out += '}';
     return out;
 }
 

@@ -18,6 +18,8 @@ inline constexpr int kShowBetsCommand = 32782;
 inline constexpr int kAsyncResetCommand = 32783;
 inline constexpr int kMonitorCommand = 32785;
 inline constexpr int kLanguageCommand = 32786;
+// The statistics window, the last item of "Вид".
+inline constexpr int kStatisticsCommand = 32787;
 
 // Texts of the frame.
 inline constexpr int kMenuId = 128;

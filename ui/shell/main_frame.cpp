@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -11,6 +12,8 @@
 
 #include "frame_commands.h"
 #include "frame_status_bar.h"
+#include "log_file.h"
+#include "stats_window.h"
 #include "string_ids.h"
 #include "user_store.h"
 #include "window_placement.h"
@@ -45,6 +48,8 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
+    sessionStats_ = std::make_unique<SessionStats>(table_->tracker());
+    connect(table_, &CVellantoriumDlg::spinEntered, this, [this] { SyncStatistics(SessionStats::Command::Spin); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -71,6 +76,40 @@ void CMainFrame::CreateTableWindow() {
     }
     table_->OnInitDialog();
     if (centralWidget() != table_) setCentralWidget(table_);
+    if (statsWindow_ != nullptr) statsWindow_->Retranslate();
+    SyncStatistics(SessionStats::Command::Other);
+}
+
+void CMainFrame::ShowStatistics() {
+    if (statsWindow_ == nullptr) {
+        std::filesystem::path logPath = "log.txt";
+        if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
+        statsWindow_ = new StatsWindow(*sessionStats_, context_.services.resources, logPath, this);
+        // Beside the table on its right, kept on the screen.
+        QPoint place = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* shown = screen()) {
+            const QRect room = shown->availableGeometry();
+            place.setX(
+                std::max(room.left(), std::min(place.x(), room.right() - statsWindow_->frameGeometry().width())));
+            place.setY(
+                std::max(room.top(), std::min(place.y(), room.bottom() - statsWindow_->frameGeometry().height())));
+        }
+        statsWindow_->move(place);
+    }
+    statsWindow_->show();
+    statsWindow_->raise();
+}
+
+void CMainFrame::SyncStatistics(SessionStats::Command command) {
+    if (sessionStats_ == nullptr) return;
+    const SessionStats::Change change = sessionStats_->Sync(table_->tracker(), command);
+    if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
+    if (command == SessionStats::Command::Other) {
+        // Seen from the table's paint: the window is redrawn after it, not inside it.
+        QMetaObject::invokeMethod(statsWindow_, &StatsWindow::Refresh, Qt::QueuedConnection);
+    } else {
+        statsWindow_->Refresh();
+    }
 }
 
 void CMainFrame::ResetMenuBar() {
@@ -153,13 +192,17 @@ void CMainFrame::OnCommand(int id) {
         table_->RepaintTable();
     } else if (id == kResetCommand) {
         session.ResetCommand();
+        SyncStatistics(SessionStats::Command::Reset);
         table_->RepaintTable();
     } else if (id == kUndoCommand) {
         session.UndoCommand();
+        SyncStatistics(SessionStats::Command::Undo);
         table_->RepaintTable();
     } else if (id == kShowBetsCommand) {
         session.ToggleShowBets();
         table_->RepaintTable();
+    } else if (id == kStatisticsCommand) {
+        ShowStatistics();
     }
     FinishCommand();
 }
@@ -236,7 +279,12 @@ bool CMainFrame::event(QEvent* event) {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == table_ && type == QEvent::Paint) {
-        UpdateCommandUi();  // every spin and command ends in a paint of the table
+        UpdateCommandUi();                             // every spin and command ends in a paint of the table
+        SyncStatistics(SessionStats::Command::Other);  // the settings may have switched categories
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 &&
+               watched->isWidgetType() && (watched == table_ || table_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+        ShowStatistics();  // F3 in the table window, its fields included
+        return true;
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
         statusBar_->Refresh(table_->tracker().spinCount);
     }

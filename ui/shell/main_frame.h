@@ -6,11 +6,13 @@
 
 #include "application_looks.h"
 #include "frame_menu.h"
+#include "session_stats.h"
 #include "vellantorium_dlg.h"
 
 namespace vellantorium {
 
 class FrameStatusBar;
+class StatsWindow;
 class UserStore;
 
 // The one top-level window: the menu bar of menu 128, the table window as its
@@ -54,6 +56,11 @@ public:
     bool statusBarVisible() const { return statusBarVisible_ != 0; }
     bool topMost() const { return topMost_ != 0; }
     int shownLook() const { return looks_.Shown(); }
+    // The statistics window, made when first opened (null before), and what it
+    // shows, kept from the start.
+    void ShowStatistics();
+    StatsWindow* statsWindow() const { return statsWindow_; }
+    const SessionStats& sessionStats() const { return *sessionStats_; }
     int useEnglish = 0;
 
 protected:
@@ -64,6 +71,7 @@ protected:
 private:
     void OnSizing(int width, int height);
     void FinishCommand();
+    void SyncStatistics(SessionStats::Command command);
 
     Context context_;
     CVellantoriumDlg* table_;  // the frame's child; its window part comes and goes
@@ -73,6 +81,8 @@ private:
     int topMost_ = 0;
     int statusBarVisible_ = 1;
     bool closed_ = false;
+    std::unique_ptr<SessionStats> sessionStats_;
+    StatsWindow* statsWindow_ = nullptr;  // a child window of the frame
 };
 
 }  // namespace vellantorium

@@ -205,6 +205,7 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
     if (!number) return;
     if (!session_.ClickNumber(*number)) return;
+    emit spinEntered();
     signal_->SetSpinEvent();
 }
 

@@ -112,6 +112,10 @@ public:
     void PaintTable(QPainter& painter);
     SignalThread& signalThread() { return *signal_; }
 
+signals:
+    // A click entered a spin; the tracker holds its result.
+    void spinEntered();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,115 @@
+// The statistics window over a long history, without a display: its update
+// after one spin, and its opening over a long log with the log switch on.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "active_resources.h"
+#include "log_file.h"
+#include "session_log.h"
+#include "session_stats.h"
+#include "stats_window.h"
+#include "system_clock.h"
+#include "tracker.h"
+
+namespace vellantorium {
+namespace {
+
+constexpr int kHistory = 100000;
+
+// A tracker with every fixed category on and stakes running, after
+// kHistory spins that were also written to a log in a temporary folder.
+struct History {
+    History() : logFile(directory.path().toStdString()), log(logFile, resources, clock) {
+        for (int k = 0; k < kCustomGroupCategory; ++k) tracker.categories[k].enabled = 1;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            for (BetItem& item : tracker.ItemsInUse(k)) item.threshold = item.threshold1 = 10;
+        }
+        stats = std::make_unique<SessionStats>(tracker);
+        stats->Sync(tracker, SessionStats::Command::Other);
+        tracker.SetSessionLog(&log);
+        for (int i = 0; i < kHistory; ++i) Spin();
+        log.EndSession();
+        tracker.SetSessionLog(nullptr);
+    }
+    void Spin() {
+        tracker.EnterNumber(static_cast<int>(random() % 37));
+        stats->Sync(tracker, SessionStats::Command::Spin);
+    }
+
+    QTemporaryDir directory;
+    ActiveResources resources;
+    SystemClock clock;
+    LogFile logFile;
+    CSessionLog log;
+    Tracker tracker;
+    std::mt19937 random{12345};
+    std::unique_ptr<SessionStats> stats;
+};
+
+History& SharedHistory() {
+    static History history;
+    return history;
+}
+
+// One spin entered and the window brought up to date, the given tab in view.
+// The paint follows in the event loop: the Painted variant includes it.
+void AfterSpin(benchmark::State& state, bool painted) {
+    History& history = SharedHistory();
+    StatsWindow window(*history.stats, history.resources, history.logFile.Path());
+    window.tabs()->setCurrentIndex(static_cast<int>(state.range(0)));
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        history.Spin();
+        window.Refresh();
+        if (painted) window.repaint();
+    }
+    state.counters["history"] = static_cast<double>(history.stats->WheelSpins().size());
+}
+
+void BM_StatsAfterSpin(benchmark::State& state) {
+    AfterSpin(state, false);
+}
+BENCHMARK(BM_StatsAfterSpin)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_StatsAfterSpinPainted(benchmark::State& state) {
+    AfterSpin(state, true);
+}
+BENCHMARK(BM_StatsAfterSpinPainted)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The window made, every spin of the log read, shown and painted once.
+void BM_StatsOpenOverLog(benchmark::State& state) {
+    History& history = SharedHistory();
+    std::int64_t read = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<StatsWindow>(*history.stats, history.resources, history.logFile.Path());
+        window->SetUseLog(true);
+        window->show();
+        QApplication::processEvents();
+        read = static_cast<std::int64_t>(history.stats->WheelSpins().size());
+        state.PauseTiming();
+        window.reset();
+        history.stats->DropLogSpins();
+        state.ResumeTiming();
+    }
+    state.counters["logSpins"] = static_cast<double>(read);
+}
+BENCHMARK(BM_StatsOpenOverLog)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace vellantorium
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "wheel_test.h"
+
+namespace vellantorium {
+
+// The largest fall of the score from a high to a later low. Spin 0 is the
+// score before the first spin.
+struct Drawdown {
+    std::int64_t peakSpin = 0;
+    std::int64_t troughSpin = 0;
+    double depth = 0.0;
+};
+
+Drawdown LargestDrawdown(double start, std::span<const double> scores);
+
+// The variance of what one spin pays back, given what it pays on each number
+// (in money): the spread of a fair wheel's result around its mean.
+double SpinVariance(std::span<const double, kWheelNumbers> paidOnNumber);
+
+// One spin as the statistics see it.
+struct SpinRecord {
+    int number = 0;
+    double score = 0.0;       // after the spin
+    double stakeMoney = 0.0;  // chips staked by the spin times the chip value
+    double variance = 0.0;    // of what the staked bets pay back
+};
+
+// The spins of a session in order, with what follows from them kept up to
+// date as spins come and go: the hits of each number, the expected loss of
+// the stakes placed (a fair wheel keeps 1/37 of every stake) and its
+// variance, summed spin by spin, and the largest drawdown of the score.
+class SpinHistory {
+public:
+    explicit SpinHistory(double startScore = 0.0) { Clear(startScore); }
+
+    void Clear(double startScore);
+    void Push(const SpinRecord& spin);
+    void Pop();
+
+    std::int64_t Size() const { return static_cast<std::int64_t>(numbers_.size()); }
+    double StartScore() const { return startScore_; }
+    std::span<const std::uint8_t> Numbers() const { return numbers_; }
+    std::span<const double> Scores() const { return scores_; }
+    // After each spin: the summed expected loss and its variance.
+    std::span<const double> ExpectedLoss() const { return expectedLoss_; }
+    std::span<const double> LossVariance() const { return lossVariance_; }
+    const WheelCounts& Counts() const { return counts_; }
+    const Drawdown& LargestFall() const { return drawdown_; }
+    // Changes whenever spins are taken back or cleared: what was read of them may be stale.
+    std::uint64_t Revision() const { return revision_; }
+
+private:
+    double startScore_ = 0.0;
+    std::vector<std::uint8_t> numbers_;
+    std::vector<double> scores_;
+    std::vector<double> expectedLoss_;
+    std::vector<double> lossVariance_;
+    WheelCounts counts_{};
+    Drawdown drawdown_;
+    std::int64_t peakSpin_ = 0;  // the high so far, for the next spin's fall
+    double peak_ = 0.0;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace vellantorium

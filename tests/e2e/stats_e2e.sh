@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The statistics window of the real program: a few spins, F3 in the table
+# window, the window found beside it and photographed in both languages.
+# With SHOTS=DIR the screenshots are kept there.
+# Usage: stats_e2e.sh PROGRAM (under xvfb-run).
+source "$(dirname "$0")/e2e_common.sh"
+cd "$work"
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/MFC local application"
+printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+
+"$program" 2>stderr.txt &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
+[[ -n "$wid" ]] || fail "no window"
+xdotool windowfocus --sync "$wid"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+top=$((HEIGHT - 284))  # the menu bar above the table
+click() {
+    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
+    sleep 0.2
+}
+click 100 10    # 6
+click 100 100   # 4
+click 100 10    # 6
+click 20 20     # 0
+xdotool windowfocus --sync "$wid"
+xdotool key F3
+stats=$(timeout 20 xdotool search --sync --onlyvisible --name '^Статистика' | head -1)
+[[ -n "$stats" ]] || fail "F3 opened no statistics window"
+# The table keeps its window: the statistics one is another, not modal.
+[[ "$stats" != "$wid" ]] || fail "the statistics took the table's window"
+shot() {
+    sleep 0.6
+    import -window "$stats" "$1"
+    [[ -z "${SHOTS:-}" ]] || cp "$1" "$SHOTS/"
+}
+shot stats-ru.png
+eval "$(xdotool getwindowgeometry --shell "$stats")"
+[[ "$WIDTH" -ge 600 && "$HEIGHT" -ge 400 ]] || fail "the statistics window is ${WIDTH}x${HEIGHT}"
+# The bars of the hits are drawn in their blue: 6 twice, 4 and 0 once.
+blue=$(convert stats-ru.png -fill black +opaque "#2e6fb5" -fill white -opaque "#2e6fb5" -format "%[fx:mean*w*h]" info:)
+((${blue%.*} > 200)) || fail "no bars of hits in the screenshot ($blue blue pixels)"
+
+# A spin more while it is open: the table still takes clicks.
+xdotool windowfocus --sync "$wid"
+click 100 100   # 4
+shot stats-ru-after.png
+compare -metric AE stats-ru.png stats-ru-after.png null: 2>diff.txt && fail "the window did not follow the spin"
+
+# In English: the title and texts switch with the program's language.
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 120 alt Right Right Right Right Right Right Return  # "To English"
+timeout 20 xdotool search --sync --onlyvisible --name '^Statistics' >/dev/null || fail "no English title"
+shot stats-en.png
+
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 120 alt Return  # "Exit"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+echo "ok"

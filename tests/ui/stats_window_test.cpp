@@ -1,0 +1,239 @@
+// The statistics window inside the main frame: opened from "Вид" and by F3,
+// following spins, "Откат" and "Сброс", the log switch and the exports.
+
+#include <QAction>
+#include <QBarSet>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "frame_commands.h"
+#include "stats_texts.h"
+#include "stats_window.h"
+#include "ui_test_support.h"
+#include "vellantorium_app.h"
+
+namespace vellantorium::test {
+
+class StatsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> storeDir_;
+    std::unique_ptr<WindowHarness> harness_;
+    std::unique_ptr<CVellantorium6App> app_;
+
+    CMainFrame& Start() {
+        app_ = std::make_unique<CVellantorium6App>(
+            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                       harness_->logFile, harness_->clock},
+            QStringLiteral(VT_PACK_DIR));
+        if (!app_->InitInstance()) qFatal("no frame");
+        return *app_->frame();
+    }
+    // Cells of the table window: 6, 4 and 0.
+    static constexpr QPoint kSix{100, 10};
+    static constexpr QPoint kFour{100, 100};
+    static constexpr QPoint kZero{20, 20};
+
+    static void Spin(CMainFrame& frame, QPoint cell) {
+        const int before = frame.table().tracker().spinCount;
+        QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
+        QCOMPARE(frame.table().tracker().spinCount, before + 1);
+    }
+    static StatsWindow& OpenWithF3(CMainFrame& frame) {
+        frame.table().setFocus();
+        QTest::keyClick(&frame.table(), Qt::Key_F3);
+        StatsWindow* window = frame.statsWindow();
+        if (window == nullptr) qFatal("F3 made no window");
+        return *window;
+    }
+    static double Hits(StatsWindow& window, int number) { return window.hitsSet()->at(number); }
+
+private slots:
+    void init() {
+        storeDir_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeDir_->path());
+        harness_ = std::make_unique<WindowHarness>();
+    }
+    void cleanup() {
+        if (app_) app_->frame()->close();
+        app_.reset();
+        harness_.reset();
+    }
+
+    void lastItemOfViewOpensItNonModal_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("ru") << false;
+        QTest::newRow("en") << true;
+    }
+    void lastItemOfViewOpensItNonModal() {
+        QFETCH(bool, english);
+        CMainFrame& frame = Start();
+        if (english) frame.CommandAction(kLanguageCommand)->trigger();
+        QMenu* view = frame.menuBar()->actions().at(1)->menu();
+        QVERIFY(view != nullptr);
+        QAction* last = view->actions().back();
+        QCOMPARE(last->data().toInt(), kStatisticsCommand);
+        QCOMPARE(last->text(), english ? QStringLiteral("Statistics") : QStringLiteral("Статистика"));
+        QCOMPARE(view->actions().size(), 3);      // "Строка состояния", the looks, then this
+        QVERIFY(frame.statsWindow() == nullptr);  // closed until asked for
+
+        last->trigger();
+        StatsWindow* window = frame.statsWindow();
+        QVERIFY(window != nullptr && window->isVisible());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QCOMPARE(window->windowTitle(), english ? QStringLiteral("Statistics") : QStringLiteral("Статистика"));
+        QCOMPARE(window->tabs()->tabText(0), english ? QStringLiteral("Numbers") : QStringLiteral("Числа"));
+        // The table still takes spins while it is open.
+        Spin(frame, kSix);
+        QCOMPARE(Hits(*window, 6), 1.0);
+    }
+
+    void followsSpinUndoAndReset() {
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);  // before the window is made: still counted
+        StatsWindow& window = OpenWithF3(frame);
+        QVERIFY(window.isVisible());
+        QCOMPARE(Hits(window, 6), 1.0);
+        Spin(frame, kFour);
+        Spin(frame, kZero);
+        QCOMPARE(Hits(window, 4), 1.0);
+        QCOMPARE(Hits(window, 0), 1.0);
+        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().startsWith(QStringLiteral("Спинов: 3.")));
+
+        frame.OnCommand(kUndoCommand);  // "Откат": the 0 goes
+        QCOMPARE(Hits(window, 0), 0.0);
+        QCOMPARE(Hits(window, 4), 1.0);
+        QCOMPARE(frame.sessionStats().Session().Size(), 2);
+        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().startsWith(QStringLiteral("Спинов: 2.")));
+
+        // The score tab shows the session: one point per spin after the start.
+        window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
+        QCOMPARE(window.scoreSeries()->count(), 3);
+        const Tracker& tracker = frame.table().tracker();
+        QCOMPARE(window.scoreSeries()->at(2).y(), static_cast<double>(tracker.score));
+
+        frame.OnCommand(kResetCommand);  // "Сброс": the score starts again, the wheel's spins stay
+        QCOMPARE(window.scoreSeries()->count(), 1);
+        QCOMPARE(window.summaryLabel(StatsWindow::kScoreTab)->text(), QStringLiteral("Спинов пока нет."));
+        Spin(frame, kFour);
+        QCOMPARE(window.scoreSeries()->count(), 2);
+        window.tabs()->setCurrentIndex(StatsWindow::kNumbersTab);
+        QCOMPARE(Hits(window, 4), 2.0);
+        QCOMPARE(Hits(window, 6), 1.0);
+        frame.OnCommand(kUndoCommand);
+        QCOMPARE(Hits(window, 4), 1.0);
+    }
+
+    void sleepersMatchTheTableCounters() {
+        CMainFrame& frame = Start();
+        for (const QPoint cell : {kSix, kFour, kSix, kZero, kSix}) Spin(frame, cell);
+        StatsWindow& window = OpenWithF3(frame);
+        window.tabs()->setCurrentIndex(StatsWindow::kSleepersTab);
+        const SessionStats& stats = frame.sessionStats();
+        const Tracker& tracker = frame.table().tracker();
+        QTableWidget* table = window.sleepersTable();
+        // The first start has the even chances on: three categories of two bets.
+        QCOMPARE(stats.Bets().size(), std::size_t{6});
+        QCOMPARE(table->rowCount(), 6);
+        // Absences since the start agree with the tracker's own counters here:
+        // nothing has reset them.
+        for (int b = 0; b < static_cast<int>(stats.Bets().size()); ++b) {
+            const TrackedBet& bet = stats.Bets()[static_cast<std::size_t>(b)];
+            const int counter = tracker.ItemsInUse(bet.category)[static_cast<std::size_t>(bet.item)].absenceCount;
+            QCOMPARE(stats.Absences().Current(b), static_cast<std::int64_t>(counter));
+        }
+        // A category switched on (as the settings do) joins at the next paint of the table.
+        frame.table().tracker().categories[3].enabled = 1;
+        frame.table().RepaintTable();
+        QTRY_COMPARE(stats.Bets().size(), std::size_t{9});
+        QTRY_COMPARE(table->rowCount(), 9);
+        // The first row is the first category's longest sleeper.
+        std::int64_t longest = 0;
+        for (int b = 0; b < static_cast<int>(stats.Bets().size()); ++b) {
+            if (stats.Bets()[static_cast<std::size_t>(b)].category != stats.Bets().front().category) break;
+            longest = std::max(longest, stats.Absences().Current(b));
+        }
+        QCOMPARE(table->item(0, 1)->text().toLongLong(), longest);
+    }
+
+    void logSwitchReadsTheLogWithoutCountingTwice() {
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        Spin(frame, kFour);
+        StatsWindow& window = OpenWithF3(frame);
+        window.useLogBox()->setChecked(true);
+        QVERIFY(frame.sessionStats().UsingLog());
+        // The log already holds this run's spins: each once.
+        QCOMPARE(Hits(window, 6), 1.0);
+        QCOMPARE(Hits(window, 4), 1.0);
+        Spin(frame, kSix);
+        QCOMPARE(Hits(window, 6), 2.0);
+        frame.OnCommand(kUndoCommand);  // taken back from the log and from the counts alike
+        QCOMPARE(Hits(window, 6), 1.0);
+        window.useLogBox()->setChecked(false);
+        QVERIFY(!frame.sessionStats().UsingLog());
+        QCOMPARE(Hits(window, 4), 1.0);
+    }
+
+    void missingLogLeavesTheSwitchOff() {
+        CMainFrame& frame = Start();
+        StatsWindow& window = OpenWithF3(frame);
+        QFile::remove(harness_->LogPath());
+        window.useLogBox()->setChecked(true);
+        QVERIFY(!window.useLogBox()->isChecked());
+        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().contains(QStringLiteral("log.txt")));
+    }
+
+    void exportsChartsAndTables() {
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        Spin(frame, kFour);
+        StatsWindow& window = OpenWithF3(frame);
+        QTemporaryDir out;
+        for (int tab = 0; tab < 3; ++tab) {
+            const QString png = out.filePath(QStringLiteral("chart%1.png").arg(tab));
+            QVERIFY(window.SaveChartPng(tab, png));
+            QImage image(png);
+            QVERIFY(!image.isNull() && image.width() > 100);
+            const QString csv = out.filePath(QStringLiteral("table%1.csv").arg(tab));
+            QVERIFY(window.SaveTableCsv(tab, csv));
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            if (tab == StatsWindow::kNumbersTab) {
+                QCOMPARE(lines.size(), 39);  // header, 37 numbers, the empty end
+                QVERIFY(lines[7].startsWith("6,1,"));
+            } else if (tab == StatsWindow::kScoreTab) {
+                QCOMPARE(lines.size(), 4);
+                QVERIFY(lines[2].startsWith("2,4,"));
+            }
+        }
+        // Through the button, with the file dialog answered.
+        const QString chosen = out.filePath(QStringLiteral("chosen.csv"));
+        window.SetFileChooser(
+            [&](const QString& filter) { return filter.contains(QStringLiteral("csv")) ? chosen : QString(); });
+        const auto buttons = window.tabs()->widget(0)->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 2);
+        buttons[1]->click();
+        QVERIFY(QFile::exists(chosen));
+        QVERIFY(!window.SaveTableCsv(0, out.filePath(QStringLiteral("no/such/folder.csv"))));
+    }
+};
+
+}  // namespace vellantorium::test
+
+QTEST_MAIN(vellantorium::test::StatsWindowTest)
+#include "stats_window_test.moc"

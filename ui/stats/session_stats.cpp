@@ -1,0 +1,160 @@
+#include "session_stats.h"
+
+#include <algorithm>
+
+#include "tracker.h"
+
+namespace vellantorium {
+
+namespace {
+
+// Bets are staked and settled only in an enabled category outside monitor mode.
+bool Betting(const Tracker& tracker, int k) {
+    return tracker.monitorMode == 0 && tracker.categories[k].enabled != 0;
+}
+
+}  // namespace
+
+void BetNumbers(const Tracker& tracker, int category, std::span<NumberSet> numbers) {
+    std::fill(numbers.begin(), numbers.end(), NumberSet{0});
+    const int inUse = static_cast<int>(std::min(tracker.ItemsInUse(category).size(), numbers.size()));
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::span<const std::int32_t> row = tracker.MembershipRow(category, n);
+        const int entries = std::clamp(row[0], 0, static_cast<int>(row.size()) - 1);
+        for (int e = 1; e <= entries; ++e) {
+            const int j = row[e];
+            if (j >= 0 && j < inUse) numbers[j] |= NumberSet{1} << n;
+        }
+    }
+}
+
+SessionStats::SessionStats(const Tracker& tracker)
+    : spinCount_(tracker.spinCount), session_(static_cast<double>(tracker.score)) {
+    RefreshBets(tracker);
+}
+
+SessionStats::Change SessionStats::Sync(const Tracker& tracker, Command command) {
+    Change change = Change::None;
+    const std::int32_t count = tracker.spinCount;
+    if (command == Command::Spin && count == spinCount_ + 1 && tracker.recentCount > tracker.recentFirst) {
+        const int number = tracker.recentNumbers[static_cast<std::size_t>((tracker.recentCount - 1) % 6)];
+        Push(number);
+        session_.Push(RecordOf(tracker, number));
+        change = Change::Spin;
+    } else if (command == Command::Undo && count == spinCount_ - 1) {
+        Pop();
+        session_.Pop();
+        if (count == 0) session_.Clear(static_cast<double>(tracker.score));
+        change = Change::Undo;
+    } else if ((command == Command::Reset && count == 0) || count != spinCount_) {
+        // A reset (the wheel's spins stay), or a count that moved otherwise:
+        // the session's curve starts again from the score as it is.
+        session_.Clear(static_cast<double>(tracker.score));
+        change = Change::Reset;
+    }
+    spinCount_ = count;
+    if (RefreshBets(tracker) && change == Change::None) change = Change::Bets;
+    return change;
+}
+
+void SessionStats::Push(int number) {
+    const auto n = static_cast<std::uint8_t>(std::clamp(number, 0, kNumberCount - 1));
+    sinceStart_.push_back(n);
+    startCounts_[n] += 1;
+    if (usingLog_) {
+        logSpins_.push_back(n);
+        logCounts_[n] += 1;
+    }
+    absences_.Add(n);
+}
+
+void SessionStats::Pop() {
+    if (!sinceStart_.empty()) {
+        startCounts_[sinceStart_.back()] -= 1;
+        sinceStart_.pop_back();
+    }
+    if (usingLog_ && !logSpins_.empty()) {
+        logCounts_[logSpins_.back()] -= 1;
+        logSpins_.pop_back();
+    }
+    revision_ += 1;
+    absences_.Rebuild(WheelSpins());
+}
+
+void SessionStats::UseLogSpins(std::vector<std::uint8_t> spins) {
+    logSpins_ = std::move(spins);
+    logCounts_.fill(0);
+    for (std::uint8_t& n : logSpins_) {
+        n = std::min<std::uint8_t>(n, kNumberCount - 1);
+        logCounts_[n] += 1;
+    }
+    usingLog_ = true;
+    revision_ += 1;
+    absences_.Rebuild(WheelSpins());
+}
+
+void SessionStats::DropLogSpins() {
+    usingLog_ = false;
+    revision_ += 1;
+    logSpins_.clear();
+    logSpins_.shrink_to_fit();
+    logCounts_.fill(0);
+    absences_.Rebuild(WheelSpins());
+}
+
+bool SessionStats::RefreshBets(const Tracker& tracker) {
+    std::vector<TrackedBet> bets;
+    std::array<NumberSet, kMaxGroups> numbers{};
+    for (int k = 0; k < kCategoryCount; ++k) {
+        if (tracker.categories[k].enabled == 0) continue;
+        BetNumbers(tracker, k, numbers);
+        const int inUse = static_cast<int>(tracker.ItemsInUse(k).size());
+        for (int j = 0; j < inUse && j < kMaxGroups; ++j) {
+            if (numbers[j] != 0) bets.push_back({k, j, numbers[j]});
+        }
+    }
+    const auto same = [](const TrackedBet& a, const TrackedBet& b) {
+        return a.category == b.category && a.item == b.item && a.numbers == b.numbers;
+    };
+    if (std::equal(bets.begin(), bets.end(), bets_.begin(), bets_.end(), same)) return false;
+    bets_ = std::move(bets);
+    std::vector<NumberSet> sets;
+    sets.reserve(bets_.size());
+    for (const TrackedBet& bet : bets_) sets.push_back(bet.numbers);
+    absences_.SetBets(std::move(sets));
+    absences_.Rebuild(WheelSpins());
+    return true;
+}
+
+SpinRecord SessionStats::RecordOf(const Tracker& tracker, int number) const {
+    SpinRecord record;
+    record.number = number;
+    record.score = static_cast<double>(tracker.score);
+    const double chip = static_cast<double>(tracker.chipValue);
+    std::array<double, kNumberCount> paid{};
+    std::array<NumberSet, kMaxGroups> numbers{};
+    double chips = 0.0;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        if (!Betting(tracker, k)) continue;
+        std::span<const BetItem> items = tracker.ItemsInUse(k);
+        bool anyStanding = false;
+        for (const BetItem& item : items) anyStanding = anyStanding || item.step != -1;
+        if (!anyStanding) continue;
+        BetNumbers(tracker, k, numbers);
+        const double payout = tracker.categories[k].payout;
+        for (int j = 0; j < static_cast<int>(items.size()) && j < kMaxGroups; ++j) {
+            if (items[j].step == -1) continue;
+            // A group is staked on each number it holds.
+            const double stake = static_cast<double>(Tracker::StakeOf(items[j]));
+            chips += stake * (k == kCustomGroupCategory ? tracker.GroupSize(k, j) : 1);
+            for (int n = 0; n < kNumberCount; ++n) {
+                if ((numbers[j] >> n) & 1u) paid[n] += payout * stake * chip;
+            }
+        }
+    }
+    record.stakeMoney = chips * chip;
+    record.variance = SpinVariance(paid);
+    return record;
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,686 @@
+#include "stats_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <fstream>
+
+#include "active_resources.h"
+#include "counter_rows.h"
+#include "safe_format.h"
+#include "spins_reader.h"
+#include "stats_texts.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kSleepersPerCategory = 3;
+constexpr int kMostAbsenceBars = 60;   // longer absences share the last bar
+constexpr int kMostCurvePoints = 300;  // buckets of the score curve, up to three points each
+constexpr int kSmoothEvery = 5;  // the expected score and its band are smooth: every fifth bucket  // the score curve
+                                 // is thinned to about this many points
+constexpr double kUnusualP = 0.05;
+
+// Up to four significant digits, in the C locale whatever the system's.
+QString Figure(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    return QString::number(value, 'g', 4);
+}
+
+QString Money(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    return QString::number(value, 'f', 2);
+}
+
+QString Chance(double p) {
+    if (p < 0.0001) return QString::number(p, 'e', 1);
+    return QString::number(p, 'f', 4);
+}
+
+// Ticks on whole numbers of a round step (1, 2 or 5 times a power of ten),
+// about six of them, from zero to above the top.
+void CountAxis(QValueAxis* axis, double top) {
+    double step = 1.0;
+    for (double magnitude = 1.0; top / step > 6.0; magnitude *= 10.0) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            step = m * magnitude;
+            if (top / step <= 6.0) break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(step);
+    axis->setRange(0.0, std::ceil(top / step) * step);
+}
+
+QChartView* MakeView(QChart* chart, QWidget* parent) {
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing, false);
+    view->setMinimumSize(520, 260);
+    return view;
+}
+
+QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAbstractAxis* x, QAbstractAxis* y) {
+    auto* line = new QLineSeries(chart);
+    QPen pen(color);
+    pen.setWidth(2);
+    pen.setStyle(style);
+    line->setPen(pen);
+    chart->addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+    return line;
+}
+
+bool WriteText(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+QString CsvField(QString text) {
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
+        text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return text;
+}
+
+}  // namespace
+
+StatsWindow::StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), stats_(stats), resources_(resources), logPath_(std::move(logPath)) {
+    chooseFile_ = [this](const QString& filter) {
+        return QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+    };
+    Build();
+    Retranslate();
+}
+
+StatsWindow::~StatsWindow() = default;
+
+QString StatsWindow::Text(int id) const {
+    return resources_.QText(id);
+}
+
+void StatsWindow::Build() {
+    auto* layout = new QVBoxLayout(this);
+    useLog_ = new QCheckBox(this);
+    layout->addWidget(useLog_);
+    connect(useLog_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!SetUseLog(on)) {
+            const QSignalBlocker block(useLog_);
+            useLog_->setChecked(false);
+        }
+    });
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+
+    for (int tab = 0; tab < 3; ++tab) {
+        pages_[tab] = new QWidget(tabs_);
+        summaries_[tab] = new QLabel(pages_[tab]);
+        summaries_[tab]->setWordWrap(true);
+        summaries_[tab]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    // Numbers: the hits of each number against the expected count and its band.
+    auto* numbersChart = new QChart;
+    hits_ = new QBarSet(QString(), numbersChart);
+    hits_->setColor(QColor(0x2e, 0x6f, 0xb5));
+    for (int n = 0; n < kWheelNumbers; ++n) hits_->append(0.0);
+    auto* bars = new QBarSeries(numbersChart);
+    bars->append(hits_);
+    bars->setBarWidth(0.8);
+    numbersChart->addSeries(bars);
+    numbersAxis_ = new QBarCategoryAxis(numbersChart);
+    for (int n = 0; n < kWheelNumbers; ++n) numbersAxis_->append(QString::number(n));
+    QFont small = numbersAxis_->labelsFont();
+    small.setPointSizeF(6.0);  // 37 labels side by side
+    numbersAxis_->setLabelsFont(small);
+    hitsAxis_ = new QValueAxis(numbersChart);
+    hitsAxis_->setLabelFormat(QStringLiteral("%d"));
+    numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
+    numbersChart->addAxis(hitsAxis_, Qt::AlignLeft);
+    bars->attachAxis(numbersAxis_);
+    bars->attachAxis(hitsAxis_);
+    expectedLine_ = AddLine(numbersChart, QColor(0x20, 0x20, 0x20), Qt::SolidLine, numbersAxis_, hitsAxis_);
+    bandLow_ = AddLine(numbersChart, QColor(0xc0, 0x30, 0x30), Qt::DashLine, numbersAxis_, hitsAxis_);
+    bandHigh_ = AddLine(numbersChart, QColor(0xc0, 0x30, 0x30), Qt::DashLine, numbersAxis_, hitsAxis_);
+    views_[kNumbersTab] = MakeView(numbersChart, pages_[kNumbersTab]);
+
+    // Sleepers: a table, and the absences of the chosen bet against the geometric law.
+    sleepers_ = new QTableWidget(0, 5, pages_[kSleepersTab]);
+    sleepers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sleepers_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sleepers_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sleepers_->verticalHeader()->setVisible(false);
+    // Sized when rows come or go, not on every change of a count: resizing to
+    // contents on each change lays out the whole window again.
+    sleepers_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sleepers_->horizontalHeader()->setStretchLastSection(true);
+    sleepers_->setMinimumHeight(150);
+    connect(sleepers_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || row >= static_cast<int>(sleeperBets_.size())) return;
+        chosenBet_ = sleeperBets_[static_cast<std::size_t>(row)];
+        RefreshHistogram();
+    });
+    sleepersNote_ = new QLabel(pages_[kSleepersTab]);
+    sleepersNote_->setWordWrap(true);
+    histogramChart_ = new QChart;
+    absencesObserved_ = new QBarSet(QString(), histogramChart_);
+    absencesObserved_->setColor(QColor(0x2e, 0x6f, 0xb5));
+    auto* absenceBars = new QBarSeries(histogramChart_);
+    absenceBars->append(absencesObserved_);
+    histogramChart_->addSeries(absenceBars);
+    absenceLengthAxis_ = new QBarCategoryAxis(histogramChart_);
+    absenceLengthAxis_->setLabelsFont(small);
+    absenceCountAxis_ = new QValueAxis(histogramChart_);
+    absenceCountAxis_->setLabelFormat(QStringLiteral("%d"));
+    histogramChart_->addAxis(absenceLengthAxis_, Qt::AlignBottom);
+    histogramChart_->addAxis(absenceCountAxis_, Qt::AlignLeft);
+    absenceBars->attachAxis(absenceLengthAxis_);
+    absenceBars->attachAxis(absenceCountAxis_);
+    absencesExpected_ =
+        AddLine(histogramChart_, QColor(0xc0, 0x30, 0x30), Qt::SolidLine, absenceLengthAxis_, absenceCountAxis_);
+    views_[kSleepersTab] = MakeView(histogramChart_, pages_[kSleepersTab]);
+
+    // Score: the curve, what a fair wheel would leave on average, its band, the drawdown.
+    auto* scoreChart = new QChart;
+    spinAxis_ = new QValueAxis(scoreChart);
+    spinAxis_->setLabelFormat(QStringLiteral("%d"));
+    moneyAxis_ = new QValueAxis(scoreChart);
+    scoreChart->addAxis(spinAxis_, Qt::AlignBottom);
+    scoreChart->addAxis(moneyAxis_, Qt::AlignLeft);
+    scoreLow_ = AddLine(scoreChart, QColor(0x90, 0x90, 0x90), Qt::DashLine, spinAxis_, moneyAxis_);
+    scoreHigh_ = AddLine(scoreChart, QColor(0x90, 0x90, 0x90), Qt::DashLine, spinAxis_, moneyAxis_);
+    expectedScore_ = AddLine(scoreChart, QColor(0x20, 0x20, 0x20), Qt::SolidLine, spinAxis_, moneyAxis_);
+    scoreLine_ = AddLine(scoreChart, QColor(0x2e, 0x6f, 0xb5), Qt::SolidLine, spinAxis_, moneyAxis_);
+    drawdownMarks_ = new QScatterSeries(scoreChart);
+    drawdownMarks_->setColor(QColor(0xd0, 0x20, 0x20));
+    drawdownMarks_->setMarkerSize(10);
+    scoreChart->addSeries(drawdownMarks_);
+    drawdownMarks_->attachAxis(spinAxis_);
+    drawdownMarks_->attachAxis(moneyAxis_);
+    views_[kScoreTab] = MakeView(scoreChart, pages_[kScoreTab]);
+
+    for (int tab = 0; tab < 3; ++tab) {
+        auto* page = new QVBoxLayout(pages_[tab]);
+        if (tab == kSleepersTab) {
+            auto* split = new QSplitter(Qt::Vertical, pages_[tab]);
+            split->addWidget(sleepers_);
+            split->addWidget(views_[tab]);
+            page->addWidget(summaries_[tab]);
+            page->addWidget(sleepersNote_);
+            page->addWidget(split, 1);
+        } else {
+            page->addWidget(views_[tab], 1);
+            page->addWidget(summaries_[tab]);
+        }
+        auto* buttons = new QHBoxLayout;
+        auto* png = new QPushButton(pages_[tab]);
+        auto* csv = new QPushButton(pages_[tab]);
+        connect(png, &QPushButton::clicked, this, [this, tab] { ExportChart(tab); });
+        connect(csv, &QPushButton::clicked, this, [this, tab] { ExportTable(tab); });
+        exportButtons_[2 * tab] = png;
+        exportButtons_[2 * tab + 1] = csv;
+        buttons->addStretch(1);
+        buttons->addWidget(png);
+        buttons->addWidget(csv);
+        page->addLayout(buttons);
+        tabs_->addTab(pages_[tab], QString());
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && tab < 3 && stale_[tab]) RefreshTab(tab);
+    });
+    resize(900, 640);
+}
+
+void StatsWindow::Retranslate() {
+    setWindowTitle(Text(kStatsTitleTextId));
+    useLog_->setText(Text(kUseLogTextId));
+    tabs_->setTabText(kNumbersTab, Text(kNumbersTabTextId));
+    tabs_->setTabText(kSleepersTab, Text(kSleepersTabTextId));
+    tabs_->setTabText(kScoreTab, Text(kScoreTabTextId));
+    for (int tab = 0; tab < 3; ++tab) {
+        static_cast<QPushButton*>(exportButtons_[2 * tab])->setText(Text(kSavePngTextId));
+        static_cast<QPushButton*>(exportButtons_[2 * tab + 1])->setText(Text(kSaveCsvTextId));
+    }
+    hits_->setLabel(Text(kHitsTextId));
+    expectedLine_->setName(Text(kExpectedTextId));
+    bandLow_->setName(Text(kBandTextId));
+    bandHigh_->setName(QString());
+    numbersAxis_->setTitleText(Text(kNumberTextId));
+    for (QLegendMarker* marker : views_[kNumbersTab]->chart()->legend()->markers(bandHigh_)) marker->setVisible(false);
+    absencesObserved_->setLabel(Text(kObservedTextId));
+    absencesExpected_->setName(Text(kGeometricTextId));
+    absenceLengthAxis_->setTitleText(Text(kAbsenceLengthTextId));
+    sleepersNote_->setText(Text(kIndependentTextId));
+    scoreLine_->setName(Text(kScoreTabTextId));
+    expectedScore_->setName(Text(kExpectedScoreTextId));
+    scoreLow_->setName(Text(kTwoSdTextId));
+    scoreHigh_->setName(QString());
+    for (QLegendMarker* marker : views_[kScoreTab]->chart()->legend()->markers(scoreHigh_)) marker->setVisible(false);
+    drawdownMarks_->setName(Text(kDrawdownTextId));
+    spinAxis_->setTitleText(Text(kSpinTextId));
+    stale_ = {true, true, true};
+    if (isVisible()) RefreshTab(tabs_->currentIndex());
+}
+
+void StatsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshTab(tabs_->currentIndex());
+}
+
+void StatsWindow::Refresh() {
+    stale_ = {true, true, true};
+    if (isVisible()) RefreshTab(tabs_->currentIndex());
+}
+
+void StatsWindow::RefreshTab(int tab) {
+    if (tab < 0 || tab >= 3) return;
+    stale_[tab] = false;
+    if (tab == kNumbersTab) RefreshNumbers();
+    if (tab == kSleepersTab) RefreshSleepers();
+    if (tab == kScoreTab) RefreshScore();
+}
+
+bool StatsWindow::SetUseLog(bool on) {
+    if (!on) {
+        stats_.DropLogSpins();
+    } else {
+        std::ifstream file(logPath_, std::ios::binary);
+        if (!file) {
+            summaries_[kNumbersTab]->setText(Text(kCannotReadLogTextId).arg(QString::fromStdString(logPath_.string())));
+            return false;
+        }
+        SpinsReader reader(file);
+        std::vector<std::uint8_t> spins;
+        int number = 0;
+        while (reader.Next(number)) spins.push_back(static_cast<std::uint8_t>(number));
+        if (reader.Failed()) {
+            // What was read up to the damaged line is still the log's.
+            summaries_[kNumbersTab]->setText(Text(kCannotReadLogTextId).arg(QString::fromStdString(reader.Error())));
+        }
+        stats_.UseLogSpins(std::move(spins));
+    }
+    if (useLog_->isChecked() != on) {
+        const QSignalBlocker block(useLog_);
+        useLog_->setChecked(on);
+    }
+    Refresh();
+    return true;
+}
+
+void StatsWindow::RefreshNumbers() {
+    const WheelCounts& counts = stats_.Counts();
+    const WheelTest test = TestWheel(counts);
+    double highest = 0.0;
+    for (int n = 0; n < kWheelNumbers; ++n) {
+        const auto count = static_cast<double>(counts[n]);
+        if (hits_->at(n) != count) hits_->replace(n, count);
+        highest = std::max(highest, count);
+    }
+    const ExpectedBand band = ExpectedCountBand(test.spins);
+    const auto flat = [](QLineSeries* line, double value) {
+        const QList<QPointF> points{{-0.5, value}, {kWheelNumbers - 0.5, value}};
+        if (line->points() != points) line->replace(points);
+    };
+    flat(expectedLine_, band.expected);
+    flat(bandLow_, band.low);
+    flat(bandHigh_, band.high);
+    CountAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
+
+    if (test.spins == 0) {
+        summaries_[kNumbersTab]->setText(Text(kNoSpinsTextId));
+        return;
+    }
+    QString text = Text(kChiSquareTextId).arg(test.spins).arg(Figure(test.chiSquare));
+    text += QLatin1Char(' ');
+    text += Text(test.pValue < kUnusualP ? kUnusualTextId : kFairTextId).arg(Chance(test.pValue));
+    const ExtremeNumber hot = HottestNumber(counts);
+    const ExtremeNumber cold = ColdestNumber(counts);
+    text += QLatin1Char('\n') + Text(kHottestTextId).arg(hot.number).arg(hot.count).arg(Chance(hot.familyWiseP));
+    text += QLatin1Char('\n') + Text(kColdestTextId).arg(cold.number).arg(cold.count).arg(Chance(cold.familyWiseP));
+    static const double lambda = DetectableNoncentrality();
+    const double chance = DetectableChance(test.spins, lambda);
+    text += QLatin1Char('\n') + Text(kDetectableTextId).arg(test.spins).arg(Figure(1.0 / chance));
+    summaries_[kNumbersTab]->setText(text);
+}
+
+QString StatsWindow::BetName(const TrackedBet& bet) const {
+    static constexpr std::array<int, kCategoryCount> kTextIds{
+        kBlackRowTextId,  kEvenRowTextId,   kLowRowTextId,   kDozenRowTextId,      kColumnRowTextId, kSixLineRowTextId,
+        kCornerRowTextId, kStreetRowTextId, kSplitRowTextId, kCounterHeaderTextId, kGroupRowTextId};
+    const int k = std::clamp(bet.category, 0, kCategoryCount - 1);
+    std::string name;
+    if (k <= 2) {
+        name = resources_.Text(kTextIds[k] + (bet.item == 0 ? 0 : 1));
+    } else if (k == 9) {
+        name = SafeFormat(resources_.Text(kCounterHeaderTextId), {std::countr_zero(bet.numbers)});
+    } else {
+        name = SafeFormat(resources_.Text(kTextIds[k]), {bet.item + 1});
+    }
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).trimmed();
+}
+
+void StatsWindow::RefreshSleepers() {
+    const AbsenceTable& absences = stats_.Absences();
+    const std::vector<TrackedBet>& bets = stats_.Bets();
+    const auto tracked = static_cast<std::int64_t>(bets.size());
+    const QStringList headers{Text(kBetTextId), Text(kNowTextId), Text(kLongestTextId), Text(kChanceNowTextId),
+                              Text(kChanceAnyTextId).arg(tracked)};
+    bool resize = false;
+    for (int column = 0; column < headers.size(); ++column) {
+        const QTableWidgetItem* header = sleepers_->horizontalHeaderItem(column);
+        if (header == nullptr || header->text() != headers[column]) {
+            sleepers_->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
+            resize = true;
+        }
+    }
+    // The longest current absences of each category.
+    std::vector<int> rows;
+    for (std::size_t first = 0; first < bets.size();) {
+        std::size_t end = first;
+        while (end < bets.size() && bets[end].category == bets[first].category) ++end;
+        std::vector<int> order(end - first);
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(first + i);
+        const auto shown = std::min<std::size_t>(kSleepersPerCategory, order.size());
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                          [&](int a, int b) { return absences.Current(a) > absences.Current(b); });
+        rows.insert(rows.end(), order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown));
+        first = end;
+    }
+    sleeperBets_ = rows;
+    resize = resize || sleepers_->rowCount() != static_cast<int>(rows.size());
+    sleepers_->setRowCount(static_cast<int>(rows.size()));
+    const auto cell = [this](int row, int column, const QString& text) {
+        QTableWidgetItem* item = sleepers_->item(row, column);
+        if (item == nullptr) {
+            item = new QTableWidgetItem;
+            if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            sleepers_->setItem(row, column, item);
+        }
+        if (item->text() != text) item->setText(text);
+    };
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const int b = rows[static_cast<std::size_t>(r)];
+        const TrackedBet& bet = bets[static_cast<std::size_t>(b)];
+        const double now = AbsenceProbability(SetSize(bet.numbers), absences.Current(b));
+        cell(r, 0, BetName(bet));
+        cell(r, 1, QString::number(absences.Current(b)));
+        cell(r, 2, QString::number(absences.Longest(b)));
+        cell(r, 3, Chance(now));
+        cell(r, 4, Chance(AnyOfProbability(now, tracked)));
+    }
+    if (resize) sleepers_->resizeColumnsToContents();
+    summaries_[kSleepersTab]->setText(bets.empty() ? Text(kNoBetsTextId) : QString());
+    if (summaries_[kSleepersTab]->isHidden() == bets.empty()) summaries_[kSleepersTab]->setVisible(bets.empty());
+    if (std::find(rows.begin(), rows.end(), chosenBet_) == rows.end()) chosenBet_ = rows.empty() ? -1 : rows.front();
+    RefreshHistogram();
+}
+
+void StatsWindow::RefreshHistogram() {
+    const std::vector<TrackedBet>& bets = stats_.Bets();
+    QList<qreal> observed;
+    QList<QPointF> expected;
+    QStringList lengths;
+    if (chosenBet_ >= 0 && chosenBet_ < static_cast<int>(bets.size())) {
+        const TrackedBet& bet = bets[static_cast<std::size_t>(chosenBet_)];
+        histogramChart_->setTitle(Text(kAbsencesOfTextId).arg(BetName(bet)));
+        const std::span<const std::uint8_t> spins = stats_.WheelSpins();
+        if (histogram_.Bet() != bet.numbers || histogramRevision_ != stats_.Revision() ||
+            histogram_.Read() > spins.size()) {
+            histogram_.Reset(bet.numbers);
+            histogramRevision_ = stats_.Revision();
+        }
+        histogram_.Extend(spins);
+        const std::vector<std::int64_t>& histogram = histogram_.Histogram();
+        std::int64_t completed = 0;
+        for (const std::int64_t c : histogram) completed += c;
+        const int size = SetSize(bet.numbers);
+        const int shown = std::min(static_cast<int>(histogram.size()), kMostAbsenceBars);
+        for (int length = 0; length < shown; ++length) {
+            const bool last = length == kMostAbsenceBars - 1;
+            double count = static_cast<double>(histogram[static_cast<std::size_t>(length)]);
+            // The last bar holds every longer absence, and so does its expectation.
+            double fair = ExpectedAbsences(size, completed, length);
+            if (last) {
+                for (std::size_t l = static_cast<std::size_t>(length) + 1; l < histogram.size(); ++l) {
+                    count += static_cast<double>(histogram[l]);
+                }
+                fair = static_cast<double>(completed) * AbsenceProbability(size, length);
+            }
+            observed.append(count);
+            expected.append({static_cast<double>(length), fair});
+            lengths.append(last ? QStringLiteral("%1+").arg(length) : QString::number(length));
+        }
+    } else {
+        histogramChart_->setTitle(QString());
+    }
+    // Values change after a spin, lengths seldom: the axis is rebuilt only then.
+    if (absenceLengthAxis_->categories() != lengths) {
+        absencesObserved_->remove(0, absencesObserved_->count());
+        absencesObserved_->append(observed);
+        absenceLengthAxis_->clear();
+        if (!lengths.isEmpty()) absenceLengthAxis_->append(lengths);
+    } else {
+        for (int i = 0; i < observed.size(); ++i) {
+            if (absencesObserved_->at(i) != observed[i]) absencesObserved_->replace(i, observed[i]);
+        }
+    }
+    if (absencesExpected_->points() != expected) absencesExpected_->replace(expected);
+    double top = 1.0;
+    for (const qreal v : observed) top = std::max(top, v);
+    for (const QPointF& p : expected) top = std::max(top, p.y());
+    CountAxis(absenceCountAxis_, top);
+}
+
+void StatsWindow::RefreshScore() {
+    const SpinHistory& session = stats_.Session();
+    const std::span<const double> scores = session.Scores();
+    const std::span<const double> loss = session.ExpectedLoss();
+    const std::span<const double> variance = session.LossVariance();
+    const auto n = static_cast<std::size_t>(session.Size());
+    const double start = session.StartScore();
+    // Thinned to buckets of spins, each drawn by its lowest and highest score, so
+    // that a long session keeps its swings without drawing every spin. Whole
+    // buckets are kept from one refresh to the next; only the last is read again.
+    const std::size_t bucket = std::max<std::size_t>(1, (n + kMostCurvePoints - 1) / kMostCurvePoints);
+    CurveCache& cache = curveCache_;
+    if (cache.revision != session.Revision() || cache.bucket != bucket || cache.read > n || cache.start != start) {
+        cache = {};
+        cache.revision = session.Revision();
+        cache.bucket = bucket;
+        cache.start = start;
+        cache.curve = cache.mean = cache.low = cache.high = {{0.0, start}};
+        cache.lowest = cache.highest = start;
+    }
+    const auto addBucket = [&](std::size_t first, std::size_t end, bool smooth, QList<QPointF>& curve,
+                               QList<QPointF>& mean, QList<QPointF>& low, QList<QPointF>& high, double& lowest,
+                               double& highest) {
+        std::size_t minAt = first;
+        std::size_t maxAt = first;
+        for (std::size_t i = first + 1; i < end; ++i) {
+            if (scores[i] < scores[minAt]) minAt = i;
+            if (scores[i] > scores[maxAt]) maxAt = i;
+        }
+        const std::size_t a = std::min(minAt, maxAt);
+        const std::size_t b = std::max(minAt, maxAt);
+        curve.append({static_cast<double>(a + 1), scores[a]});
+        if (b != a) curve.append({static_cast<double>(b + 1), scores[b]});
+        if (end - 1 != b) curve.append({static_cast<double>(end), scores[end - 1]});
+        lowest = std::min(lowest, scores[minAt]);
+        highest = std::max(highest, scores[maxAt]);
+        if (!smooth) return;
+        const std::size_t i = end - 1;
+        const double expectedScore = start - loss[i];
+        const double spread = 2.0 * std::sqrt(variance[i]);
+        mean.append({static_cast<double>(end), expectedScore});
+        low.append({static_cast<double>(end), expectedScore - spread});
+        high.append({static_cast<double>(end), expectedScore + spread});
+        lowest = std::min(lowest, expectedScore - spread);
+        highest = std::max(highest, expectedScore + spread);
+    };
+    for (; cache.read + bucket <= n; cache.read += bucket) {
+        addBucket(cache.read, cache.read + bucket, (cache.read / bucket) % kSmoothEvery == 0, cache.curve, cache.mean,
+                  cache.low, cache.high, cache.lowest, cache.highest);
+    }
+    QList<QPointF> curve = cache.curve;
+    QList<QPointF> mean = cache.mean;
+    QList<QPointF> low = cache.low;
+    QList<QPointF> high = cache.high;
+    double lowest = cache.lowest;
+    double highest = cache.highest;
+    if (cache.read < n) {
+        addBucket(cache.read, n, true, curve, mean, low, high, lowest, highest);
+    } else if (n > 0 && mean.back().x() != static_cast<double>(n)) {
+        // The expectation always reaches the last spin.
+        QList<QPointF> none;
+        addBucket(n - 1, n, true, none, mean, low, high, lowest, highest);
+    }
+    scoreLine_->replace(curve);
+    expectedScore_->replace(mean);
+    scoreLow_->replace(low);
+    scoreHigh_->replace(high);
+    const Drawdown& fall = session.LargestFall();
+    QList<QPointF> marks;
+    if (fall.depth > 0.0) {
+        const auto at = [&](std::int64_t spin) {
+            return spin == 0 ? start : scores[static_cast<std::size_t>(spin - 1)];
+        };
+        marks = {{static_cast<double>(fall.peakSpin), at(fall.peakSpin)},
+                 {static_cast<double>(fall.troughSpin), at(fall.troughSpin)}};
+    }
+    drawdownMarks_->replace(marks);
+    // Ranges move in steps, not with every spin: a new range lays every series out again.
+    const double spins = std::max<double>(1.0, static_cast<double>(n));
+    if (spinAxis_->max() < spins || spinAxis_->max() > 2.0 * spins + 10.0) {
+        spinAxis_->setRange(0.0, std::ceil(spins * 1.25 + 4.0));
+    }
+    const double margin = std::max(1.0, (highest - lowest) * 0.05);
+    if (moneyAxis_->min() > lowest || moneyAxis_->max() < highest ||
+        moneyAxis_->max() - moneyAxis_->min() > 2.0 * (highest - lowest + 2.0 * margin)) {
+        moneyAxis_->setRange(lowest - 2.0 * margin, highest + 2.0 * margin);
+        moneyAxis_->applyNiceNumbers();
+    }
+
+    if (n == 0) {
+        summaries_[kScoreTab]->setText(Text(kNoSpinsTextId));
+        return;
+    }
+    const double expectedLoss = loss[n - 1];
+    const double spread = 2.0 * std::sqrt(variance[n - 1]);
+    const double expectedScore = start - expectedLoss;
+    const double score = scores[n - 1];
+    QString text =
+        Text(kDrawdownLineTextId).arg(Money(score), Money(fall.depth)).arg(fall.peakSpin).arg(fall.troughSpin);
+    text += QLatin1Char('\n') + Text(kExpectedLossTextId)
+                                    .arg(Money(expectedLoss), Money(expectedLoss * kWheelNumbers),
+                                         Money(expectedScore - spread), Money(expectedScore + spread));
+    text +=
+        QLatin1Char('\n') + Text(std::fabs(score - expectedScore) <= spread ? kWithinLuckTextId : kBeyondLuckTextId);
+    summaries_[kScoreTab]->setText(text);
+}
+
+QString StatsWindow::NumbersCsv() const {
+    const WheelCounts& counts = stats_.Counts();
+    std::int64_t spins = 0;
+    for (const std::int64_t c : counts) spins += c;
+    const ExpectedBand band = ExpectedCountBand(spins);
+    QString out = QStringLiteral("number,hits,expected,low95,high95\n");
+    for (int n = 0; n < kWheelNumbers; ++n) {
+        out += QStringLiteral("%1,%2,%3,%4,%5\n")
+                   .arg(n)
+                   .arg(counts[n])
+                   .arg(QString::number(band.expected, 'g', 9), QString::number(band.low, 'g', 9),
+                        QString::number(band.high, 'g', 9));
+    }
+    return out;
+}
+
+QString StatsWindow::SleepersCsv() const {
+    const AbsenceTable& absences = stats_.Absences();
+    const std::vector<TrackedBet>& bets = stats_.Bets();
+    const auto tracked = static_cast<std::int64_t>(bets.size());
+    QString out = QStringLiteral("bet,numbers,now,longest,p_now,p_any\n");
+    for (std::size_t b = 0; b < bets.size(); ++b) {
+        const int i = static_cast<int>(b);
+        const double now = AbsenceProbability(SetSize(bets[b].numbers), absences.Current(i));
+        out += QStringLiteral("%1,%2,%3,%4,%5,%6\n")
+                   .arg(CsvField(BetName(bets[b])))
+                   .arg(SetSize(bets[b].numbers))
+                   .arg(absences.Current(i))
+                   .arg(absences.Longest(i))
+                   .arg(QString::number(now, 'g', 9), QString::number(AnyOfProbability(now, tracked), 'g', 9));
+    }
+    return out;
+}
+
+QString StatsWindow::ScoreCsv() const {
+    const SpinHistory& session = stats_.Session();
+    QString out = QStringLiteral("spin,number,score,expected_score,low2sd,high2sd\n");
+    for (std::int64_t i = 0; i < session.Size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const double expected = session.StartScore() - session.ExpectedLoss()[at];
+        const double spread = 2.0 * std::sqrt(session.LossVariance()[at]);
+        out += QStringLiteral("%1,%2,%3,%4,%5,%6\n")
+                   .arg(i + 1)
+                   .arg(session.Numbers()[at])
+                   .arg(QString::number(session.Scores()[at], 'g', 9), QString::number(expected, 'g', 9),
+                        QString::number(expected - spread, 'g', 9), QString::number(expected + spread, 'g', 9));
+    }
+    return out;
+}
+
+bool StatsWindow::SaveChartPng(int tab, const QString& path) {
+    if (tab < 0 || tab >= 3) return false;
+    if (stale_[tab]) RefreshTab(tab);
+    return views_[tab]->grab().save(path, "PNG");
+}
+
+bool StatsWindow::SaveTableCsv(int tab, const QString& path) {
+    if (tab == kNumbersTab) return WriteText(path, NumbersCsv());
+    if (tab == kSleepersTab) return WriteText(path, SleepersCsv());
+    if (tab == kScoreTab) return WriteText(path, ScoreCsv());
+    return false;
+}
+
+void StatsWindow::ExportChart(int tab) {
+    const QString path = chooseFile_(QStringLiteral("PNG (*.png)"));
+    if (path.isEmpty()) return;
+    if (!SaveChartPng(tab, path)) QMessageBox::warning(this, windowTitle(), Text(kCannotSaveTextId).arg(path));
+}
+
+void StatsWindow::ExportTable(int tab) {
+    const QString path = chooseFile_(QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    if (!SaveTableCsv(tab, path)) QMessageBox::warning(this, windowTitle(), Text(kCannotSaveTextId).arg(path));
+}
+
+}  // namespace vellantorium

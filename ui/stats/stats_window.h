@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+
+#include "session_stats.h"
+
+class QAbstractSeries;
+class QBarSet;
+class QCheckBox;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QScatterSeries;
+class QTabWidget;
+class QTableWidget;
+class QValueAxis;
+class QBarCategoryAxis;
+
+namespace vellantorium {
+
+class ActiveResources;
+
+// The statistics window: numbers, sleepers and score on three tabs, beside
+// the table and never modal. It reads the frame's SessionStats; the frame
+// calls Refresh after each spin or command. Only the tab in view is redrawn;
+// the others catch up when they are shown.
+class StatsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Tab { kNumbersTab = 0, kSleepersTab = 1, kScoreTab = 2 };
+
+    StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+                QWidget* parent = nullptr);
+    ~StatsWindow() override;
+
+    void Refresh();
+    // Every text again, in the active language.
+    void Retranslate();
+
+    // The switch for every spin of the log; false when the log could not be read.
+    bool SetUseLog(bool on);
+
+    // Exports of a tab: its chart as PNG, its table as CSV.
+    bool SaveChartPng(int tab, const QString& path);
+    bool SaveTableCsv(int tab, const QString& path);
+    // Asks for the file name; tests answer it.
+    void SetFileChooser(std::function<QString(const QString& filter)> chooser) { chooseFile_ = std::move(chooser); }
+
+    QTabWidget* tabs() const { return tabs_; }
+    QCheckBox* useLogBox() const { return useLog_; }
+    QTableWidget* sleepersTable() const { return sleepers_; }
+    QLabel* summaryLabel(int tab) const { return summaries_[tab]; }
+    QBarSet* hitsSet() const { return hits_; }
+    QLineSeries* scoreSeries() const { return scoreLine_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Build();
+    void RefreshTab(int tab);
+    void RefreshNumbers();
+    void RefreshSleepers();
+    void RefreshHistogram();
+    void RefreshScore();
+    void ExportChart(int tab);
+    void ExportTable(int tab);
+    QString Text(int id) const;
+    QString BetName(const TrackedBet& bet) const;
+    QString NumbersCsv() const;
+    QString SleepersCsv() const;
+    QString ScoreCsv() const;
+
+    SessionStats& stats_;
+    const ActiveResources& resources_;
+    std::filesystem::path logPath_;
+    std::function<QString(const QString&)> chooseFile_;
+    std::array<bool, 3> stale_{true, true, true};
+
+    QTabWidget* tabs_ = nullptr;
+    QCheckBox* useLog_ = nullptr;
+    std::array<QLabel*, 3> summaries_{};
+    std::array<QChartView*, 3> views_{};
+    std::array<QWidget*, 3> pages_{};
+    std::array<QWidget*, 6> exportButtons_{};
+
+    QBarSet* hits_ = nullptr;
+    QLineSeries* expectedLine_ = nullptr;
+    QLineSeries* bandLow_ = nullptr;
+    QLineSeries* bandHigh_ = nullptr;
+    QValueAxis* hitsAxis_ = nullptr;
+    QBarCategoryAxis* numbersAxis_ = nullptr;
+
+    QTableWidget* sleepers_ = nullptr;
+    QLabel* sleepersNote_ = nullptr;
+    std::vector<int> sleeperBets_;  // the bet of each row
+    int chosenBet_ = -1;
+    QBarSet* absencesObserved_ = nullptr;
+    QLineSeries* absencesExpected_ = nullptr;
+    QValueAxis* absenceCountAxis_ = nullptr;
+    QBarCategoryAxis* absenceLengthAxis_ = nullptr;
+    QChart* histogramChart_ = nullptr;
+    AbsenceHistogramBuilder histogram_;  // of the chosen bet, read on from the last spin seen
+    std::uint64_t histogramRevision_ = 0;
+
+    // The score tab's whole buckets, kept while the session only grows.
+    struct CurveCache {
+        std::uint64_t revision = ~std::uint64_t{0};
+        std::size_t bucket = 0;
+        std::size_t read = 0;  // spins in whole buckets
+        double start = 0.0;
+        QList<QPointF> curve, mean, low, high;
+        double lowest = 0.0;
+        double highest = 0.0;
+    };
+    CurveCache curveCache_;
+    QLineSeries* scoreLine_ = nullptr;
+    QLineSeries* expectedScore_ = nullptr;
+    QLineSeries* scoreLow_ = nullptr;
+    QLineSeries* scoreHigh_ = nullptr;
+    QScatterSeries* drawdownMarks_ = nullptr;
+    QValueAxis* spinAxis_ = nullptr;
+    QValueAxis* moneyAxis_ = nullptr;
+};
+
+}  // namespace vellantorium
