@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libpulse-dev libx11-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
+    g++-mingw-w64-x86-64-posix googletest wine64
+    dpkg-dev fakeroot file lintian appstream man-db
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include "replay_options.h"
 #include "replay_run.h"
+#include "vellantorium_version.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::cout << vellantorium::kReplayUsage;
+        return vellantorium::kReplayOk;
+    }
+    if (parsed.options.version) {
+        std::cout << "vellantorium-replay " << vellantorium::kVersion << '\n';
         return vellantorium::kReplayOk;
     }
     return vellantorium::RunReplay(parsed.options, std::cin, std::cout, std::cerr);

@@ -19,6 +19,7 @@ struct ReplayOptions {
     bool json = false;
     std::optional<std::string> csvFile;
     bool help = false;
+    bool version = false;
 
     // Standard input is read when nothing else gives spins or commands.
     bool ReadsStandardInput() const { return scripts.empty() && !spinsFile && !randomCount; }
