@@ -11,6 +11,8 @@ packages=(
     fonts-dejavu-core fonts-liberation
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
     slurm-wlm munge
+    g++-mingw-w64-x86-64-posix googletest wine64
+    dpkg-dev fakeroot file lintian appstream man-db
 )
 
 missing=()

@@ -8,6 +8,6 @@ prefix=${VELLANTORIUM_PREFIX:-$HOME/.local}
 cd "$repo"
 tools/install-deps.sh
 cmake --preset release -DVELLANTORIUM_TESTS=OFF
-cmake --build --preset release --target vellantorium vteng_pack vt_desktop_icon vellantorium-replay
+cmake --build --preset release --target vellantorium vteng_pack vt_desktop_icon vellantorium-replay vt_packaging_files
 cmake --install build/release --prefix "$prefix"
 exec "$prefix/bin/vellantorium-desktop"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
+# then the plain layers built for Windows under Wine, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -13,3 +14,9 @@ ctest --preset tsan -R '^ui_(table_window|signal_thread)$'
 if [[ -x fuzz/run.sh ]]; then
     fuzz/run.sh --ci
 fi
+# The plain layers and vellantorium-replay built for Windows, their tests under Wine.
+cmake --preset mingw
+cmake --build --preset mingw
+ctest --preset mingw -j2
+# The Debian package, unpacked into a scratch root and run from there.
+tests/package/package_test.sh

@@ -22,6 +22,17 @@ TEST(ReplayOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.json);
     EXPECT_EQ(o.csvFile, "out.csv");
     EXPECT_FALSE(o.ReadsStandardInput());
+    EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+}
+
+TEST(ReplayOptions, HelpAndVersion) {
+    EXPECT_TRUE(ParseReplayOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseReplayOptions({"-h"}).options.help);
+    const ParsedOptions version = ParseReplayOptions({"--version"});
+    EXPECT_EQ(version.error, "");
+    EXPECT_TRUE(version.options.version);
+    EXPECT_FALSE(version.options.help);
 }
 
 TEST(ReplayOptions, StandardInputOnlyWhenNothingElseGivesWork) {

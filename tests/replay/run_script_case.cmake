@@ -17,6 +17,8 @@
 # "absent" lists files that must not exist; "sizes" lists "FILE BYTES";
 # "same" lists "FILE FILE" pairs that must hold the same bytes.
 # @CASE@ in arguments and expected errors stands for the case's folder.
+# EMULATOR runs a tool built for another system (Wine); with WINDOWS set,
+# standard output and error end their lines in CR LF, as text streams there do.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -150,12 +152,21 @@ while(EXISTS "${CASE}/run${run}.args" OR EXISTS "${CASE}/run${run}.in" OR EXISTS
         set(input "${WORK}/.no-input")
         file(WRITE "${input}" "")
     endif()
-    execute_process(COMMAND "${TOOL}" ${arguments}
+    execute_process(COMMAND ${EMULATOR} "${TOOL}" ${arguments}
                     WORKING_DIRECTORY "${WORK}"
                     INPUT_FILE "${input}"
                     OUTPUT_VARIABLE out
                     ERROR_VARIABLE err
                     RESULT_VARIABLE status)
+
+    if(WINDOWS)
+        foreach(stream out err)
+            string(REGEX REPLACE "\r\n" "\n" ${stream} "${${stream}}")
+            if(${stream} MATCHES "\r")
+                fail("run${run}: a stray CR in standard ${stream}")
+            endif()
+        endforeach()
+    endif()
 
     set(expected_status 0)
     if(EXISTS "${prefix}.status")
@@ -204,7 +215,7 @@ if(EXISTS "${CASE}/expect")
     endforeach()
 endif()
 if(EXISTS "${CASE}/absent")
-    file(STRINGS "${CASE}/absent" absent)
+    file(STRINGS "${CASE}/absent" absent ENCODING UTF-8)
     foreach(name IN LISTS absent)
         if(EXISTS "${WORK}/${name}")
             fail("${name} was written")
@@ -212,7 +223,7 @@ if(EXISTS "${CASE}/absent")
     endforeach()
 endif()
 if(EXISTS "${CASE}/sizes")
-    file(STRINGS "${CASE}/sizes" sizes)
+    file(STRINGS "${CASE}/sizes" sizes ENCODING UTF-8)
     foreach(entry IN LISTS sizes)
         string(REPLACE " " ";" pair "${entry}")
         list(GET pair 0 name)
@@ -229,7 +240,7 @@ if(EXISTS "${CASE}/sizes")
 endif()
 
 if(EXISTS "${CASE}/same")
-    file(STRINGS "${CASE}/same" pairs)
+    file(STRINGS "${CASE}/same" pairs ENCODING UTF-8)
     foreach(entry IN LISTS pairs)
         string(REPLACE " " ";" pair "${entry}")
         list(GET pair 0 first)

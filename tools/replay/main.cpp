@@ -5,6 +5,7 @@
 #include "replay_options.h"
 #include "replay_run.h"
 #include "risk_run.h"
+#include "vellantorium_version.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::cout << vellantorium::kReplayUsage << vellantorium::kRiskUsage << std::flush;
         return std::cout ? vellantorium::kReplayOk : vellantorium::kReplayFileError;
+    }
+    if (parsed.options.version) {
+        std::cout << "vellantorium-replay " << vellantorium::kVersion << '\n';
+        return vellantorium::kReplayOk;
     }
     if (parsed.options.risk.Wanted()) return vellantorium::RunRisk(parsed.options, std::cout, std::cerr);
     return vellantorium::RunReplay(parsed.options, std::cin, std::cout, std::cerr);

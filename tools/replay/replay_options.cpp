@@ -19,7 +19,8 @@ const char* const kReplayUsage =
     "  --summary       print a summary at the end\n"
     "  --json          print the summary as one JSON object\n"
     "  --csv FILE      write a row per spin: spin,number,score,stake\n"
-    "  --help          show this text\n";
+    "  --help          show this text\n"
+    "  --version       show the version\n";
 
 namespace {
 
@@ -44,6 +45,8 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
         const auto needsValue = [&] { return fail(a + " needs a value"); };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--prefer-old") {
             o.preferOld = true;
         } else if (a == "--no-log") {

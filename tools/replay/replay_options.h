@@ -22,6 +22,7 @@ struct ReplayOptions {
     std::optional<std::string> csvFile;
     bool help = false;
     RiskOptions risk;
+    bool version = false;
 
     // Standard input is read when nothing else gives spins or commands.
     bool ReadsStandardInput() const { return scripts.empty() && !spinsFile && !randomCount; }

@@ -37,6 +37,12 @@ private:
     bool loadOld_;
 };
 
+// Names come as UTF-8 (on Windows the program's code page is UTF-8), but a
+// path made from a plain string there takes the C library's code page.
+std::filesystem::path Utf8Path(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -111,7 +117,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
             scripts.push_back(nullptr);
             continue;
         }
-        auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+        auto file = std::make_unique<std::ifstream>(Utf8Path(name), std::ios::binary);
         if (!*file) return fileError("cannot read " + name);
         scripts.push_back(std::move(file));
     }
@@ -120,14 +126,15 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     // past its present end. A pipe has no size and is read to its end.
     std::uint64_t spinsLimit = UINT64_MAX;
     if (options.spinsFile) {
-        spinsFile.open(*options.spinsFile, std::ios::binary);
+        spinsFile.open(Utf8Path(*options.spinsFile), std::ios::binary);
         if (!spinsFile) return fileError("cannot read " + *options.spinsFile);
         std::error_code ec;
-        const std::uint64_t size = std::filesystem::file_size(*options.spinsFile, ec);
+        const std::uint64_t size = std::filesystem::file_size(Utf8Path(*options.spinsFile), ec);
         if (!ec) spinsLimit = size;
     }
     std::error_code ec;
-    if (!std::filesystem::is_directory(options.directory, ec)) return fileError("no directory " + options.directory);
+    if (!std::filesystem::is_directory(Utf8Path(options.directory), ec))
+        return fileError("no directory " + options.directory);
     std::unique_ptr<std::FILE, CloseFile> csvFile;
     if (options.csvFile) {
         // Opening the CSV file empties it: never one that the run reads or writes.
@@ -145,7 +152,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     FixedAnswer question(options.preferOld);
     TextFields fields(out, BuiltinStrings().Text(kNotANumberText));
     TableSession session(MakeTracker(seed), fields, configFiles, question);
-    LogFile logFile(options.directory);
+    LogFile logFile(Utf8Path(options.directory));
     SystemClock clock;
     CSessionLog log(logFile, BuiltinStrings(), clock);
     if (!options.noLog) session.tracker().SetSessionLog(&log);

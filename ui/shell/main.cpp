@@ -4,9 +4,11 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "active_resources.h"
 #include "config_file.h"
+#include "english_pack_directories.h"
 #include "log_file.h"
 #include "message_boxes.h"
 #include "qt_translations.h"
@@ -15,6 +17,7 @@
 #include "system_tone.h"
 #include "termination_signal.h"
 #include "vellantorium_app.h"
+#include "vellantorium_version.h"
 
 namespace {
 
@@ -43,6 +46,11 @@ void StartUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before any display is needed.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vellantorium %s\n", vellantorium::kVersion);
+        return 0;
+    }
     if (!HasDisplay()) {
         std::fputs("vellantorium: no display to show the window on (DISPLAY is not set).\n", stderr);
         return 1;
@@ -61,9 +69,11 @@ int main(int argc, char** argv) {
     vellantorium::LogFile logFile;
     vellantorium::SystemClock clock;
 
-    // The English pack lies beside the program; its files in the working directory.
-    vellantorium::CVellantorium6App application({resources, tone, messages, configFiles, logFile, clock},
-                                                QCoreApplication::applicationDirPath());
+    // The English pack lies beside the program or in its shared data folder; its
+    // files in the working directory.
+    vellantorium::CVellantorium6App application(
+        {resources, tone, messages, configFiles, logFile, clock},
+        vellantorium::FindEnglishPackDirectory(QCoreApplication::applicationDirPath()));
     if (!application.InitInstance()) return 1;
 
     vellantorium::QuitAfterFirstPaint::InstallIfAsked(application.frame()->table(), app);
