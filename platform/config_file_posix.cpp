@@ -49,7 +49,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // A new file with a name nobody else holds; the umask applies as for any
 // newly created file.
 int CreateUniqueFile(const std::string& stem, std::string& path) {
-    static std::minstd_rand next{std::random_device{}()};
+    // One per thread: sessions on several threads may save at once.
+    thread_local std::minstd_rand next{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%ld.%08lx", static_cast<long>(::getpid()),

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libpulse-dev libx11-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
+    slurm-wlm munge
 )
 
 missing=()

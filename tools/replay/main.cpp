@@ -4,6 +4,7 @@
 
 #include "replay_options.h"
 #include "replay_run.h"
+#include "risk_run.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
         return vellantorium::kReplayBadInput;
     }
     if (parsed.options.help) {
-        std::cout << vellantorium::kReplayUsage;
+        std::cout << vellantorium::kReplayUsage << vellantorium::kRiskUsage;
         return vellantorium::kReplayOk;
     }
+    if (parsed.options.risk.Wanted()) return vellantorium::RunRisk(parsed.options, std::cout, std::cerr);
     return vellantorium::RunReplay(parsed.options, std::cin, std::cout, std::cerr);
 }

@@ -67,6 +67,8 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
                 if (!ParseCount(value, number)) return fail(a + " takes a whole number, not \"" + value + "\"");
                 (a == "--random" ? o.randomCount : o.seed) = number;
             }
+        } else if (std::string error; ParseRiskOption(arguments, i, o.risk, error)) {
+            if (!error.empty()) return fail(error);
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return fail("unknown option " + a);
         } else {

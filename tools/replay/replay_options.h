@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "risk_options.h"
+
 namespace vellantorium {
 
 struct ReplayOptions {
@@ -19,6 +21,7 @@ struct ReplayOptions {
     bool json = false;
     std::optional<std::string> csvFile;
     bool help = false;
+    RiskOptions risk;
 
     // Standard input is read when nothing else gives spins or commands.
     bool ReadsStandardInput() const { return scripts.empty() && !spinsFile && !randomCount; }

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "configuration.h"
+#include "json_text.h"
+#include "replay_run.h"
+#include "risk_run.h"
+#include "settings_model.h"
+
+namespace vellantorium {
+namespace {
+
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::random_device seed;
+        path_ = std::filesystem::temp_directory_path() / ("vt-risk-" + std::to_string(seed()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+// A folder whose settings bet: red/black after a short absence, doubling, and
+// dozens on a random threshold, so sessions differ in score and thresholds.
+void WriteBettingConfiguration(const std::string& folder) {
+    SettingsModel model;
+    model.categories[0].enabled = 1;
+    model.categories[0].threshold1 = model.categories[0].threshold2 = 2;
+    model.categories[0].progressionText = "1,2,4,8,Q";
+    model.categories[3].enabled = 1;
+    model.categories[3].randomThreshold = 1;
+    model.categories[3].threshold1 = 2;
+    model.categories[3].threshold2 = 9;
+    model.categories[3].progressionText = "1,1,2,3,Q";
+    const std::vector<std::uint8_t> bytes = ConfigurationBytes(model);
+    std::ofstream(folder + "/" + std::string(kCurrentConfigurationName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Result RunTool(const std::vector<std::string>& arguments) {
+    const ParsedOptions parsed = ParseReplayOptions(arguments);
+    if (!parsed.error.empty()) return {kReplayBadInput, "", parsed.error};
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        parsed.options.risk.Wanted() ? RunRisk(parsed.options, out, err) : RunReplay(parsed.options, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct RiskCase {
+    const char* name;
+    int runs;
+    int spins;
+    int seed;
+    const char* bankroll;  // empty for none
+};
+
+void PrintTo(const RiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RiskRuns : public testing::TestWithParam<RiskCase> {
+protected:
+    void SetUp() override { WriteBettingConfiguration(dir_.Path()); }
+
+    std::vector<std::string> Arguments(int threads) const {
+        const RiskCase& c = GetParam();
+        std::vector<std::string> a{"--dir",     dir_.Path(),
+                                   "--runs",    std::to_string(c.runs),
+                                   "--random",  std::to_string(c.spins),
+                                   "--seed",    std::to_string(c.seed),
+                                   "--threads", std::to_string(threads)};
+        if (*c.bankroll != '\0') a.insert(a.end(), {"--bankroll", c.bankroll});
+        return a;
+    }
+
+    TempDirectory dir_;
+};
+
+TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
+    const RiskCase& c = GetParam();
+    std::vector<std::string> arguments = Arguments(2);
+    arguments.insert(arguments.end(), {"--runs-csv", dir_.File("runs.csv")});
+    const Result runs = RunTool(arguments);
+    ASSERT_EQ(runs.status, kReplayOk) << runs.err;
+    const std::vector<std::string> rows = Split(ReadAll(dir_.File("runs.csv")), '\n');
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.runs) + 1);
+    EXPECT_EQ(rows[0], "session,seed,finalScore,lowestScore,maxDrawdown,stopRule,stopSpin");
+
+    std::set<std::string> finals;
+    for (int k = 0; k < c.runs; ++k) {
+        const Result single = RunTool({"--dir", dir_.Path(), "--no-log", "--random", std::to_string(c.spins), "--seed",
+                                       std::to_string(c.seed + k), "--csv", dir_.File("spins.csv")});
+        ASSERT_EQ(single.status, kReplayOk) << single.err;
+        // The session's figures from the single run's scores, spin by spin,
+        // up to the spin that ruined it.
+        const double bankroll = *c.bankroll != '\0' ? std::stod(c.bankroll) : 0.0;
+        float peak = 0.0f;
+        float lowest = 0.0f;
+        float drawdown = 0.0f;
+        std::string final = "0";
+        std::string stop = ",";
+        for (const std::string& line : Split(ReadAll(dir_.File("spins.csv")), '\n')) {
+            const std::vector<std::string> cells = Split(line, ',');
+            if (cells[0] == "spin") continue;
+            const float score = std::stof(cells[2]);
+            final = cells[2];
+            peak = std::max(peak, score);
+            lowest = std::min(lowest, score);
+            drawdown = std::max(drawdown, peak - score);
+            if (bankroll > 0.0 && score <= -bankroll) {
+                stop = "ruin," + cells[0];
+                break;
+            }
+        }
+        const std::string expected = std::to_string(k) + "," + std::to_string(c.seed + k) + "," + final + "," +
+                                     FormatFloat9(lowest) + "," + FormatFloat9(drawdown) + "," + stop;
+        EXPECT_EQ(rows[k + 1], expected) << "session " << k;
+        finals.insert(final);
+    }
+    // Sessions that all end alike would prove nothing.
+    if (c.runs > 1) {
+        EXPECT_GT(finals.size(), 1u);
+    }
+}
+
+TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
+    for (const bool json : {false, true}) {
+        std::vector<std::string> one = Arguments(1);
+        std::vector<std::string> two = Arguments(2);
+        one.insert(one.end(), {"--runs-csv", dir_.File("one.csv")});
+        two.insert(two.end(), {"--runs-csv", dir_.File("two.csv")});
+        if (json) {
+            one.push_back("--json");
+            two.push_back("--json");
+        }
+        const Result single = RunTool(one);
+        ASSERT_EQ(single.status, kReplayOk) << single.err;
+        EXPECT_NE(single.out.find(std::to_string(GetParam().runs)), std::string::npos) << single.out;
+        EXPECT_EQ(RunTool(two).out, single.out);
+        EXPECT_EQ(ReadAll(dir_.File("two.csv")), ReadAll(dir_.File("one.csv")));
+
+        for (const int shards : {2, 3}) {
+            std::vector<std::string> merge{"--merge"};
+            for (int i = 0; i < shards; ++i) {
+                std::vector<std::string> a = Arguments(2);
+                a.insert(a.end(), {"--shard", std::to_string(i) + "/" + std::to_string(shards)});
+                const Result shard = RunTool(a);
+                ASSERT_EQ(shard.status, kReplayOk) << shard.err;
+                const std::string file = dir_.File("shard" + std::to_string(i));
+                WriteAll(file, shard.out);
+                // Any order of the files gives the same report.
+                merge.insert(merge.begin() + 1, file);
+            }
+            merge.insert(merge.end(), {"--runs-csv", dir_.File("merged.csv")});
+            if (json) merge.push_back("--json");
+            const Result merged = RunTool(merge);
+            ASSERT_EQ(merged.status, kReplayOk) << merged.err;
+            EXPECT_EQ(merged.out, single.out) << shards << " shards";
+            EXPECT_EQ(ReadAll(dir_.File("merged.csv")), ReadAll(dir_.File("one.csv")));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
+                         testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
+                                         RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
+                                         RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"}),
+                         [](const testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
+
+TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
+    TempDirectory dir;
+    WriteAll(dir.File("sweep.txt"),
+             "# two thresholds, two progressions\r\n\n"
+             "grid category=0 threshold=1|6 progression=1,2,Q|1,1,1,Q\n"
+             "folder\n");
+    std::filesystem::create_directories(dir.File("folder"));
+    WriteBettingConfiguration(dir.File("folder"));
+    const std::vector<std::string> common{"--dir", dir.Path(), "--runs", "5", "--random", "300", "--seed", "9"};
+    std::vector<std::string> sweep = common;
+    sweep.insert(sweep.end(), {"--sweep", dir.File("sweep.txt"), "--rank", "q5", "--json"});
+    const Result ranked = RunTool(sweep);
+    ASSERT_EQ(ranked.status, kReplayOk) << ranked.err;
+    // Five configurations, best 5 % first.
+    std::vector<double> q5;
+    for (std::size_t at = ranked.out.find("\"q5\":"); at != std::string::npos;
+         at = ranked.out.find("\"q5\":", at + 1)) {
+        q5.push_back(std::stod(ranked.out.substr(at + 5)));
+    }
+    ASSERT_EQ(q5.size(), 5u) << ranked.out;
+    EXPECT_TRUE(std::is_sorted(q5.rbegin(), q5.rend())) << ranked.out;
+    EXPECT_NE(q5.front(), q5.back());
+
+    // The folder line plays exactly the sessions of a run in that folder.
+    std::vector<std::string> folder = common;
+    folder[1] = dir.File("folder");
+    folder.push_back("--json");
+    const Result alone = RunTool(folder);
+    const std::string mean = alone.out.substr(alone.out.find("\"mean\""));
+    EXPECT_NE(ranked.out.find("\"name\":\"folder\"," + mean.substr(0, mean.size() - 2)), std::string::npos)
+        << ranked.out << "\n"
+        << alone.out;
+}
+
+TEST(RiskRunsMerge, RefusesShardsOfAnotherRunAndWritesNothing) {
+    TempDirectory dir;
+    WriteBettingConfiguration(dir.Path());
+    const auto shard = [&](const std::string& name, std::vector<std::string> extra, const std::string& spec) {
+        std::vector<std::string> a{"--dir", dir.Path(), "--runs", "4",       "--random",
+                                   "100",   "--seed",   "5",      "--shard", spec};
+        for (std::size_t i = 0; i + 1 < extra.size(); i += 2) {
+            const auto at = std::find(a.begin(), a.end(), extra[i]);
+            if (at != a.end()) {
+                at[1] = extra[i + 1];
+            } else {
+                a.insert(a.end(), {extra[i], extra[i + 1]});
+            }
+        }
+        const Result r = RunTool(a);
+        EXPECT_EQ(r.status, kReplayOk) << r.err;
+        WriteAll(dir.File(name), r.out);
+        return dir.File(name);
+    };
+    const std::string good0 = shard("good0", {}, "0/2");
+    const std::string good1 = shard("good1", {}, "1/2");
+    std::filesystem::create_directories(dir.File("plain"));
+    const std::string otherConfiguration = shard("conf", {"--dir", dir.File("plain")}, "1/2");
+    const std::string lines = ReadAll(good1);
+    WriteAll(dir.File("damaged"), lines.substr(0, lines.size() / 2) + "x" + lines.substr(lines.size() / 2));
+    WriteAll(dir.File("twice"), lines + lines.substr(lines.find('\n') + 1));
+
+    const struct {
+        std::vector<std::string> files;
+        std::string error;
+    } cases[] = {
+        {{good0, shard("seed", {"--seed", "6"}, "1/2")}, "is a shard of another run"},
+        {{good0, shard("spins", {"--random", "101"}, "1/2")}, "is a shard of another run"},
+        {{good0, shard("runs", {"--runs", "5"}, "1/2")}, "is a shard of another run"},
+        {{good0, shard("bankroll", {"--bankroll", "50"}, "1/2")}, "is a shard of another run"},
+        {{good0, otherConfiguration}, "is a shard of another run"},
+        {{good0, shard("three", {}, "1/3")}, "is a shard of another run"},
+        {{good0}, "shard 1 of 2 is missing"},
+        {{good0, good0}, "repeats shard 0"},
+        {{good0, dir.File("damaged")}, "damaged: line "},
+        {{good0, dir.File("twice")}, "is there twice"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> merge{"--merge"};
+        merge.insert(merge.end(), c.files.begin(), c.files.end());
+        merge.insert(merge.end(), {"--runs-csv", dir.File("out.csv")});
+        const Result r = RunTool(merge);
+        EXPECT_EQ(r.status, kReplayBadInput) << c.error;
+        EXPECT_EQ(r.out, "") << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.csv"))) << c.error;
+    }
+    EXPECT_EQ(RunTool({"--merge", good0, good1}).status, kReplayOk);
+}
+
+TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
+    TempDirectory dir;
+    WriteAll(dir.File("bad-grid.txt"), "grid category=0 threshold=3\ngrid category=0 progression=1,x,Q\n");
+    WriteAll(dir.File("no-file.txt"), "# fine\nnowhere.cfg\n");
+    WriteAll(dir.File("empty.txt"), "# nothing\n");
+    const std::string csv = dir.File("out.csv");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--runs", "0", "--random", "5"}, "--runs takes a positive whole number, not \"0\""},
+        {{"--runs", "-1", "--random", "5"}, "--runs takes a positive whole number, not \"-1\""},
+        {{"--runs", "3", "--random", "5", "--threads", "0"}, "--threads takes a positive whole number, not \"0\""},
+        {{"--runs", "3", "--random", "5", "--threads", "two"}, "--threads takes a positive whole number"},
+        {{"--runs", "3", "--random", "0"}, "--runs needs --random N with N positive"},
+        {{"--runs", "3"}, "--runs needs --random N with N positive"},
+        {{"--runs", "3", "--random", "5", "--seed", "1", "--shard", "2/2"}, "--shard 2/2: I must be below M"},
+        {{"--runs", "3", "--random", "5", "--seed", "1", "--shard", "0/0"}, "--shard takes I/M"},
+        {{"--runs", "3", "--random", "5", "--seed", "1", "--shard", "1"}, "--shard takes I/M"},
+        {{"--runs", "3", "--random", "5", "--seed", "1", "--shard", "-1/2"}, "--shard takes I/M"},
+        {{"--runs", "3", "--random", "5", "--shard", "0/2"}, "--shard needs --seed"},
+        {{"--runs", "3", "--random", "5", "--bankroll", "0"}, "--bankroll takes a positive amount"},
+        {{"--runs", "3", "--random", "5", "--bankroll", "nan"}, "--bankroll takes a positive amount"},
+        {{"--runs", "3", "--random", "5", "--sweep", dir.File("bad-grid.txt")}, "line 2: cannot use progression"},
+        {{"--runs", "3", "--random", "5", "--sweep", dir.File("no-file.txt")}, "line 2: cannot read"},
+        {{"--runs", "3", "--random", "5", "--sweep", dir.File("empty.txt")}, "lists no configuration"},
+        {{"--runs", "3", "--random", "5", "--rank", "best"}, "--rank takes mean, q5 or above-zero"},
+        {{"--runs", "20000001", "--random", "5"}, "at most 20000000 sessions in all"},
+        {{"--runs", "3", "--random", "5", "script.txt"}, "--runs does not take a script"},
+        {{"--merge"}, "--merge needs at least one shard file"},
+        {{"--merge", "x", "--seed", "3"}, "--merge takes the shard files and the report options only"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--dir", dir.Path(), "--runs-csv", csv};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result r = RunTool(arguments);
+        EXPECT_EQ(r.status, kReplayBadInput) << c.error;
+        EXPECT_EQ(r.out, "") << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << "wanted: " << c.error << "\ngot: " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(csv)) << c.error;
+    }
+}
+
+}  // namespace
+}  // namespace vellantorium

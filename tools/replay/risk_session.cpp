@@ -1,0 +1,151 @@
+#include "risk_session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+
+#include "backtest_summary.h"
+#include "builtin_strings.h"
+#include "configuration.h"
+#include "memory_config_files.h"
+#include "random.h"
+#include "spin_generator.h"
+#include "table_session.h"
+#include "text_fields.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kNotANumberText = 61713;
+// Far above any configuration file; a bigger one is not ours.
+constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
+
+class FixedAnswer final : public QuestionPort {
+public:
+    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
+    bool AskLoadOldConfiguration() override { return loadOld_; }
+
+private:
+    bool loadOld_;
+};
+
+// Fields that would report a wrong number report it nowhere: a session's
+// fields only ever hold what the tracker wrote.
+class NullBuffer final : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+}  // namespace
+
+bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
+                           std::string& error) {
+    std::error_code ec;
+    // Only a regular file: opening a pipe would wait for a writer.
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec && size <= kLargestConfiguration) in.open(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    configuration.files[std::string(name)] = std::move(bytes);
+    return true;
+}
+
+bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error) {
+    for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName}) {
+        const std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        if (!ReadConfigurationFile(path, name, configuration, error)) return false;
+    }
+    return true;
+}
+
+SettingsModel LoadRiskSettings(const RiskConfiguration& configuration) {
+    MemoryConfigFiles files;
+    files.files = configuration.files;
+    FixedAnswer question(configuration.preferOld);
+    NullBuffer nothing;
+    std::ostream discard(&nothing);
+    TextFields fields(discard, std::string());
+    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(0)), fields, files, question);
+    table.LoadSettings();
+    return table.model();
+}
+
+std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    };
+    const auto addText = [&](std::string_view text) {
+        for (const char c : text) add(static_cast<std::uint8_t>(c));
+        add(0);
+    };
+    addText(configuration.name);
+    add(configuration.preferOld ? 1 : 0);
+    for (const auto& [name, bytes] : configuration.files) {
+        addText(name);
+        for (int shift = 0; shift < 64; shift += 8) add(static_cast<std::uint8_t>(bytes.size() >> shift));
+        for (const std::uint8_t byte : bytes) add(byte);
+    }
+    return hash;
+}
+
+SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
+                             std::uint64_t spins, std::optional<double> bankroll) {
+    MemoryConfigFiles files;
+    files.files = configuration.files;
+    FixedAnswer question(configuration.preferOld);
+    NullBuffer nothing;
+    std::ostream discard(&nothing);
+    TextFields fields(discard, BuiltinStrings().Text(kNotANumberText));
+    // The tracker's thresholds are drawn as in a run with this seed (see replay_run.cpp).
+    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
+                       fields, files, question);
+    table.LoadSettings();
+    table.WriteFields();
+
+    const Tracker& tracker = table.tracker();
+    BacktestSummary summary(tracker);
+    SpinGenerator generator(seed);
+    SessionResult result;
+    result.session = session;
+    result.seed = seed;
+    float peak = tracker.score;
+    std::int64_t stakeChips = 0;
+    std::int64_t played = 0;
+    for (std::uint64_t i = 0; i < spins; ++i) {
+        summary.BeforeSpin(tracker);
+        const int number = generator.Next();
+        if (!table.ClickNumber(number)) continue;
+        ++played;
+        stakeChips += summary.AfterSpin(tracker, number);
+        const float score = tracker.score;
+        peak = std::max(peak, score);
+        result.maxDrawdown = std::max(result.maxDrawdown, peak - score);
+        if (bankroll && static_cast<double>(score) <= -*bankroll) {
+            result.ruined = true;
+            result.stopSpin = played;
+            break;
+        }
+    }
+    const SummaryFigures& figures = summary.Figures();
+    result.finalScore = figures.finalScore;
+    result.lowestScore = figures.lowestScore;
+    result.staked = static_cast<double>(stakeChips) * static_cast<double>(tracker.chipValue);
+    return result;
+}
+
+}  // namespace vellantorium

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "risk_figures.h"
+#include "settings_model.h"
+
+namespace vellantorium {
+
+// A configuration as its files' bytes, so every session loads its own copy
+// and no session shares anything that changes.
+struct RiskConfiguration {
+    std::string name;
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
+    bool preferOld = false;
+};
+
+// One configuration file, kept under name; false when it cannot be read or
+// is far larger than any configuration.
+bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
+                           std::string& error);
+
+// The folder's configuration files as they are now; false when one exists
+// but cannot be read.
+bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error);
+
+// The settings a session of the configuration starts from.
+SettingsModel LoadRiskSettings(const RiskConfiguration& configuration);
+
+// Identifies a configuration in shard files: FNV-1a over its name and bytes.
+std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);
+
+// One session as "--random spins --seed seed --no-log" run in a folder
+// holding the configuration would play it, watched for its figures; with a
+// bankroll it ends at the spin whose score reaches -bankroll.
+SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
+                             std::uint64_t spins, std::optional<double> bankroll);
+
+}  // namespace vellantorium
