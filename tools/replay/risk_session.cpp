@@ -127,11 +127,10 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     std::int64_t stakeChips = 0;
     std::int64_t played = 0;
     for (std::uint64_t i = 0; i < spins; ++i) {
-        summary.BeforeSpin(tracker);
         const int number = generator.Next();
         if (!table.ClickNumber(number)) continue;
         ++played;
-        stakeChips += summary.AfterSpin(tracker, number);
+        stakeChips += summary.Add(tracker.LastSpin(), tracker.score);
         const float score = tracker.score;
         peak = std::max(peak, score);
         result.maxDrawdown = std::max(result.maxDrawdown, peak - score);
