@@ -33,6 +33,9 @@ public:
     bool RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize);
     void RunRandom(std::uint64_t count, SpinGenerator& generator);
 
+    // True once a limit has ended the run; nothing after that spin runs.
+    bool Stopped() const { return stopped_; }
+
     const SummaryFigures& Figures() const { return summary_->Figures(); }
 
 private:
@@ -49,6 +52,7 @@ private:
     bool watching_ = false;
     std::int64_t spins_ = 0;
     double fraction_ = -1.0;
+    bool stopped_ = false;
 };
 
 }  // namespace vellantorium

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "risk_options.h"
+#include "stop_rules.h"
 
 namespace vellantorium {
 
@@ -22,6 +23,8 @@ struct ReplayOptions {
     std::optional<std::string> csvFile;
     bool help = false;
     RiskOptions risk;
+    // Limits given on the command line, over those of the folder's file.
+    StopLimits stopLimits;
 
     // Standard input is read when nothing else gives spins or commands.
     bool ReadsStandardInput() const { return scripts.empty() && !spinsFile && !randomCount; }

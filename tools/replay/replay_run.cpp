@@ -10,6 +10,7 @@
 
 #include "builtin_strings.h"
 #include "config_file.h"
+#include "limits_file.h"
 #include "log_file.h"
 #include "random.h"
 #include "replay.h"
@@ -109,6 +110,10 @@ int RunReplay(const ReplayOptions& options, std::istream& in, std::ostream& out,
     // then the fields show the tracker.
     session.LoadSettings();
     session.WriteFields();
+    // A replay has no time of play: the minutes are the window's alone.
+    StopLimits limits = WithOverrides(LoadLimits(configFiles), options.stopLimits);
+    limits.minutes.reset();
+    session.stops().SetLimits(limits);
 
     Replay replay(session, fields, out, err);
     std::optional<CsvWriter> csv;
