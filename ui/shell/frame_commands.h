@@ -18,6 +18,7 @@ inline constexpr int kShowBetsCommand = 32782;
 inline constexpr int kAsyncResetCommand = 32783;
 inline constexpr int kMonitorCommand = 32785;
 inline constexpr int kLanguageCommand = 32786;
+inline constexpr int kLimitsCommand = 32800;
 
 // Texts of the frame.
 inline constexpr int kMenuId = 128;

@@ -45,6 +45,9 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
+    connect(table_, &CVellantoriumDlg::stopReached, this, [this](const QString& text) {
+        if (statusBar_ != nullptr) statusBar_->showMessage(text);
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -151,8 +154,10 @@ void CMainFrame::OnCommand(int id) {
     } else if (id == kMonitorCommand) {
         session.ToggleMonitor();
         table_->RepaintTable();
+    } else if (id == kLimitsCommand) {
+        table_->OpenLimits();
     } else if (id == kResetCommand) {
-        session.ResetCommand();
+        if (session.ResetCommand() && statusBar_ != nullptr) statusBar_->clearMessage();
         table_->RepaintTable();
     } else if (id == kUndoCommand) {
         session.UndoCommand();
