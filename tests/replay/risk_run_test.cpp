@@ -446,7 +446,7 @@ TEST(StopRuleOptions, ReadTheirValuesAndRefuseWrongOnes) {
         ParseReplayOptions({"--stop-loss", "5.5", "--take-profit", "2", "--max-stake", "0.25", "--max-spins", "40"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.stopLimits,
-              (StopLimits{.stopLoss = 5.5, .takeProfit = 2, .maxStake = 0.25, .maxSpins = 40}));
+              (StopLimits{.stopLoss = 5.5, .takeProfit = 2, .maxStake = 0.25, .maxSpins = 40, .minutes = {}}));
     const struct {
         std::vector<std::string> arguments;
         std::string error;

@@ -6,6 +6,9 @@
 #include "limits_file.h"
 #include "memory_config_files.h"
 
+// Limits are written with designated initializers: the ones left out are off.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace vellantorium {
 namespace {
 

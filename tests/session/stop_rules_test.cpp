@@ -8,6 +8,9 @@
 #include "stop_rules.h"
 #include "table_session.h"
 
+// Limits are written with designated initializers: the ones left out are off.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace vellantorium {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "limits_dialog.h"
 #include "ui_test_support.h"
 
+// Limits are written with designated initializers: the ones left out are off.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace vellantorium {
 
 namespace {
