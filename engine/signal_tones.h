@@ -16,7 +16,8 @@ constexpr int ToneFrequency(int category) {
 // The tones a spin sounds, in category order: one for each enabled category with
 // its sound on that has an open bet. Unused entries are 0.
 struct SpinTones {
-    std::array<int, kCategoryCount> frequencies{};
+    // One more than the categories: the window may add the stop tone.
+    std::array<int, kCategoryCount + 1> frequencies{};
     int count = 0;
 };
 

@@ -47,8 +47,10 @@ void TableSession::WriteFields() {
 }
 
 bool TableSession::ClickNumber(int number) {
+    newStop_ = StopRule::None;
     if (!ReadFields()) return false;
-    tracker_->EnterNumber(number);
+    const SpinReport& spin = tracker_->EnterNumber(number);
+    newStop_ = stops_.AfterSpin(tracker_->score, spin, tracker_->chipValue, milliseconds_ ? milliseconds_() : 0);
     WriteFields();
     return true;
 }
@@ -61,6 +63,7 @@ void TableSession::UndoCommand() {
 bool TableSession::ResetCommand() {
     if (!ReadFields()) return false;
     tracker_->Reset();
+    stops_.Reset();
     WriteFields();
     return true;
 }

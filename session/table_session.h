@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "config_file_port.h"
 #include "field_port.h"
 #include "question_port.h"
 #include "settings_model.h"
+#include "stop_rules.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -39,6 +42,13 @@ public:
     // A left click on a number: false when the click was dropped. The caller
     // then wakes the signal thread.
     bool ClickNumber(int number);
+    // The player's limits, watched on every spin that counts; "Сброс" starts
+    // them over. The clock gives milliseconds for the minutes of play.
+    StopRules& stops() { return stops_; }
+    const StopRules& stops() const { return stops_; }
+    void SetMilliseconds(std::function<std::int64_t()> now) { milliseconds_ = std::move(now); }
+    // The limit the last click reached, None when it reached none.
+    StopRule NewStop() const { return newStop_; }
     // "Откат" and "Сброс"; the caller repaints.
     void UndoCommand();
     bool ResetCommand();
@@ -69,6 +79,9 @@ private:
     FieldPort& fields_;
     ConfigFilePort& files_;
     QuestionPort& question_;
+    StopRules stops_;
+    std::function<std::int64_t()> milliseconds_;
+    StopRule newStop_ = StopRule::None;
 };
 
 }  // namespace vellantorium

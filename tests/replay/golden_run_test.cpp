@@ -226,7 +226,12 @@ std::string PlayScenario(const Scenario& scenario) {
 
     std::string all = out.str();
     all += "\n--- error\n" + err.str();
-    all += "\n--- summary\n" + SummaryJson(replay.Figures(), scenario.seed);
+    // The stop member came after the recording; without limits it is null.
+    std::string summary = SummaryJson(replay.Figures(), scenario.seed);
+    const std::string noStop = ",\"stop\":null}";
+    EXPECT_TRUE(summary.ends_with(noStop)) << summary;
+    if (summary.ends_with(noStop)) summary.replace(summary.size() - noStop.size(), noStop.size(), "}");
+    all += "\n--- summary\n" + summary;
     all += "\n--- csv\n" + ReadAll(csvFile.get());
     all += "\n--- log\n" + logFile.content;
     for (const auto& [name, bytes] : files.files) {

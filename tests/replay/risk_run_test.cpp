@@ -342,5 +342,174 @@ TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
     }
 }
 
+// Stop rules: a limited run stops at the first spin of the same run without
+// limits that reaches the limit, read from that run's CSV rows.
+struct StopRuleCase {
+    const char* name;
+    std::vector<std::string> option;  // empty: the folder's file gives it
+    std::string fileLine;
+    std::string rule;
+    // Whether a row (score, stake chips at chip value 1, spin) reaches it.
+    bool (*reaches)(double score, double stake, long spin);
+};
+
+void PrintTo(const StopRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StopRuleRuns : public testing::TestWithParam<StopRuleCase> {
+protected:
+    void SetUp() override { WriteBettingConfiguration(dir_.Path()); }
+    TempDirectory dir_;
+};
+
+TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
+    const StopRuleCase& c = GetParam();
+    const std::vector<std::string> base{"--dir", dir_.Path(), "--no-log", "--random", "3000", "--seed", "11", "--json"};
+    std::vector<std::string> free = base;
+    free.insert(free.end(), {"--csv", dir_.File("free.csv")});
+    const Result unlimited = RunTool(free);
+    ASSERT_EQ(unlimited.status, kReplayOk) << unlimited.err;
+    EXPECT_NE(unlimited.out.find(",\"stop\":null}"), std::string::npos) << unlimited.out;
+
+    long expected = 0;
+    const std::vector<std::string> rows = Split(ReadAll(dir_.File("free.csv")), '\n');
+    for (std::size_t i = 1; i < rows.size() && expected == 0; ++i) {
+        const std::vector<std::string> cells = Split(rows[i], ',');
+        if (cells.size() == 4 && c.reaches(std::stod(cells[2]), std::stod(cells[3]), std::stol(cells[0]))) {
+            expected = std::stol(cells[0]);
+        }
+    }
+    ASSERT_GT(expected, 1) << "the case must reach its limit after the first spin";
+    ASSERT_LT(expected, 3000);
+
+    std::vector<std::string> limited = base;
+    if (c.option.empty()) {
+        WriteAll(dir_.File("vellantorium-limits.ini"), "# damaged\n" + c.fileLine + "\nminutes=0.0001\n");
+    } else {
+        // The command line overrides the file.
+        WriteAll(dir_.File("vellantorium-limits.ini"), c.rule + "=999999\n");
+        limited.insert(limited.end(), c.option.begin(), c.option.end());
+    }
+    limited.insert(limited.end(), {"--csv", dir_.File("limited.csv")});
+    const Result stopped = RunTool(limited);
+    ASSERT_EQ(stopped.status, kReplayOk) << stopped.err;
+    EXPECT_EQ(stopped.out.rfind("{\"spins\":" + std::to_string(expected) + ",", 0), 0u) << stopped.out;
+    EXPECT_NE(stopped.out.find(",\"stop\":{\"rule\":\"" + c.rule + "\",\"spin\":" + std::to_string(expected) + "}}"),
+              std::string::npos)
+        << stopped.out;
+    // The rows up to the stop are the free run's own.
+    const std::vector<std::string> limitedRows = Split(ReadAll(dir_.File("limited.csv")), '\n');
+    ASSERT_GE(limitedRows.size(), static_cast<std::size_t>(expected) + 1);
+    for (long i = 0; i <= expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
+    EXPECT_TRUE(limitedRows.size() == static_cast<std::size_t>(expected) + 1 || limitedRows.back().empty());
+
+    std::vector<std::string> text = limited;
+    *std::find(text.begin(), text.end(), "--json") = "--summary";
+    const Result summary = RunTool(text);
+    EXPECT_NE(summary.out.find("  stopped by      " + c.rule + " at spin " + std::to_string(expected) + "\n"),
+              std::string::npos)
+        << summary.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StopRuleRuns,
+    testing::Values(
+        StopRuleCase{"StopLossOption",
+                     {"--stop-loss", "6"},
+                     "",
+                     "stop-loss",
+                     [](double score, double, long) { return score <= -6.0; }},
+        StopRuleCase{
+            "StopLossFile", {}, "stop-loss=6", "stop-loss", [](double score, double, long) { return score <= -6.0; }},
+        StopRuleCase{"TakeProfitOption",
+                     {"--take-profit", "4"},
+                     "",
+                     "take-profit",
+                     [](double score, double, long) { return score >= 4.0; }},
+        StopRuleCase{"MaxStakeOption",
+                     {"--max-stake", "9"},
+                     "",
+                     "max-stake",
+                     [](double, double stake, long) { return stake > 9.0; }},
+        StopRuleCase{
+            "MaxStakeFile", {}, "max-stake=9", "max-stake", [](double, double stake, long) { return stake > 9.0; }},
+        StopRuleCase{"MaxSpinsOption",
+                     {"--max-spins", "123"},
+                     "",
+                     "max-spins",
+                     [](double, double, long spin) { return spin >= 123; }},
+        StopRuleCase{
+            "MaxSpinsFile", {}, "max-spins=77", "max-spins", [](double, double, long spin) { return spin >= 77; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StopRuleOptions, ReadTheirValuesAndRefuseWrongOnes) {
+    const ParsedOptions parsed =
+        ParseReplayOptions({"--stop-loss", "5.5", "--take-profit", "2", "--max-stake", "0.25", "--max-spins", "40"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.stopLimits,
+              (StopLimits{.stopLoss = 5.5, .takeProfit = 2, .maxStake = 0.25, .maxSpins = 40, .minutes = {}}));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--stop-loss"}, "--stop-loss needs a value"},
+        {{"--stop-loss", "-5"}, "--stop-loss takes an amount above 0, not \"-5\""},
+        {{"--take-profit", "1,5"}, "--take-profit takes an amount above 0, not \"1,5\""},
+        {{"--max-stake", "0"}, "--max-stake takes an amount above 0, not \"0\""},
+        {{"--max-spins", "2.5"}, "--max-spins takes a whole number above 0, not \"2.5\""},
+        {{"--max-spins", "0"}, "--max-spins takes a whole number above 0, not \"0\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseReplayOptions(c.arguments).error, c.error);
+}
+
+// The risk runs stop each session as the replay would and say by which rule.
+TEST(StopRuleRisk, SessionsEndByTheRulesAndTheReportCountsThem) {
+    TempDirectory dir;
+    WriteBettingConfiguration(dir.Path());
+    const std::string csv = dir.File("runs.csv");
+    const Result r = RunTool({"--dir", dir.Path(), "--runs", "40", "--random", "400", "--seed", "5", "--stop-loss", "8",
+                              "--max-spins", "300", "--runs-csv", csv, "--threads", "2"});
+    ASSERT_EQ(r.status, kReplayOk) << r.err;
+    const std::vector<std::string> rows = Split(ReadAll(csv), '\n');
+    int stopLoss = 0;
+    int maxSpins = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].empty()) continue;
+        const std::vector<std::string> cells = Split(rows[i], ',');
+        ASSERT_EQ(cells.size(), 7u) << rows[i];
+        if (cells[5] == "stop-loss") {
+            ++stopLoss;
+            EXPECT_LE(std::stod(cells[2]), -8.0) << rows[i];
+            EXPECT_LT(std::stol(cells[6]), 300) << rows[i];
+        } else {
+            EXPECT_EQ(cells[5], "max-spins") << rows[i];
+            EXPECT_EQ(cells[6], "300");
+            EXPECT_GT(std::stod(cells[3]), -8.0) << rows[i];  // never reached the stop-loss
+            ++maxSpins;
+        }
+    }
+    EXPECT_EQ(stopLoss + maxSpins, 40);
+    EXPECT_GT(stopLoss, 0);
+    EXPECT_GT(maxSpins, 0);
+    const std::string share = [&] {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(2);
+        text << 100.0 * maxSpins / 40.0 << " % of sessions, at spin 300.00 on average";
+        return text.str();
+    }();
+    EXPECT_NE(r.out.find("  max-spins"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(share), std::string::npos) << r.out;
+
+    // Without limits the report is as before: no line of a rule.
+    const Result free = RunTool({"--dir", dir.Path(), "--runs", "4", "--random", "40", "--seed", "5"});
+    EXPECT_EQ(free.out.find("stop-loss"), std::string::npos);
+    const Result shard = RunTool(
+        {"--dir", dir.Path(), "--runs", "4", "--random", "40", "--seed", "5", "--shard", "0/2", "--max-spins", "3"});
+    EXPECT_EQ(shard.status, kReplayBadInput);
+    EXPECT_NE(shard.err.find("stop rules cannot be split into shards"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vellantorium

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "stop_rules.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -27,6 +28,8 @@ struct SummaryFigures {
     std::int64_t highestSpin = 0;
     StakeFigures total;
     std::array<StakeFigures, kCategoryCount> categories{};
+    StopRule stopRule = StopRule::None;  // the limit that ended the run
+    std::int64_t stopSpin = 0;
 };
 
 // Adds up what the tracker reports of each spin and keeps counters only, so a
@@ -37,6 +40,11 @@ public:
 
     // Returns the chips staked for the next spin.
     std::int64_t Add(const SpinReport& spin, float score);
+
+    void Stopped(StopRule rule, std::int64_t spin) {
+        figures_.stopRule = rule;
+        figures_.stopSpin = spin;
+    }
 
     const SummaryFigures& Figures() const { return figures_; }
 

@@ -37,12 +37,17 @@ void Replay::ShowProgress(ProgressBar* progress) {
 
 void Replay::PlaySpin(int number) {
     // A left click on the number's cell; a chip field that is not a number drops it.
-    if (!session_.ClickNumber(number)) return;
+    if (stopped_ || !session_.ClickNumber(number)) return;
     ++spins_;
     if (watching_) {
         const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
         wheel_.Add(number, stake, session_.tracker().chipValue);
         if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
+    }
+    // The player stops at the spin that reached the limit.
+    if (const StopRule rule = session_.NewStop(); rule != StopRule::None) {
+        stopped_ = true;
+        summary_->Stopped(rule, spins_);
     }
     if (progress_ != nullptr && spins_ % kProgressEvery == 0) {
         progress_->Update(static_cast<std::uint64_t>(spins_), fraction_);
@@ -69,7 +74,7 @@ bool Replay::ReadFailed(std::string_view source) {
 bool Replay::RunScript(std::istream& in, std::string_view source) {
     LineInput lines(in);
     fraction_ = -1.0;
-    for (;;) {
+    while (!stopped_) {
         const LineInput::Status status = lines.Next();
         if (status == LineInput::Status::End) break;
         if (status == LineInput::Status::ReadError) return ReadFailed(source);
@@ -131,7 +136,7 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
 
 bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize) {
     int number = 0;
-    while (spins.Next(number)) {
+    while (!stopped_ && spins.Next(number)) {
         if (fileSize > 0) fraction_ = static_cast<double>(spins.BytesRead()) / static_cast<double>(fileSize);
         PlaySpin(number);
     }
@@ -144,7 +149,7 @@ bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t
 }
 
 void Replay::RunRandom(std::uint64_t count, SpinGenerator& generator) {
-    for (std::uint64_t i = 0; i < count; ++i) {
+    for (std::uint64_t i = 0; i < count && !stopped_; ++i) {
         fraction_ = static_cast<double>(i) / static_cast<double>(count);
         PlaySpin(generator.Next());
     }

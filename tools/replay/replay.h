@@ -37,6 +37,9 @@ public:
     // "cannot read FILE"), not at a wrong line.
     bool StoppedByReadError() const { return readFailed_; }
 
+    // True once a limit has ended the run; nothing after that spin runs.
+    bool Stopped() const { return stopped_; }
+
     const SummaryFigures& Figures() const { return summary_->Figures(); }
     const WheelSummary& Wheel() const { return wheel_; }
 
@@ -57,6 +60,7 @@ private:
     bool readFailed_ = false;
     std::int64_t spins_ = 0;
     double fraction_ = -1.0;
+    bool stopped_ = false;
 };
 
 }  // namespace vellantorium

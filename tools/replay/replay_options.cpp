@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "limits_file.h"
+
 namespace vellantorium {
 
 const char* const kReplayUsage =
@@ -19,6 +21,11 @@ const char* const kReplayUsage =
     "  --summary       print a summary at the end\n"
     "  --json          print the summary as one JSON object\n"
     "  --csv FILE      write a row per spin: spin,number,score,stake\n"
+    "  --stop-loss X   stop at the spin whose score reaches -X\n"
+    "  --take-profit Y stop at the spin whose score reaches +Y\n"
+    "  --max-stake Z   stop at the spin that stakes more than Z in money\n"
+    "  --max-spins N   stop at spin N\n"
+    "                  (these override the folder's vellantorium-limits.ini)\n"
     "  --help          show this text\n"
     "  --version       show the version\n";
 
@@ -69,6 +76,19 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
                 std::uint64_t number = 0;
                 if (!ParseCount(value, number)) return fail(a + " takes a whole number, not \"" + value + "\"");
                 (a == "--random" ? o.randomCount : o.seed) = number;
+            }
+        } else if (a == "--stop-loss" || a == "--take-profit" || a == "--max-stake" || a == "--max-spins") {
+            if (!hasValue) return needsValue();
+            const std::string& value = arguments[++i];
+            if (a == "--max-spins") {
+                o.stopLimits.maxSpins = ParseLimitCount(value);
+                if (!o.stopLimits.maxSpins) return fail(a + " takes a whole number above 0, not \"" + value + "\"");
+            } else {
+                std::optional<double>& limit = a == "--stop-loss"     ? o.stopLimits.stopLoss
+                                               : a == "--take-profit" ? o.stopLimits.takeProfit
+                                                                      : o.stopLimits.maxStake;
+                limit = ParseLimitMoney(value);
+                if (!limit) return fail(a + " takes an amount above 0, not \"" + value + "\"");
             }
         } else if (std::string error; ParseRiskOption(arguments, i, o.risk, error)) {
             if (!error.empty()) return fail(error);

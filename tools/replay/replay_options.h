@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "risk_options.h"
+#include "stop_rules.h"
 
 namespace vellantorium {
 
@@ -23,6 +24,8 @@ struct ReplayOptions {
     bool help = false;
     RiskOptions risk;
     bool version = false;
+    // Limits given on the command line, over those of the folder's file.
+    StopLimits stopLimits;
 
     // Standard input is read when nothing else gives spins or commands.
     bool ReadsStandardInput() const { return scripts.empty() && !spinsFile && !randomCount; }

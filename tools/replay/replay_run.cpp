@@ -12,6 +12,7 @@
 #include "builtin_strings.h"
 #include "config_file.h"
 #include "configuration.h"
+#include "limits_file.h"
 #include "log_file.h"
 #include "random.h"
 #include "replay.h"
@@ -161,6 +162,10 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     // then the fields show the tracker.
     session.LoadSettings();
     session.WriteFields();
+    // A replay has no time of play: the minutes are the window's alone.
+    StopLimits limits = WithOverrides(LoadLimits(configFiles), options.stopLimits);
+    limits.minutes.reset();
+    session.stops().SetLimits(limits);
 
     Replay replay(session, fields, out, err);
     std::optional<CsvWriter> csv;

@@ -28,7 +28,7 @@ double Quantile(std::span<const double> sorted, double p) {
     return sorted[below] + (h - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
 }
 
-RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool withBankroll) {
+RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool withBankroll, bool withLimits) {
     RiskFigures f;
     f.sessions = results.size();
     if (withBankroll) f.shareRuined = 0.0;
@@ -42,6 +42,8 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
     std::uint64_t above = 0;
     std::uint64_t ruined = 0;
     double ruinSpins = 0.0;
+    std::array<std::uint64_t, kStopRuleCount> stopped{};
+    std::array<double, kStopRuleCount> stopSpins{};
     for (const SessionResult& r : results) {
         sum += r.finalScore;
         staked += r.staked;
@@ -51,6 +53,9 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
         if (r.ruined) {
             ruined += 1;
             ruinSpins += static_cast<double>(r.stopSpin);
+        } else if (r.stopRule != StopRule::None) {
+            stopped[StopRuleIndex(r.stopRule)] += 1;
+            stopSpins[StopRuleIndex(r.stopRule)] += static_cast<double>(r.stopSpin);
         }
     }
     f.mean = sum / n;
@@ -61,6 +66,11 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
     if (withBankroll) {
         f.shareRuined = static_cast<double>(ruined) / n;
         if (ruined > 0) f.meanRuinSpin = ruinSpins / static_cast<double>(ruined);
+    }
+    f.withLimits = withLimits;
+    for (int k = 0; withLimits && k < kStopRuleCount; ++k) {
+        f.shareStopped[k] = static_cast<double>(stopped[k]) / n;
+        if (stopped[k] > 0) f.meanStopSpin[k] = stopSpins[k] / static_cast<double>(stopped[k]);
     }
 
     double squares = 0.0;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "stop_rules.h"
 
 namespace vellantorium {
 
@@ -16,7 +19,8 @@ struct SessionResult {
     float maxDrawdown = 0.0f;  // the largest fall from a running peak
     double staked = 0.0;       // money staked over the session
     bool ruined = false;
-    std::int64_t stopSpin = 0;  // the spin that ended a ruined session
+    StopRule stopRule = StopRule::None;  // the player's limit that ended it
+    std::int64_t stopSpin = 0;           // the spin that ended a ruined or stopped session
 };
 
 struct RiskFigures {
@@ -40,6 +44,10 @@ struct RiskFigures {
     // With a bankroll only.
     std::optional<double> shareRuined;
     std::optional<double> meanRuinSpin;  // none when no session was ruined
+    // With limits only, by StopRuleIndex.
+    bool withLimits = false;
+    std::array<double, kStopRuleCount> shareStopped{};
+    std::array<std::optional<double>, kStopRuleCount> meanStopSpin{};  // none when no session stopped so
 };
 
 // The p-quantile of sorted values, interpolated linearly between the two
@@ -48,6 +56,6 @@ double Quantile(std::span<const double> sorted, double p);
 
 // Figures over sessions given in session order, so the sums, and with them
 // every digit of the report, are the same however the sessions were played.
-RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool withBankroll);
+RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool withBankroll, bool withLimits = false);
 
 }  // namespace vellantorium

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "config_file.h"
+#include "limits_file.h"
 #include "replay_run.h"
 #include "risk_session.h"
 #include "runs_report.h"
@@ -66,7 +68,8 @@ AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, co
             const std::size_t c = w / count;
             const std::uint64_t j = w % count;
             const std::uint64_t session = risk.shardIndex + j * risk.shardCount;
-            results[c][j] = RunRiskSession(configurations[c], session, info.seed + session, info.spins, info.bankroll);
+            results[c][j] =
+                RunRiskSession(configurations[c], session, info.seed + session, info.spins, info.bankroll, info.limits);
         }
     };
     std::vector<std::jthread> pool;
@@ -106,7 +109,7 @@ int Report(const ReplayOptions& options, const RiskRunInfo& info, const std::vec
     }
     std::vector<ConfigurationFigures> figures;
     for (std::size_t c = 0; c < results.size(); ++c) {
-        figures.push_back({names[c], ComputeRiskFigures(results[c], info.bankroll.has_value())});
+        figures.push_back({names[c], ComputeRiskFigures(results[c], info.bankroll.has_value(), info.limits.Any())});
     }
     figures = info.sweep ? RankConfigurations(std::move(figures), options.risk.rank) : std::move(figures);
     out << (options.json ? RiskReportJson(info, figures, options.risk.rank)
@@ -194,7 +197,8 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
         return refuse(std::string(risk.merge ? "--merge" : "--runs") + " does not take " + other);
     }
     if (risk.merge) {
-        if (risk.runs || options.randomCount || options.seed || risk.sweepFile || risk.sharded) {
+        if (risk.runs || options.randomCount || options.seed || risk.sweepFile || risk.sharded ||
+            options.stopLimits.Any()) {
             return refuse("--merge takes the shard files and the report options only");
         }
         return Merge(options, out, err);
@@ -241,6 +245,12 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
     info.seed = options.seed ? *options.seed : PickSeed();
     info.bankroll = risk.bankroll;
     info.sweep = risk.sweepFile.has_value();
+    ConfigFileDirectory folder(options.directory);
+    info.limits = WithOverrides(LoadLimits(folder), options.stopLimits);
+    // Random sessions have no time of play.
+    info.limits.minutes.reset();
+    // A shard's file has no place for the limits yet: a merge could not tell them apart.
+    if (risk.sharded && info.limits.Any()) return refuse("the stop rules cannot be split into shards");
     std::vector<std::string> names;
     for (const RiskConfiguration& c : configurations) names.push_back(c.name);
 

@@ -104,7 +104,7 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
 }
 
 SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
-                             std::uint64_t spins, std::optional<double> bankroll) {
+                             std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits) {
     MemoryConfigFiles files;
     files.files = configuration.files;
     FixedAnswer question(configuration.preferOld);
@@ -116,6 +116,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
                        fields, files, question);
     table.LoadSettings();
     table.WriteFields();
+    table.stops().SetLimits(limits);
 
     const Tracker& tracker = table.tracker();
     BacktestSummary summary(tracker);
@@ -136,6 +137,11 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
         result.maxDrawdown = std::max(result.maxDrawdown, peak - score);
         if (bankroll && static_cast<double>(score) <= -*bankroll) {
             result.ruined = true;
+            result.stopSpin = played;
+            break;
+        }
+        if (table.NewStop() != StopRule::None) {
+            result.stopRule = table.NewStop();
             result.stopSpin = played;
             break;
         }

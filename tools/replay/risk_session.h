@@ -10,6 +10,7 @@
 
 #include "risk_figures.h"
 #include "settings_model.h"
+#include "stop_rules.h"
 
 namespace vellantorium {
 
@@ -38,8 +39,9 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);
 
 // One session as "--random spins --seed seed --no-log" run in a folder
 // holding the configuration would play it, watched for its figures; with a
-// bankroll it ends at the spin whose score reaches -bankroll.
+// bankroll it ends at the spin whose score reaches -bankroll, and at the
+// spin that reaches one of the player's limits as the player would stop.
 SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
-                             std::uint64_t spins, std::optional<double> bankroll);
+                             std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits = {});
 
 }  // namespace vellantorium

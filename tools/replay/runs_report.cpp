@@ -102,6 +102,11 @@ void FiguresText(std::string& out, const RiskFigures& f, const std::optional<dou
         Line(out, "ruined", ruin);
     }
     Line(out, "largest drawdown", "mean " + Fixed2(f.drawdownMean) + ", 95 % " + Fixed2(f.drawdown95));
+    for (int k = 0; f.withLimits && k < kStopRuleCount; ++k) {
+        std::string stop = Percent(f.shareStopped[k]) + " of sessions";
+        if (f.meanStopSpin[k]) stop += ", at spin " + Fixed2(*f.meanStopSpin[k]) + " on average";
+        Line(out, StopRuleName(static_cast<StopRule>(k + 1)), stop);
+    }
 }
 
 void FiguresJson(std::string& out, const RiskFigures& f) {
@@ -132,6 +137,20 @@ void FiguresJson(std::string& out, const RiskFigures& f) {
     AppendJsonOptional(out, f.shareRuined);
     out += ",\"meanRuinSpin\":";
     AppendJsonOptional(out, f.meanRuinSpin);
+    // Only a run with limits has them, so a run without keeps its bytes.
+    if (!f.withLimits) return;
+    out += ",\"stops\":{";
+    for (int k = 0; k < kStopRuleCount; ++k) {
+        if (k > 0) out += ',';
+        out += '"';
+        out += StopRuleName(static_cast<StopRule>(k + 1));
+        out += "\":{\"share\":";
+        AppendJsonDouble(out, f.shareStopped[k]);
+        out += ",\"meanSpin\":";
+        AppendJsonOptional(out, f.meanStopSpin[k]);
+        out += '}';
+    }
+    out += '}';
 }
 
 }  // namespace
@@ -203,7 +222,13 @@ void AppendRunsCsvRow(std::string& out, const SessionResult& r, std::optional<st
     out += FormatFloat9(r.lowestScore);
     out += ',';
     out += FormatFloat9(r.maxDrawdown);
-    out += r.ruined ? ",ruin," + std::to_string(r.stopSpin) : ",,";
+    if (r.ruined) {
+        out += ",ruin," + std::to_string(r.stopSpin);
+    } else if (r.stopRule != StopRule::None) {
+        out += "," + std::string(StopRuleName(r.stopRule)) + "," + std::to_string(r.stopSpin);
+    } else {
+        out += ",,";
+    }
     out += '\n';
 }
 

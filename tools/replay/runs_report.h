@@ -7,6 +7,7 @@
 
 #include "risk_figures.h"
 #include "risk_options.h"
+#include "stop_rules.h"
 
 namespace vellantorium {
 
@@ -17,6 +18,7 @@ struct RiskRunInfo {
     std::uint64_t seed = 0;
     std::optional<double> bankroll;
     bool sweep = false;  // configurations from a sweep file, named and ranked
+    StopLimits limits;   // the player's limits, every configuration alike
 };
 
 struct ConfigurationFigures {

@@ -69,6 +69,10 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     Line(out, "longest series", Number(f.total.longestSeries) + " spins");
     Line(out, "largest stake", Number(f.total.largestStake) + " chips");
     if (wheel != nullptr) AppendWheelText(out, *wheel);
+    // Only a run that a limit ended says so: without limits the text is as before.
+    if (f.stopRule != StopRule::None) {
+        Line(out, "stopped by", std::string(StopRuleName(f.stopRule)) + " at spin " + Number(f.stopSpin));
+    }
     out += '\n';
     out += "  " + Left("category", 14) + Right("stakes", 10) + Right("chips", 12) + Right("wins", 10) +
            Right("won chips", 12) + Right("longest", 9) + Right("largest", 9) + '\n';
@@ -107,6 +111,16 @@ std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> se
     }
     out += ']';
     if (wheel != nullptr) AppendWheelJson(out, *wheel);
+    out += ",\"stop\":";
+    if (f.stopRule == StopRule::None) {
+        out += "null";
+    } else {
+        out += "{\"rule\":\"";
+        out += StopRuleName(f.stopRule);
+        out += "\",\"spin\":";
+        AppendJsonInt(out, f.stopSpin);
+        out += '}';
+    }
     out += '}';
     return out;
 }

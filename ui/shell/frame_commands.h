@@ -20,6 +20,7 @@ inline constexpr int kMonitorCommand = 32785;
 inline constexpr int kLanguageCommand = 32786;
 // The statistics window, the last item of "Вид".
 inline constexpr int kStatisticsCommand = 32787;
+inline constexpr int kLimitsCommand = 32800;
 
 // Texts of the frame.
 inline constexpr int kMenuId = 128;

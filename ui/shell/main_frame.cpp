@@ -50,6 +50,9 @@ CMainFrame::CMainFrame(const Context& context)
     table_->installEventFilter(this);
     sessionStats_ = std::make_unique<SessionStats>(table_->tracker());
     connect(table_, &CVellantoriumDlg::spinEntered, this, [this] { SyncStatistics(SessionStats::Command::Spin); });
+    connect(table_, &CVellantoriumDlg::stopReached, this, [this](const QString& text) {
+        if (statusBar_ != nullptr) statusBar_->showMessage(text);
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -190,8 +193,10 @@ void CMainFrame::OnCommand(int id) {
     } else if (id == kMonitorCommand) {
         session.ToggleMonitor();
         table_->RepaintTable();
+    } else if (id == kLimitsCommand) {
+        table_->OpenLimits();
     } else if (id == kResetCommand) {
-        session.ResetCommand();
+        if (session.ResetCommand() && statusBar_ != nullptr) statusBar_->clearMessage();
         SyncStatistics(SessionStats::Command::Reset);
         table_->RepaintTable();
     } else if (id == kUndoCommand) {

@@ -11,12 +11,16 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <chrono>
 #include <cstdlib>
 
 #include "context_dialog.h"
 #include "counter_rows.h"
+#include "limits_dialog.h"
+#include "limits_file.h"
 #include "property_dialog.h"
 #include "save_failure.h"
+#include "safe_format.h"
 #include "signal_tones.h"
 #include "string_ids.h"
 #include "table_fonts.h"
@@ -63,6 +67,11 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, std::unique_ptr<Tra
     session_.tracker().SetSessionLog(&sessionLog_);
     session_.tracker().SetTone(&services.tone);
     tableOrigin_ = QPoint(0, 0);
+    session_.SetMilliseconds([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    });
     signal_ = std::make_unique<SignalThread>(services.tone, [this] {
         QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
     });
@@ -101,6 +110,7 @@ void CVellantoriumDlg::OnInitDialog() {
     setFixedSize(layoutRect_.right, layoutRect_.bottom);
 
     session_.LoadSettings();
+    session_.stops().SetLimits(LoadLimits(services_.configFiles));
     contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     made_ = true;
     setFocus(Qt::OtherFocusReason);
@@ -207,6 +217,39 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     if (!session_.ClickNumber(*number)) return;
     emit spinEntered();
     signal_->SetSpinEvent();
+    if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
+}
+
+void CVellantoriumDlg::OnStopReached(StopRule rule) {
+    constexpr int kReachedTextId = 407;
+    constexpr int kFirstRuleTextId = 408;
+    // As "Убрать ставки": the player shows them again with the same command.
+    if (session_.tracker().showBets != 0) session_.ToggleShowBets();
+    stopTonePending_ = true;
+    const std::string name = services_.resources.Text(kFirstRuleTextId + StopRuleIndex(rule));
+    const QString text =
+        QString::fromStdString(SafeFormat(services_.resources.Text(kReachedTextId),
+                                          {std::string_view(name), static_cast<int>(session_.stops().ReachedSpin())}));
+    emit stopReached(text);
+    services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), text);
+}
+
+void CVellantoriumDlg::OpenLimits() {
+    constexpr int kNotSavedTextId = 418;
+    bool saved = false;
+    StopLimits limits;
+    {
+        CLimitsDialog dialog(session_.stops().Limits(), session_.model(), services_.resources, this);
+        saved = limitsRunner_ ? limitsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
+        limits = dialog.Limits();
+    }
+    if (!saved) return;
+    if (!SaveLimits(services_.configFiles, limits)) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
+                                  services_.resources.QText(kNotSavedTextId));
+        return;
+    }
+    session_.stops().SetLimits(limits);
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
@@ -259,7 +302,14 @@ void CVellantoriumDlg::OpenSettings() {
 void CVellantoriumDlg::RepaintForSignal() {
     repaint();
     // Worked out here, on the thread that owns the tracker, for the state just painted.
-    if (signal_->AwaitingRepaint()) signal_->TablePainted(TonesFor(session_.tracker()));
+    if (signal_->AwaitingRepaint()) {
+        SpinTones tones = TonesFor(session_.tracker());
+        if (stopTonePending_) {
+            tones.frequencies[tones.count++] = kStopToneHz;
+            stopTonePending_ = false;
+        }
+        signal_->TablePainted(tones);
+    }
 }
 
 }  // namespace vellantorium

@@ -30,6 +30,7 @@ class QLineEdit;
 namespace vellantorium {
 
 class CContextDialog;
+class CLimitsDialog;
 class CPropertyDialog;
 
 // The frame's sizing message, sent (not posted) by FitFrameToTable: the
@@ -104,6 +105,12 @@ public:
     // Tests run the dialog without a modal loop: the runner gets it made and
     // answers whether it ended with "Сохранить".
     void SetSettingsRunner(std::function<bool(CPropertyDialog&)> runner) { settingsRunner_ = std::move(runner); }
+    // "Лимиты": the dialog runs modally; its limits are saved beside the
+    // settings and watched from the next spin. Tests answer through the runner.
+    void OpenLimits();
+    void SetLimitsRunner(std::function<bool(CLimitsDialog&)> runner) { limitsRunner_ = std::move(runner); }
+    // The stop tone: between the categories' pitches, never one of them.
+    static constexpr int kStopToneHz = 750;
     // The counter pop-up; null while the window is not made.
     CContextDialog* contextDialog() const { return contextDialog_.get(); }
     // Repaints at once, without the signal thread: every change but a spin.
@@ -115,6 +122,8 @@ public:
 signals:
     // A click entered a spin; the tracker holds its result.
     void spinEntered();
+    // A limit was reached: the text for the frame's message pane.
+    void stopReached(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +135,7 @@ private:
     void MakeControls(const DialogTemplate& dialog);
     void RepaintForSignal();
     void OnRightButton(QPoint point);
+    void OnStopReached(StopRule rule);
 
     Services services_;
     FieldEdits fields_;
@@ -143,6 +153,8 @@ private:
     bool made_ = false;
     std::vector<QWidget*> controls_;
     std::function<bool(CPropertyDialog&)> settingsRunner_;
+    std::function<bool(CLimitsDialog&)> limitsRunner_;
+    bool stopTonePending_ = false;
     std::unique_ptr<CContextDialog> contextDialog_;
     std::unique_ptr<SignalThread> signal_;
 };

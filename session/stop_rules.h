@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "spin_report.h"
+
+namespace vellantorium {
+
+// The limit that ended play. Several reached by the same spin are told in
+// this order.
+enum class StopRule { None, StopLoss, TakeProfit, MaxStake, MaxSpins, Minutes };
+
+inline constexpr int kStopRuleCount = 5;  // without None
+
+// "stop-loss", "take-profit", "max-stake", "max-spins", "minutes"; "" for None.
+std::string_view StopRuleName(StopRule rule);
+// The rule of a name, None for anything else.
+StopRule StopRuleFromName(std::string_view name);
+// Index 0 to kStopRuleCount - 1 of a rule other than None.
+inline int StopRuleIndex(StopRule rule) {
+    return static_cast<int>(rule) - 1;
+}
+
+// Limits a player sets; an empty one is off. Money is in the score's units.
+struct StopLimits {
+    std::optional<double> stopLoss;    // score at or below -stopLoss
+    std::optional<double> takeProfit;  // score at or above +takeProfit
+    std::optional<double> maxStake;    // chips of one spin times the chip value above maxStake
+    std::optional<std::int64_t> maxSpins;
+    std::optional<double> minutes;  // from the first spin of a session
+
+    bool Any() const { return stopLoss || takeProfit || maxStake || maxSpins || minutes; }
+    bool operator==(const StopLimits&) const = default;
+};
+
+// Watches the spins of a session against the limits, for the window, the
+// replay tool and the risk runs alike. A limit is reached once; after it the
+// spins are still counted until Reset.
+class StopRules {
+public:
+    StopRules() = default;
+    explicit StopRules(const StopLimits& limits) : limits_(limits) {}
+
+    const StopLimits& Limits() const { return limits_; }
+    // New limits keep the count and the reached state.
+    void SetLimits(const StopLimits& limits) { limits_ = limits; }
+
+    // After a spin that counted: the rule this spin reached, None when it
+    // reached none or one was already reached. nowMs is any steady clock in
+    // milliseconds; the minutes run from the first spin after Reset.
+    StopRule AfterSpin(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs);
+
+    StopRule Reached() const { return reached_; }
+    std::int64_t ReachedSpin() const { return reachedSpin_; }
+    std::int64_t Spins() const { return spins_; }
+
+    // "Сброс": a new session.
+    void Reset();
+
+private:
+    StopLimits limits_;
+    StopRule reached_ = StopRule::None;
+    std::int64_t reachedSpin_ = 0;
+    std::int64_t spins_ = 0;
+    std::optional<std::int64_t> firstSpinMs_;
+};
+
+// The chips one spin staked over every category.
+std::int64_t SpinStakeChips(const SpinReport& spin);
+
+}  // namespace vellantorium

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "settings_model.h"
+#include "stop_rules.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vellantorium {
+
+class ActiveResources;
+
+// "Лимиты": the five limits as text fields, empty for off, and a risk card
+// for the current settings and the limits shown, worked out off the
+// user-interface thread from random sessions of the risk runs.
+class CLimitsDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, const ActiveResources& resources,
+                  QWidget* parent);
+    // Stops and joins the risk worker.
+    ~CLimitsDialog() override;
+
+    // What the fields hold now; a field that is not a number above zero is off.
+    StopLimits Limits() const;
+    QLineEdit* Edit(StopRule rule) const { return edits_[StopRuleIndex(rule)]; }
+    QLabel* RiskCard() const { return risk_; }
+    // Works the card out again for the fields as they are; the card shows the
+    // figures once the worker is done.
+    void StartRiskCard();
+    bool RiskCardReady() const { return ready_; }
+
+    static constexpr int kRiskSessions = 1000;
+
+private:
+    void ShowRisk(double stopLossFirst, double belowZero, double expectedLoss, long long spins);
+    void StopWorker();
+
+    const ActiveResources& resources_;
+    SettingsModel settings_;
+    std::array<QLineEdit*, kStopRuleCount> edits_{};
+    QLabel* risk_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::thread worker_;
+    bool ready_ = false;
+    int generation_ = 0;
+};
+
+}  // namespace vellantorium
