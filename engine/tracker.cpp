@@ -195,8 +195,12 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
+    bool won = false;
+    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+        if (hit[j] && items[j].step != -1) won = true;
+    }
     CategorySpinReport unused;
-    Settle<false, false>(k, rowEntries, hit.data(), nullptr, unused);
+    Settle<false, false>(k, won, hit.data(), nullptr, unused);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -221,15 +225,19 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
     // Flags set for this category's hits and cleared again below: cheaper than
     // clearing a whole table per category on every spin.
     bool* hit = hitScratch_.data();
-    for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
-    }
     std::span<BetItem> all = MutableItems(k);
     std::span<BetItem> items = MutableItemsInUse(k);
     const int inUse = static_cast<int>(items.size());
+    // A running bet that is hit wins; the hit list is short, so this is known
+    // before the settlement.
+    bool won = false;
     for (std::int32_t entry : entries) {
-        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
-        if (entry >= inUse && entry < static_cast<int>(all.size())) {
+        if (entry < 0 || entry >= kMaxGroups) continue;
+        hit[entry] = true;
+        if (entry < inUse) {
+            if (items[entry].step != -1) won = true;
+        } else if (entry < static_cast<int>(all.size())) {
+            // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
             all[entry].absenceCount = 0;
             all[entry].lockedUntilHit = 0;
         }
@@ -245,9 +253,9 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
     } else {
         CategorySpinReport& report = report_.categories[k];
         if (record != nullptr) {
-            Settle<true, true>(k, entries, hit, record, report);
+            Settle<true, true>(k, won, hit, record, report);
         } else {
-            Settle<true, false>(k, entries, hit, nullptr, report);
+            Settle<true, false>(k, won, hit, nullptr, report);
         }
     }
     for (std::int32_t entry : entries) {
@@ -270,9 +278,9 @@ void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
 // With kCountFirst the running groups are charged for their other numbers too.
+// `won` tells whether a running bet is hit.
 template <bool kCountFirst, bool kRecord>
-int Tracker::Settle(int k, std::span<const std::int32_t> entries, const bool* hit, ItemState* record,
-                    CategorySpinReport& report) {
+int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, CategorySpinReport& report) {
     BetCategory& category = s_.categories[k];
     std::span<BetItem> items = MutableItemsInUse(k);
     const int count = static_cast<int>(items.size());
@@ -289,13 +297,8 @@ int Tracker::Settle(int k, std::span<const std::int32_t> entries, const bool* hi
     const double payout = category.payout;
     const bool repeat = s_.repeatLast != 0;
 
-    // A running bet that is hit wins; the hit list is short, so this is known
-    // before the pass. When a win takes off every bet, what the other running
-    // bets would stake next is thrown away, so the pass does not work it out.
-    bool won = false;
-    for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < count && items[entry].step != -1) won = true;
-    }
+    // When a win takes off every bet, what the other running bets would stake
+    // next is thrown away, so the pass does not work it out.
     const bool takeOffAll = won && category.takeOffAll != 0;
 
     float money = s_.score;

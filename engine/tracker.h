@@ -142,8 +142,7 @@ private:
     void SpinCategory(int category, int number, ItemState* record);
     static void CountItem(BetItem& item, bool hit, ItemState* record);
     template <bool kCountFirst, bool kRecord>
-    int Settle(int category, std::span<const std::int32_t> entries, const bool* hit, ItemState* record,
-               CategorySpinReport& report);
+    int Settle(int category, bool won, const bool* hit, ItemState* record, CategorySpinReport& report);
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
     void RecordItems(int category, ItemState* record) const;
