@@ -195,8 +195,12 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
         return;
     }
     const HitFlags hit = HitsOf(rowEntries);
+    bool won = false;
+    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+        if (hit[j] && items[j].step != -1) won = true;
+    }
     CategorySpinReport unused;
-    Settle<false, false>(k, hit.data(), nullptr, unused);
+    Settle<false, false>(k, won, hit.data(), nullptr, unused);
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -221,15 +225,19 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
     // Flags set for this category's hits and cleared again below: cheaper than
     // clearing a whole table per category on every spin.
     bool* hit = hitScratch_.data();
-    for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
-    }
     std::span<BetItem> all = MutableItems(k);
     std::span<BetItem> items = MutableItemsInUse(k);
     const int inUse = static_cast<int>(items.size());
+    // A running bet that is hit wins; the hit list is short, so this is known
+    // before the settlement.
+    bool won = false;
     for (std::int32_t entry : entries) {
-        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
-        if (entry >= inUse && entry < static_cast<int>(all.size())) {
+        if (entry < 0 || entry >= kMaxGroups) continue;
+        hit[entry] = true;
+        if (entry < inUse) {
+            if (items[entry].step != -1) won = true;
+        } else if (entry < static_cast<int>(all.size())) {
+            // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
             all[entry].absenceCount = 0;
             all[entry].lockedUntilHit = 0;
         }
@@ -244,9 +252,11 @@ void Tracker::SpinCategory(int k, int number, ItemState* record) {
         }
     } else {
         CategorySpinReport& report = report_.categories[k];
-        const int stillRunning = record != nullptr ? Settle<true, true>(k, hit, record, report)
-                                                   : Settle<true, false>(k, hit, nullptr, report);
-        if (k == kGroups && stillRunning > 0) ChargeRunningGroups();
+        if (record != nullptr) {
+            Settle<true, true>(k, won, hit, record, report);
+        } else {
+            Settle<true, false>(k, won, hit, nullptr, report);
+        }
     }
     for (std::int32_t entry : entries) {
         if (entry >= 0 && entry < kMaxGroups) hit[entry] = false;
@@ -267,8 +277,10 @@ void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
 // before the item is settled: settling an item reads only its own counter, so
 // this equals counting every item first, in one pass over the items. Money and
 // tallies are kept in locals so item writes cannot force them back to memory.
+// With kCountFirst the running groups are charged for their other numbers too.
+// `won` tells whether a running bet is hit.
 template <bool kCountFirst, bool kRecord>
-int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinReport& report) {
+int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, CategorySpinReport& report) {
     BetCategory& category = s_.categories[k];
     std::span<BetItem> items = MutableItemsInUse(k);
     const int count = static_cast<int>(items.size());
@@ -285,13 +297,16 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
     const double payout = category.payout;
     const bool repeat = s_.repeatLast != 0;
 
+    // When a win takes off every bet, what the other running bets would stake
+    // next is thrown away, so the pass does not work it out.
+    const bool takeOffAll = won && category.takeOffAll != 0;
+
     float money = s_.score;
     static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
                   "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
     int candidateCount = 0;
     int running = 0;
-    bool won = false;
     bool seriesLost = false;
     float nextStakes = 0.0f;
     // The report's tallies of the bets that stay staked; a stop of all bets empties them.
@@ -301,67 +316,91 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
     std::int64_t wonChips = 0;
 
     BetItem* next = items.data();
-    for (int j = 0; j < count; ++j) {
-        BetItem& item = *next++;
-        if constexpr (kRecord) RecordItem(item, record++);
-        if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
-        if (item.step == -1) {
-            // Every catalogue bet covers numbers; a custom group that holds none never bets.
-            if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
-                candidates[candidateCount++] = j;
-            }
-            continue;
-        }
-        running += 1;
-        if (hit[j]) {
-            won = true;
-            running -= 1;
-            wins += 1;
-            wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
-            series[j] = 0;
-            money = AddMoney(money, StakeMoney(payout, item, chip));
-            item.step = -1;
-            if (item.randomThreshold != 0) DrawThreshold(item);
-            continue;
-        }
-        if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
-            if (repeat) {
-                const float stake = StakeOf(item);
-                nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
-                stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
-                longestSeries = std::max(longestSeries, ++series[j]);
-            } else {
-                running -= 1;
-                seriesLost = true;
-                series[j] = 0;
-                item.step = -1;
-                item.lockedUntilHit = 1;
-                if (item.randomThreshold != 0) DrawThreshold(item);
-            }
-            continue;
-        }
-        item.step += 1;
-        const float stake = StakeOf(item);
-        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
-        stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
-        longestSeries = std::max(longestSeries, ++series[j]);
-    }
-
-    if (won && category.takeOffAll != 0) {
+    if (takeOffAll) {
+        // Every bet ends the spin stopped; the ones still running at the end
+        // of the pass stay locked until their next hit, the others unlocked.
         for (int j = 0; j < count; ++j) {
-            if (items[j].step != -1) series[j] = 0;
+            BetItem& item = *next++;
+            if constexpr (kRecord) RecordItem(item, record++);
+            if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
+            if (item.step == -1) {
+                if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
+                    candidates[candidateCount++] = j;
+                }
+                item.lockedUntilHit = 0;
+                continue;
+            }
+            series[j] = 0;
+            if (hit[j]) {
+                wins += 1;
+                wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
+                money = AddMoney(money, StakeMoney(payout, item, chip));
+                item.step = -1;
+                item.lockedUntilHit = 0;
+                if (item.randomThreshold != 0) DrawThreshold(item);
+                continue;
+            }
+            if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length && !repeat) {
+                seriesLost = true;
+                item.step = -1;
+                item.lockedUntilHit = 0;
+                if (item.randomThreshold != 0) DrawThreshold(item);
+                continue;
+            }
+            item.step = -1;
+            item.lockedUntilHit = 1;
         }
-        LockRunningBets(k);
-        StopAllBets(k);
-        nextStakes = 0.0f;
-        running = 0;
-        stakeChips = 0;
-        longestSeries = 0;
+    } else {
+        for (int j = 0; j < count; ++j) {
+            BetItem& item = *next++;
+            if constexpr (kRecord) RecordItem(item, record++);
+            if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
+            if (item.step == -1) {
+                // Every catalogue bet covers numbers; a custom group that holds none never bets.
+                if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
+                    candidates[candidateCount++] = j;
+                }
+                continue;
+            }
+            running += 1;
+            if (hit[j]) {
+                running -= 1;
+                wins += 1;
+                wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
+                series[j] = 0;
+                money = AddMoney(money, StakeMoney(payout, item, chip));
+                item.step = -1;
+                if (item.randomThreshold != 0) DrawThreshold(item);
+                continue;
+            }
+            if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
+                if (repeat) {
+                    const float stake = StakeOf(item);
+                    nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+                    stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
+                    longestSeries = std::max(longestSeries, ++series[j]);
+                } else {
+                    running -= 1;
+                    seriesLost = true;
+                    series[j] = 0;
+                    item.step = -1;
+                    item.lockedUntilHit = 1;
+                    if (item.randomThreshold != 0) DrawThreshold(item);
+                }
+                continue;
+            }
+            item.step += 1;
+            const float stake = StakeOf(item);
+            nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+            stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
+            longestSeries = std::max(longestSeries, ++series[j]);
+        }
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
     const int free = category.maxBets - running;
-    if (candidateCount > free && candidateCount > 1) {
+    const bool sorted = candidateCount > free && candidateCount > 1;
+    if (sorted) {
         std::sort(candidates.begin(), candidates.begin() + candidateCount,
                   [&](int a, int b) { return items[a].absenceCount > items[b].absenceCount; });
     }
@@ -380,13 +419,31 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
         series[j] = 1;
         longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
-    s_.score = money;
     const int staked = running + std::max(starting, 0);
     report.stakes = staked;
     report.stakeChips = stakeChips;
     report.wins = wins;
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
+
+    // The settlement above books a group's stake once, as for one bet; a group
+    // stakes on each of its numbers, so the rest is charged here, in item order.
+    if (kCountFirst && k == kGroups && staked > 0) {
+        if (takeOffAll) {
+            // Only the bets just started are running.
+            if (sorted && starting > 1) std::sort(candidates.begin(), candidates.begin() + starting);
+            for (int c = 0; c < starting; ++c) {
+                const int j = candidates[c];
+                money = AddMoney(money, -StakeMoney(sizes[j] - 1, items[j], chip));
+            }
+        } else {
+            for (int j = 0; j < count; ++j) {
+                if (items[j].step == -1) continue;
+                money = AddMoney(money, -StakeMoney(sizes[j] - 1, items[j], chip));
+            }
+        }
+    }
+    s_.score = money;
 
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         for (BetItem& item : items) {
@@ -395,16 +452,6 @@ int Tracker::Settle(int k, const bool* hit, ItemState* record, CategorySpinRepor
         }
     }
     return staked;
-}
-
-// EvaluateCategory books a group's stake once, as for one bet; a group stakes on
-// each of its numbers, so the rest is charged here.
-void Tracker::ChargeRunningGroups() {
-    std::span<BetItem> groups = MutableItemsInUse(kGroups);
-    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
-        if (groups[i].step == -1) continue;
-        s_.score = AddMoney(s_.score, -StakeMoney(GroupSize(kGroups, i) - 1, groups[i], s_.chipValue));
-    }
 }
 
 void Tracker::StopAllBets(int category) {

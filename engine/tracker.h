@@ -142,12 +142,11 @@ private:
     void SpinCategory(int category, int number, ItemState* record);
     static void CountItem(BetItem& item, bool hit, ItemState* record);
     template <bool kCountFirst, bool kRecord>
-    int Settle(int category, const bool* hit, ItemState* record, CategorySpinReport& report);
+    int Settle(int category, bool won, const bool* hit, ItemState* record, CategorySpinReport& report);
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
     void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
-    void ChargeRunningGroups();
 
     std::unique_ptr<RandomSource> random_;
     SessionLogPort* log_ = nullptr;
