@@ -16,6 +16,7 @@
 #include "stats_window.h"
 #include "system_clock.h"
 #include "tracker.h"
+#include "tracker_edit.h"
 
 namespace vellantorium {
 namespace {
@@ -26,9 +27,10 @@ constexpr int kHistory = 100000;
 // kHistory spins that were also written to a log in a temporary folder.
 struct History {
     History() : logFile(directory.path().toStdString()), log(logFile, resources, clock) {
-        for (int k = 0; k < kCustomGroupCategory; ++k) tracker.categories[k].enabled = 1;
+        TrackerEdit edit(tracker);
+        for (int k = 0; k < kCustomGroupCategory; ++k) edit.categories[k].enabled = 1;
         for (int k = 0; k < kCategoryCount; ++k) {
-            for (BetItem& item : tracker.ItemsInUse(k)) item.threshold = item.threshold1 = 10;
+            for (BetItem& item : edit.ItemsInUse(k)) item.threshold = item.threshold1 = 10;
         }
         stats = std::make_unique<SessionStats>(tracker);
         stats->Sync(tracker, SessionStats::Command::Other);

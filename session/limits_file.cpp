@@ -128,8 +128,8 @@ StopLimits LoadLimits(ConfigFilePort& files) {
 
 bool SaveLimits(ConfigFilePort& files, const StopLimits& limits) {
     const std::string text = FormatLimits(limits);
-    return files.ReplaceAtomically(kLimitsFileName,
-                                   std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return static_cast<bool>(files.ReplaceAtomically(
+        kLimitsFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
 }
 
 }  // namespace vellantorium

@@ -21,6 +21,7 @@
 #include "frame_commands.h"
 #include "stats_texts.h"
 #include "stats_window.h"
+#include "tracker_edit.h"
 #include "ui_test_support.h"
 #include "vellantorium_app.h"
 
@@ -156,7 +157,7 @@ private slots:
             QCOMPARE(stats.Absences().Current(b), static_cast<std::int64_t>(counter));
         }
         // A category switched on (as the settings do) joins at the next paint of the table.
-        frame.table().tracker().categories[3].enabled = 1;
+        TrackerEdit(frame.table().tracker()).categories[3].enabled = 1;
         frame.table().RepaintTable();
         QTRY_COMPARE(stats.Bets().size(), std::size_t{9});
         QTRY_COMPARE(table->rowCount(), 9);
