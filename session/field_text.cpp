@@ -43,7 +43,15 @@ CLocale MakeCLocale() {
     return _create_locale(LC_ALL, "C");
 }
 double StrtodC(const char* text, char** end, CLocale c) {
+#ifdef __MINGW32__
+    // The old runtime that MinGW links reads no hexadecimal in _strtod_l;
+    // MinGW's own strtod does, and our programs never leave the "C" locale
+    // on Windows (nothing there calls setlocale).
+    (void)c;
+    return std::strtod(text, end);
+#else
     return _strtod_l(text, end, c);
+#endif
 }
 #else
 using CLocale = locale_t;
