@@ -21,39 +21,8 @@ command -v python3 > /dev/null || { echo "python3 is needed to write the configu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The configuration file of the full load, byte by byte as its layout says.
-python3 - "$work/vellantoriumv2.cfg" <<'PY'
-import struct, sys
-
-counts = [2, 2, 2, 3, 3, 11, 22, 12, 57, 37, 100]
-payouts = [2, 2, 2, 3, 3, 6, 9, 12, 18, 36, 36]
-widths = [2, 2, 2, 2, 2, 3, 5, 2, 5, 2, 101]
-stakes = [1, 2, 4, 8, 16, 32, 64, 128, -1]  # "1,2,4,8,16,32,64,128,Q"
-
-def progression():
-    steps = stakes + [0] * (256 - len(stakes))
-    return struct.pack("<ii256h", 8, len(stakes), *steps)
-
-out = bytearray("Vellantorium ver 2.x конфигурация".encode("utf-16-le"))
-out += struct.pack("<i", 0)
-for k in range(11):
-    # index, enabled, takeOffAll, resetOnZero, soundSignal, itemCount, payout,
-    # maxBets, width, two references; randomThreshold, threshold1, threshold2
-    out += struct.pack("<11i", k, 1, 1, 1, 1, counts[k], payouts[k], counts[k], widths[k], 0, 0)
-    out += struct.pack("<3i", 0, 1, 1)
-    out += progression()
-rows = [[] for _ in range(37)]
-for g in range(100):
-    for j in range(6):
-        rows[(g * 7 + j * 5) % 37].append(g)
-out += struct.pack("<ii", 1, 100)
-for row in rows:
-    out += struct.pack("<i", len(row)) + struct.pack(f"<{len(row)}i", *row) + bytes(4 * (100 - len(row)))
-for g in range(100):
-    out += struct.pack("<9i", g, 10, 0, -1, 0, 0, 1, 1, 1) + progression() + struct.pack("<ii", 0, 0)
-assert len(out) == 21362 + 564 * 100
-open(sys.argv[1], "wb").write(out)
-PY
+# The configuration file of the full load.
+python3 bench/full_load_config.py "$work/vellantoriumv2.cfg"
 
 run() {
     local count=$1
