@@ -1,15 +1,10 @@
 # In the Windows build without Qt, the Windows variants of platform/qt that do
 # not use Qt themselves still compile, so they cannot rot unseen.
-file(GLOB qt_win_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/qt/*_win.cpp)
-set(qt_free_sources "")
-foreach(source IN LISTS qt_win_sources)
-    file(READ ${source} text)
-    if(NOT text MATCHES "#include <Q")
-        list(APPEND qt_free_sources ${source})
-    endif()
-endforeach()
-if(qt_free_sources)
-    add_library(vt_platform_qt_win_sources OBJECT ${qt_free_sources})
-    target_include_directories(vt_platform_qt_win_sources PRIVATE ${PROJECT_SOURCE_DIR}/platform/qt)
-    target_link_libraries(vt_platform_qt_win_sources PRIVATE vt_engine)
-endif()
+set(qt_dir ${PROJECT_SOURCE_DIR}/platform/qt)
+add_library(vt_platform_qt_win_sources OBJECT
+    ${qt_dir}/lock_keys_win.cpp
+    ${qt_dir}/system_tone_win.cpp
+    ${qt_dir}/termination_signal_win.cpp
+)
+target_include_directories(vt_platform_qt_win_sources PRIVATE ${qt_dir})
+target_link_libraries(vt_platform_qt_win_sources PRIVATE vt_engine)

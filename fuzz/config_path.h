@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answering_question.h"
 #include "apply_settings.h"
 #include "configuration.h"
 #include "memory_config_files.h"
@@ -16,19 +17,14 @@
 
 namespace vellantorium::fuzzing {
 
-class AnswerNo final : public QuestionPort {
-public:
-    bool AskLoadOldConfiguration() override { return false; }
-};
-
 // One file through everything that follows a load at start-up: the settings
 // reach a tracker, a few spins run on them, the model is saved, and the saved
 // file must read back to the same bytes.
 inline void RunConfigurationPath(const std::uint8_t* data, std::size_t size, std::string_view name) {
-    MemoryConfigFiles files;
+    testing::MemoryConfigFiles files;
     files.files[std::string(name)] = std::vector<std::uint8_t>(data, data + size);
     files.readPiece = size % 7 == 0 ? 0 : size % 7;
-    AnswerNo question;
+    testing::AnsweringQuestion question;
 
     Tracker tracker(std::make_unique<CrtRandom>(1));
     SettingsModel model;
@@ -39,7 +35,7 @@ inline void RunConfigurationPath(const std::uint8_t* data, std::size_t size, std
     tracker.Undo();
 
     SaveConfiguration(model, files);
-    MemoryConfigFiles saved;
+    testing::MemoryConfigFiles saved;
     saved.files[std::string(kCurrentConfigurationName)] = files.files[std::string(kCurrentConfigurationName)];
     SettingsModel again;
     CaptureSettings(Tracker(std::make_unique<CrtRandom>(1)), again);

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
 #include <limits>
 #include <string>
-#ifndef _WIN32
-#include <locale.h>
-#endif
+
+#include "c_number.h"
 
 namespace vellantorium {
 
@@ -37,38 +34,11 @@ float ToFloat(double value) {
     return static_cast<float>(value);
 }
 
-#ifdef _WIN32
-using CLocale = _locale_t;
-CLocale MakeCLocale() {
-    return _create_locale(LC_ALL, "C");
-}
-double StrtodC(const char* text, char** end, CLocale c) {
-#ifdef __MINGW32__
-    // The old runtime that MinGW links reads no hexadecimal in _strtod_l;
-    // MinGW's own strtod does, and our programs never leave the "C" locale
-    // on Windows (nothing there calls setlocale).
-    (void)c;
-    return std::strtod(text, end);
-#else
-    return _strtod_l(text, end, c);
-#endif
-}
-#else
-using CLocale = locale_t;
-CLocale MakeCLocale() {
-    return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-}
-double StrtodC(const char* text, char** end, CLocale c) {
-    return strtod_l(text, end, c);
-}
-#endif
-
 }  // namespace
 
 std::optional<float> ReadFieldNumber(std::string_view text) {
     // The C library's own reading in its "C" locale, whatever the user's
     // locale: every corner (signs, hexadecimal, infinities, rounding) as it is.
-    static const CLocale cLocale = MakeCLocale();
     constexpr std::size_t kShort = 128;
     std::array<char, kShort> shortCopy;
     std::string longCopy;
@@ -82,7 +52,7 @@ std::optional<float> ReadFieldNumber(std::string_view text) {
         terminated = longCopy.c_str();
     }
     char* end = nullptr;
-    const double value = StrtodC(terminated, &end, cLocale);
+    const double value = StrtodInCLocale(terminated, &end);
     if (end == terminated) return std::nullopt;
     return ToFloat(value);
 }

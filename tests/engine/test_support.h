@@ -1,34 +1,15 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "ports.h"
+#include "queue_random.h"
 #include "tracker.h"
 #include "tracker_edit.h"
 
 namespace vellantorium::testing {
-
-// Hands out the given draws in order, then 0.
-class QueueRandom final : public RandomSource {
-public:
-    explicit QueueRandom(std::deque<int> values = {}) : values_(std::move(values)) {}
-    int Next() override {
-        if (values_.empty()) return 0;
-        const int v = values_.front();
-        values_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<int> values_;
-};
-
-inline std::unique_ptr<Tracker> MakeTracker(std::deque<int> draws = {}) {
-    return std::make_unique<Tracker>(std::make_unique<QueueRandom>(std::move(draws)));
-}
 
 inline Progression MakeProgression(std::initializer_list<int> stakes) {
     Progression p{static_cast<std::int32_t>(stakes.size()), static_cast<std::int32_t>(stakes.size() + 1), {}};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_tone.h"
 #include "test_support.h"
 #include "tracker_edit.h"
 
@@ -12,6 +13,7 @@ namespace {
 using testing::Configure;
 using testing::DisableAll;
 using testing::MakeTracker;
+using testing::RecordingTone;
 using testing::SetGroups;
 
 // Keeps the log as text in memory, one line per record.
@@ -46,12 +48,6 @@ public:
 private:
     bool open_ = false;
     std::uint64_t serial_ = 0;
-};
-
-class RecordingTone final : public TonePort {
-public:
-    std::vector<std::pair<int, int>> tones;
-    void Tone(int hz, int ms) override { tones.emplace_back(hz, ms); }
 };
 
 struct UndoFixture : ::testing::Test {
@@ -100,7 +96,7 @@ TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
     EXPECT_EQ(Edit(*t).recentText, "1,2");
     EXPECT_EQ(Edit(*t).showBets, 1);
     EXPECT_EQ(Edit(*t).undoUnavailable, 0);
-    EXPECT_TRUE(tone.tones.empty());
+    EXPECT_TRUE(tone.Tones().empty());
     t->Undo();
     t->Undo();
     EXPECT_EQ(Counters(), before);
@@ -109,7 +105,7 @@ TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
     EXPECT_TRUE(log.IsOpen());
     EXPECT_EQ(Edit(*t).spinCount, 0);
     EXPECT_EQ(Edit(*t).undoUnavailable, 1);
-    EXPECT_EQ(tone.tones, (std::vector<std::pair<int, int>>{{2000, 100}}));
+    EXPECT_EQ(tone.Tones(), (std::vector<std::pair<int, int>>{{2000, 100}}));
 }
 
 TEST_F(UndoFixture, SevenSpinsSixUndos) {
@@ -126,11 +122,11 @@ TEST_F(UndoFixture, SevenSpinsSixUndos) {
     EXPECT_EQ(Edit(*t).recentText, "");
     EXPECT_EQ(Edit(*t).spinCount, 1);
     EXPECT_EQ(Edit(*t).undoUnavailable, 1);
-    EXPECT_EQ(tone.tones.size(), 1u);
+    EXPECT_EQ(tone.Tones().size(), 1u);
     EXPECT_EQ(log.text, "begin\n3\n");
     t->Undo();  // nothing left: only the tone and the flag
     EXPECT_EQ(Counters(), afterFirst);
-    EXPECT_EQ(tone.tones.size(), 2u);
+    EXPECT_EQ(tone.Tones().size(), 2u);
     EXPECT_EQ(log.text, "begin\n3\n");
 }
 

@@ -22,13 +22,13 @@ namespace {
 
 using testing::FixedClock;
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::TempDirectory;
 using testing::WriteBytes;
 namespace bytes = testing::bytes;
 namespace fs = std::filesystem;
 
 TEST(LogFile, OpensAtTheEndAndTruncatesWhereAsked) {
-    TempDir dir;
+    TempDirectory dir;
     WriteBytes(dir.LogPath(), "0123456789");
     LogFile file(dir.Path());
     ASSERT_TRUE(file.Open());
@@ -46,7 +46,7 @@ TEST(LogFile, OpensAtTheEndAndTruncatesWhereAsked) {
 // A file size limit makes the system take part of a write and refuse the
 // rest, as a full disk does: the record cut short is taken back out.
 TEST(LogFile, ARecordCutShortByTheSystemIsTakenBack) {
-    TempDir dir;
+    TempDirectory dir;
     FixedClock clock;
     LogFile file(dir.Path());
     CSessionLog log(file, BuiltinStrings(), clock);
@@ -73,7 +73,7 @@ TEST(LogFile, ARecordCutShortByTheSystemIsTakenBack) {
 
 // A pipe named log.txt is not a log: the open neither waits nor writes into it.
 TEST(LogFile, APipeInItsPlaceIsAFileThatCannotBeOpened) {
-    TempDir dir;
+    TempDirectory dir;
     ASSERT_EQ(::mkfifo(dir.LogPath().c_str(), 0644), 0);
     // A reader on the pipe: an open for writing would then succeed at once.
     const int reader = ::open(dir.LogPath().c_str(), O_RDONLY | O_NONBLOCK);
@@ -87,10 +87,9 @@ TEST(LogFile, APipeInItsPlaceIsAFileThatCannotBeOpened) {
 }
 #endif
 
-
 // Positions past 4 GiB, in a sparse file: none of them wraps.
 TEST(LogFile, PositionsBeyondFourGibStayWhole) {
-    TempDir dir;
+    TempDirectory dir;
     const std::uint64_t start = (std::uint64_t{5} << 32) + 7;
     WriteBytes(dir.LogPath(), "");
     fs::resize_file(dir.LogPath(), start);
@@ -109,9 +108,9 @@ TEST(LogFile, PositionsBeyondFourGibStayWhole) {
 // BeginSession opens the file and writes the header then.
 struct Blocker {
     const char* name;
-    bool needsPermissions;                          // root writes through permission bits
-    std::function<fs::path(const TempDir&)> block;  // gives the directory for the log
-    std::function<void(const TempDir&)> clear;
+    bool needsPermissions;                                // root writes through permission bits
+    std::function<fs::path(const TempDirectory&)> block;  // gives the directory for the log
+    std::function<void(const TempDirectory&)> clear;
 };
 
 void PrintTo(const Blocker& b, std::ostream* out) {
@@ -129,7 +128,7 @@ TEST_P(LogOpenFailure, StaysClosedAndSilentUntilItCanOpen) {
 #else
     if (blocker.needsPermissions) GTEST_SKIP() << "POSIX permission bits";
 #endif
-    TempDir dir;
+    TempDirectory dir;
     const fs::path logDirectory = blocker.block(dir);
     const fs::path logPath = logDirectory / "log.txt";
     const bool existed = fs::exists(logPath) && fs::is_regular_file(logPath);
@@ -156,41 +155,43 @@ TEST_P(LogOpenFailure, StaysClosedAndSilentUntilItCanOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Blockers, LogOpenFailure,
     ::testing::Values(Blocker{"DirectoryIsAFile", false,
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   WriteBytes(dir.Path() / "work", "not a directory");
                                   return dir.Path() / "work";
                               },
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   fs::remove(dir.Path() / "work");
                                   fs::create_directory(dir.Path() / "work");
                               }},
                       Blocker{"LogIsADirectory", false,
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   fs::create_directory(dir.LogPath());
                                   return dir.Path();
                               },
-                              [](const TempDir& dir) { fs::remove(dir.LogPath()); }},
+                              [](const TempDirectory& dir) { fs::remove(dir.LogPath()); }},
                       Blocker{"ReadOnlyFile", true,
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   WriteBytes(dir.LogPath(), "kept\r\n");
                                   fs::permissions(dir.LogPath(), fs::perms::owner_read | fs::perms::group_read |
                                                                      fs::perms::others_read);
                                   return dir.Path();
                               },
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   fs::permissions(dir.LogPath(), fs::perms::owner_write, fs::perm_options::add);
                               }},
                       Blocker{"ReadOnlyDirectory", true,
-                              [](const TempDir& dir) {
+                              [](const TempDirectory& dir) {
                                   fs::create_directory(dir.Path() / "work");
                                   fs::permissions(dir.Path() / "work", fs::perms::owner_read | fs::perms::owner_exec);
                                   return dir.Path() / "work";
                               },
-                              [](const TempDir& dir) { fs::permissions(dir.Path() / "work", fs::perms::owner_all); }}),
+                              [](const TempDirectory& dir) {
+                                  fs::permissions(dir.Path() / "work", fs::perms::owner_all);
+                              }}),
     [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
 
 TEST(LogFileLock, ASecondOpenIsRefusedUntilTheFirstCloses) {
-    TempDir dir;
+    TempDirectory dir;
     FixedClock clock;
     LogFile firstFile(dir.Path());
     LogFile secondFile(dir.Path());
@@ -216,7 +217,7 @@ TEST(LogFileLock, ASecondOpenIsRefusedUntilTheFirstCloses) {
 #ifndef _WIN32
 // A second copy of the program: another process holds the log open.
 TEST(LogFileLock, AnotherProcessHoldingTheLogKeepsThisOneClosed) {
-    TempDir dir;
+    TempDirectory dir;
     int ready[2];
     int release[2];
     ASSERT_EQ(::pipe(ready), 0);

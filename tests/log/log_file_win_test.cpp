@@ -18,7 +18,7 @@ namespace vellantorium {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::TempDirectory;
 
 // Another program opening the log as given: a handle, or none with the error.
 struct Opened {
@@ -29,7 +29,7 @@ struct Opened {
     }
 };
 
-Opened OpenAs(const TempDir& dir, DWORD access, DWORD share) {
+Opened OpenAs(const TempDirectory& dir, DWORD access, DWORD share) {
     const HANDLE handle =
         ::CreateFileW(dir.LogPath().c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return {handle, handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS};
@@ -38,7 +38,7 @@ Opened OpenAs(const TempDir& dir, DWORD access, DWORD share) {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 TEST(LogFileShareMode, ASecondWriterIsRefusedAReaderAllowed) {
-    TempDir dir;
+    TempDirectory dir;
     LogFile log(dir.Path());
     ASSERT_TRUE(log.Open());
     log.Write("Spin\r\n");
@@ -67,7 +67,7 @@ TEST(LogFileShareMode, ASecondWriterIsRefusedAReaderAllowed) {
 }
 
 TEST(LogFileShareMode, ALogHeldByAnotherProgramStaysClosed) {
-    TempDir dir;
+    TempDirectory dir;
     testing::WriteBytes(dir.LogPath(), "");
     {
         // An editor that keeps the file open for writing and shares reading.
@@ -83,7 +83,7 @@ TEST(LogFileShareMode, ALogHeldByAnotherProgramStaysClosed) {
 // Line ends reach the file as written: no text mode turning LF into CR LF,
 // and CR LF never doubled.
 TEST(LogFileShareMode, BytesReachTheFileUnchanged) {
-    TempDir dir;
+    TempDirectory dir;
     const std::string written = "\xcd\xe0\xf7\xe0\xeb\xee\r\n5 - 14:03:27\r\nlf\nend";
     {
         LogFile log(dir.Path());

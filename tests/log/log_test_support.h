@@ -1,65 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <random>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "clock.h"
-#include "log_file_port.h"
+#include "fixed_clock.h"
+#include "memory_log_file.h"
+#include "temp_directory.h"
 #include "text_source.h"
 
 namespace vellantorium::testing {
-
-// A fresh directory under the system's temporary folder, removed with its contents.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = std::filesystem::temp_directory_path() / ("vt-log-" + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) return;
-        }
-        throw std::runtime_error("no temporary directory");
-    }
-    ~TempDir() {
-        std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     error);
-        std::filesystem::remove_all(path_, error);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path LogPath() const { return path_ / "log.txt"; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class FixedClock final : public Clock {
-public:
-    LocalTime Now() override { return now; }
-    LocalTime now{2026, 12, 17, 14, 3, 27};
-};
 
 class MapTexts final : public TextSource {
 public:
@@ -73,40 +22,8 @@ private:
     std::map<int, std::string> texts_;
 };
 
-// An in-memory file that remembers every write call.
-class MemoryLogFile final : public LogFilePort {
-public:
-    bool Open() override {
-        if (refuseOpen) return false;
-        open = true;
-        position = content.size();
-        return true;
-    }
-    void Write(std::string_view bytes) override {
-        writes.emplace_back(bytes);
-        if (!open) return;
-        content.replace(position, bytes.size(), bytes);
-        position += bytes.size();
-    }
-    std::uint64_t Position() override { return position; }
-    void TruncateTo(std::uint64_t at) override {
-        content.resize(at);
-        position = at;
-    }
-    void Close() override {
-        open = false;
-        ++closes;
-    }
-
-    bool refuseOpen = false;
-    bool open = false;
-    int closes = 0;
-    std::string content;
-    std::uint64_t position = 0;
-    std::vector<std::string> writes;
-};
-
-// Log records in Windows-1251, written out by hand for the clock above.
+// Log records in Windows-1251, written out by hand for the fixed clock's
+// default time.
 namespace bytes {
 inline const std::string kTime = "14:03:27";
 inline const std::string kStamp = "14:03:27  17:12:2026";

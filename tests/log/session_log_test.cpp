@@ -16,13 +16,13 @@ using testing::FixedClock;
 using testing::MapTexts;
 using testing::MemoryLogFile;
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::TempDirectory;
 using testing::WriteBytes;
 namespace bytes = testing::bytes;
 
 class SessionLogOnDisk : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDirectory dir;
     FixedClock clock;
     LogFile file{dir.Path()};
     CSessionLog log{file, BuiltinStrings(), clock};
@@ -55,9 +55,8 @@ TEST_F(SessionLogOnDisk, AppendsToAnExistingFileAndPartsSessionsByThreeEmptyLine
     log.BeginSession();
     log.WriteSpin(0);
 
-    const std::string expected = earlier + bytes::kHeader + bytes::Spin(20) + bytes::kEnd +
-                                 bytes::kHeaderText + "09:08:07  02:01:2027\r\n" +
-                                 " 0 - 09:08:07\r\n";
+    const std::string expected = earlier + bytes::kHeader + bytes::Spin(20) + bytes::kEnd + bytes::kHeaderText +
+                                 "09:08:07  02:01:2027\r\n" + " 0 - 09:08:07\r\n";
     EXPECT_EQ(ReadBytes(dir.LogPath()), expected);
     EXPECT_NE(expected.find("\r\n\r\n\r\n\r\n" + bytes::kHeaderText.substr(2)), std::string::npos);
 }
@@ -230,22 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Session  end - " + kStampLine + "\r\n\r\n"},
         // Letters outside the code page turn into '?', and widths count the converted bytes.
         TextSetCase{"OutsideTheCodePage",
-                    {{146, "%d|%3s|%s|%s|"},
-                     {147, "\xce\xa9"},
-                     {148, "\xe2\x82\xac\xe2\x98\x83"},
-                     {149, "\xd0\x81"}},
+                    {{146, "%d|%3s|%s|%s|"}, {147, "\xce\xa9"}, {148, "\xe2\x82\xac\xe2\x98\x83"}, {149, "\xd0\x81"}},
                     kStampLine,
                     "7| \x88?||1-18|14:03:27\r\n",
                     "20|  ?|\xa8|19-36|14:03:27\r\n",
                     " 0 - 14:03:27\r\n",
                     kStampLine + "\r\n\r\n"},
-        TextSetCase{"Missing",
-                    {},
-                    kStampLine,
-                    "14:03:27\r\n",
-                    "14:03:27\r\n",
-                    " 0 - 14:03:27\r\n",
-                    kStampLine + "\r\n\r\n"},
+        TextSetCase{
+            "Missing", {}, kStampLine, "14:03:27\r\n", "14:03:27\r\n", " 0 - 14:03:27\r\n", kStampLine + "\r\n\r\n"},
         TextSetCase{"Hostile",
                     {{145, "%s%n%d"},
                      {146, "%s%s%n%999999d%5.2f|%d|"},

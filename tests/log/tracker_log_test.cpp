@@ -17,7 +17,7 @@ namespace {
 
 using testing::FixedClock;
 using testing::ReadBytes;
-using testing::TempDir;
+using testing::TempDirectory;
 namespace bytes = testing::bytes;
 
 // The tracker drives the log through spins, undo and reset, as the table window does.
@@ -27,7 +27,7 @@ protected:
 
     std::string Written() const { return ReadBytes(dir.LogPath()); }
 
-    TempDir dir;
+    TempDirectory dir;
     FixedClock clock;
     LogFile file{dir.Path()};
     CSessionLog log{file, BuiltinStrings(), clock};

@@ -19,11 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "answering_question.h"
 #include "builtin_strings.h"
 #include "clock.h"
 #include "configuration.h"
+#include "fixed_clock.h"
 #include "log_file_port.h"
 #include "memory_config_files.h"
+#include "memory_log_file.h"
 #include "progression_text.h"
 #include "random.h"
 #include "replay.h"
@@ -33,6 +36,11 @@
 
 namespace vellantorium {
 namespace {
+
+using testing::AnsweringQuestion;
+using testing::FixedClock;
+using testing::MemoryConfigFiles;
+using testing::MemoryLogFile;
 
 // Its own generator, so the commands never depend on a library's distributions.
 class Draw {
@@ -48,39 +56,6 @@ public:
 
 private:
     std::uint64_t state_;
-};
-
-class FixedClock final : public Clock {
-public:
-    LocalTime Now() override { return {2026, 12, 17, 14, 3, 27}; }
-};
-
-class MemoryLog final : public LogFilePort {
-public:
-    bool Open() override {
-        position_ = content.size();
-        return true;
-    }
-    void Write(std::string_view bytes) override {
-        content.replace(static_cast<std::size_t>(position_), bytes.size(), bytes);
-        position_ += bytes.size();
-    }
-    std::uint64_t Position() override { return position_; }
-    void TruncateTo(std::uint64_t position) override {
-        content.resize(position);
-        position_ = position;
-    }
-    void Close() override {}
-
-    std::string content;
-
-private:
-    std::uint64_t position_ = 0;
-};
-
-class FixedAnswer final : public QuestionPort {
-public:
-    bool AskLoadOldConfiguration() override { return false; }
 };
 
 struct Scenario {
@@ -181,14 +156,14 @@ std::string PlayScenario(const Scenario& scenario) {
     if (scenario.damage != 3) {
         files.files[std::string(kCurrentConfigurationName)] = DrawFile(draw, scenario.maxGroups, scenario.damage);
     }
-    FixedAnswer question;
+    AnsweringQuestion question;
     std::ostringstream out;
     std::ostringstream err;
     TextFields fields(out, BuiltinStrings().Text(61713));
     TableSession session(
         std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(scenario.seed & 0xffu))),
         fields, files, question);
-    MemoryLog logFile;
+    MemoryLogFile logFile;
     FixedClock clock;
     CSessionLog log(logFile, BuiltinStrings(), clock);
     session.tracker().SetSessionLog(&log);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "answering_question.h"
 #include "line_input.h"
 #include "memory_config_files.h"
 #include "progress_bar.h"
@@ -42,6 +43,9 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace vellantorium {
 namespace {
+
+using testing::AnsweringQuestion;
+using testing::MemoryConfigFiles;
 
 using S = LineInput::Status;
 
@@ -179,18 +183,13 @@ TEST(LineInput, NoAllocationPerLine) {
     EXPECT_EQ(lines.LineNumber(), 4001u);  // the last line has no line feed
 }
 
-class NoQuestion final : public QuestionPort {
-public:
-    bool AskLoadOldConfiguration() override { return false; }
-};
-
 // A message during a long run starts a line of its own, not the bar's.
 TEST(Replay, AMessageFinishesTheProgressBarsLineFirst) {
     std::ostringstream out;
     std::ostringstream err;
     TextFields fields(out, "Введите число.");
     MemoryConfigFiles files;
-    NoQuestion question;
+    AnsweringQuestion question;
     TableSession session(std::make_unique<Tracker>(), fields, files, question);
     session.LoadSettings();
     session.WriteFields();

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "builtin_strings.h"
+#include "fixed_clock.h"
 #include "log_line.h"
+#include "memory_log_file.h"
 #include "session_log.h"
 #include "spins_reader.h"
 #include "windows_1251.h"
@@ -13,20 +15,8 @@
 namespace vellantorium {
 namespace {
 
-class StringLogFile final : public LogFilePort {
-public:
-    std::string bytes;
-    bool Open() override { return true; }
-    void Write(std::string_view data) override { bytes.append(data); }
-    std::uint64_t Position() override { return bytes.size(); }
-    void TruncateTo(std::uint64_t position) override { bytes.resize(position); }
-    void Close() override {}
-};
-
-class FixedClock final : public Clock {
-public:
-    LocalTime Now() override { return {2026, 12, 17, 9, 5, 7}; }
-};
+using testing::FixedClock;
+using testing::MemoryLogFile;
 
 class EnglishTexts final : public TextSource {
 public:
@@ -49,15 +39,15 @@ public:
 
 // Two sessions of every number, as the program writes them.
 std::string LogOfEveryNumber(const TextSource& texts) {
-    StringLogFile file;
-    FixedClock clock;
+    MemoryLogFile file;
+    FixedClock clock({2026, 12, 17, 9, 5, 7});
     CSessionLog log(file, texts, clock);
     for (int session = 0; session < 2; ++session) {
         log.BeginSession();
         for (int n = 0; n <= 36; ++n) log.WriteSpin(n);
         log.EndSession();
     }
-    return file.bytes;
+    return file.content;
 }
 
 TEST(LogLine, ReadsBackEveryNumberInEitherLanguage) {

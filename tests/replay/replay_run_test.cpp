@@ -7,40 +7,15 @@
 #include <string>
 
 #include "replay_run.h"
+#include "replay_test_support.h"
+#include "temp_directory.h"
 
 namespace vellantorium {
 namespace {
 
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("vt-replay-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunTool(const ReplayOptions& options) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunReplay(options, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::Result;
+using testing::RunTool;
+using testing::TempDirectory;
 
 TEST(ReplayRun, APickedSeedIsPrintedAndPlaysTheSameSpinsAgain) {
     TempDirectory dir;

@@ -12,44 +12,19 @@
 #include "configuration.h"
 #include "json_text.h"
 #include "replay_run.h"
+#include "replay_test_support.h"
 #include "risk_run.h"
 #include "settings_model.h"
+#include "temp_directory.h"
 
 namespace vellantorium {
 namespace {
 
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("vt-risk-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDirectory() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing::ReadBytes;
+using testing::Result;
+using testing::RunTool;
+using testing::TempDirectory;
+using testing::WriteBytes;
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -76,17 +51,6 @@ void WriteBettingConfiguration(const std::string& folder) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Result RunTool(const std::vector<std::string>& arguments) {
-    const ParsedOptions parsed = ParseReplayOptions(arguments);
-    if (!parsed.error.empty()) return {kReplayBadInput, "", parsed.error};
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status =
-        parsed.options.risk.Wanted() ? RunRisk(parsed.options, out, err) : RunReplay(parsed.options, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
 struct RiskCase {
     const char* name;
     int runs;
@@ -99,16 +63,14 @@ void PrintTo(const RiskCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RiskRuns : public testing::TestWithParam<RiskCase> {
+class RiskRuns : public ::testing::TestWithParam<RiskCase> {
 protected:
-    void SetUp() override { WriteBettingConfiguration(dir_.Path()); }
+    void SetUp() override { WriteBettingConfiguration(dir_.PathText()); }
 
     std::vector<std::string> Arguments(int threads) const {
         const RiskCase& c = GetParam();
-        std::vector<std::string> a{"--dir",     dir_.Path(),
-                                   "--runs",    std::to_string(c.runs),
-                                   "--random",  std::to_string(c.spins),
-                                   "--seed",    std::to_string(c.seed),
+        std::vector<std::string> a{"--dir",     dir_.PathText(),         "--runs", std::to_string(c.runs),
+                                   "--random",  std::to_string(c.spins), "--seed", std::to_string(c.seed),
                                    "--threads", std::to_string(threads)};
         if (*c.bankroll != '\0') a.insert(a.end(), {"--bankroll", c.bankroll});
         return a;
@@ -123,14 +85,14 @@ TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
     arguments.insert(arguments.end(), {"--runs-csv", dir_.File("runs.csv")});
     const Result runs = RunTool(arguments);
     ASSERT_EQ(runs.status, kReplayOk) << runs.err;
-    const std::vector<std::string> rows = Split(ReadAll(dir_.File("runs.csv")), '\n');
+    const std::vector<std::string> rows = Split(ReadBytes(dir_.File("runs.csv")), '\n');
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.runs) + 1);
     EXPECT_EQ(rows[0], "session,seed,finalScore,lowestScore,maxDrawdown,stopRule,stopSpin");
 
     std::set<std::string> finals;
     for (int k = 0; k < c.runs; ++k) {
-        const Result single = RunTool({"--dir", dir_.Path(), "--no-log", "--random", std::to_string(c.spins), "--seed",
-                                       std::to_string(c.seed + k), "--csv", dir_.File("spins.csv")});
+        const Result single = RunTool({"--dir", dir_.PathText(), "--no-log", "--random", std::to_string(c.spins),
+                                       "--seed", std::to_string(c.seed + k), "--csv", dir_.File("spins.csv")});
         ASSERT_EQ(single.status, kReplayOk) << single.err;
         // The session's figures from the single run's scores, spin by spin,
         // up to the spin that ruined it.
@@ -140,7 +102,7 @@ TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
         float drawdown = 0.0f;
         std::string final = "0";
         std::string stop = ",";
-        for (const std::string& line : Split(ReadAll(dir_.File("spins.csv")), '\n')) {
+        for (const std::string& line : Split(ReadBytes(dir_.File("spins.csv")), '\n')) {
             const std::vector<std::string> cells = Split(line, ',');
             if (cells[0] == "spin") continue;
             const float score = std::stof(cells[2]);
@@ -178,7 +140,7 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
         ASSERT_EQ(single.status, kReplayOk) << single.err;
         EXPECT_NE(single.out.find(std::to_string(GetParam().runs)), std::string::npos) << single.out;
         EXPECT_EQ(RunTool(two).out, single.out);
-        EXPECT_EQ(ReadAll(dir_.File("two.csv")), ReadAll(dir_.File("one.csv")));
+        EXPECT_EQ(ReadBytes(dir_.File("two.csv")), ReadBytes(dir_.File("one.csv")));
 
         for (const int shards : {2, 3}) {
             std::vector<std::string> merge{"--merge"};
@@ -188,7 +150,7 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
                 const Result shard = RunTool(a);
                 ASSERT_EQ(shard.status, kReplayOk) << shard.err;
                 const std::string file = dir_.File("shard" + std::to_string(i));
-                WriteAll(file, shard.out);
+                WriteBytes(file, shard.out);
                 // Any order of the files gives the same report.
                 merge.insert(merge.begin() + 1, file);
             }
@@ -197,26 +159,26 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
             const Result merged = RunTool(merge);
             ASSERT_EQ(merged.status, kReplayOk) << merged.err;
             EXPECT_EQ(merged.out, single.out) << shards << " shards";
-            EXPECT_EQ(ReadAll(dir_.File("merged.csv")), ReadAll(dir_.File("one.csv")));
+            EXPECT_EQ(ReadBytes(dir_.File("merged.csv")), ReadBytes(dir_.File("one.csv")));
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
-                         testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
+                         ::testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
                                          RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
                                          RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"}),
-                         [](const testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
 
 TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
     TempDirectory dir;
-    WriteAll(dir.File("sweep.txt"),
-             "# two thresholds, two progressions\r\n\n"
-             "grid category=0 threshold=1|6 progression=1,2,Q|1,1,1,Q\n"
-             "folder\n");
+    WriteBytes(dir.File("sweep.txt"),
+               "# two thresholds, two progressions\r\n\n"
+               "grid category=0 threshold=1|6 progression=1,2,Q|1,1,1,Q\n"
+               "folder\n");
     std::filesystem::create_directories(dir.File("folder"));
     WriteBettingConfiguration(dir.File("folder"));
-    const std::vector<std::string> common{"--dir", dir.Path(), "--runs", "5", "--random", "300", "--seed", "9"};
+    const std::vector<std::string> common{"--dir", dir.PathText(), "--runs", "5", "--random", "300", "--seed", "9"};
     std::vector<std::string> sweep = common;
     sweep.insert(sweep.end(), {"--sweep", dir.File("sweep.txt"), "--rank", "q5", "--json"});
     const Result ranked = RunTool(sweep);
@@ -244,10 +206,10 @@ TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
 
 TEST(RiskRunsMerge, RefusesShardsOfAnotherRunAndWritesNothing) {
     TempDirectory dir;
-    WriteBettingConfiguration(dir.Path());
+    WriteBettingConfiguration(dir.PathText());
     const auto shard = [&](const std::string& name, std::vector<std::string> extra, const std::string& which) {
-        std::vector<std::string> a{"--dir", dir.Path(), "--runs", "4",       "--random",
-                                   "100",   "--seed",   "5",      "--shard", which};
+        std::vector<std::string> a{"--dir", dir.PathText(), "--runs", "4",       "--random",
+                                   "100",   "--seed",       "5",      "--shard", which};
         for (std::size_t i = 0; i + 1 < extra.size(); i += 2) {
             const auto at = std::find(a.begin(), a.end(), extra[i]);
             if (at != a.end()) {
@@ -258,16 +220,16 @@ TEST(RiskRunsMerge, RefusesShardsOfAnotherRunAndWritesNothing) {
         }
         const Result r = RunTool(a);
         EXPECT_EQ(r.status, kReplayOk) << r.err;
-        WriteAll(dir.File(name), r.out);
+        WriteBytes(dir.File(name), r.out);
         return dir.File(name);
     };
     const std::string good0 = shard("good0", {}, "0/2");
     const std::string good1 = shard("good1", {}, "1/2");
     std::filesystem::create_directories(dir.File("plain"));
     const std::string otherConfiguration = shard("conf", {"--dir", dir.File("plain")}, "1/2");
-    const std::string lines = ReadAll(good1);
-    WriteAll(dir.File("damaged"), lines.substr(0, lines.size() / 2) + "x" + lines.substr(lines.size() / 2));
-    WriteAll(dir.File("twice"), lines + lines.substr(lines.find('\n') + 1));
+    const std::string lines = ReadBytes(good1);
+    WriteBytes(dir.File("damaged"), lines.substr(0, lines.size() / 2) + "x" + lines.substr(lines.size() / 2));
+    WriteBytes(dir.File("twice"), lines + lines.substr(lines.find('\n') + 1));
 
     const struct {
         std::vector<std::string> files;
@@ -299,9 +261,9 @@ TEST(RiskRunsMerge, RefusesShardsOfAnotherRunAndWritesNothing) {
 
 TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
     TempDirectory dir;
-    WriteAll(dir.File("bad-grid.txt"), "grid category=0 threshold=3\ngrid category=0 progression=1,x,Q\n");
-    WriteAll(dir.File("no-file.txt"), "# fine\nnowhere.cfg\n");
-    WriteAll(dir.File("empty.txt"), "# nothing\n");
+    WriteBytes(dir.File("bad-grid.txt"), "grid category=0 threshold=3\ngrid category=0 progression=1,x,Q\n");
+    WriteBytes(dir.File("no-file.txt"), "# fine\nnowhere.cfg\n");
+    WriteBytes(dir.File("empty.txt"), "# nothing\n");
     const std::string csv = dir.File("out.csv");
     const struct {
         std::vector<std::string> arguments;
@@ -332,7 +294,7 @@ TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
         {{"--merge", "x", "--seed", "3"}, "--merge takes the shard files and the report options only"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments{"--dir", dir.Path(), "--runs-csv", csv};
+        std::vector<std::string> arguments{"--dir", dir.PathText(), "--runs-csv", csv};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const Result r = RunTool(arguments);
         EXPECT_EQ(r.status, kReplayBadInput) << c.error;
@@ -357,15 +319,16 @@ void PrintTo(const StopRuleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StopRuleRuns : public testing::TestWithParam<StopRuleCase> {
+class StopRuleRuns : public ::testing::TestWithParam<StopRuleCase> {
 protected:
-    void SetUp() override { WriteBettingConfiguration(dir_.Path()); }
+    void SetUp() override { WriteBettingConfiguration(dir_.PathText()); }
     TempDirectory dir_;
 };
 
 TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
     const StopRuleCase& c = GetParam();
-    const std::vector<std::string> base{"--dir", dir_.Path(), "--no-log", "--random", "3000", "--seed", "11", "--json"};
+    const std::vector<std::string> base{"--dir", dir_.PathText(), "--no-log", "--random",
+                                        "3000",  "--seed",        "11",       "--json"};
     std::vector<std::string> free = base;
     free.insert(free.end(), {"--csv", dir_.File("free.csv")});
     const Result unlimited = RunTool(free);
@@ -373,7 +336,7 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
     EXPECT_NE(unlimited.out.find(",\"stop\":null}"), std::string::npos) << unlimited.out;
 
     long expected = 0;
-    const std::vector<std::string> rows = Split(ReadAll(dir_.File("free.csv")), '\n');
+    const std::vector<std::string> rows = Split(ReadBytes(dir_.File("free.csv")), '\n');
     for (std::size_t i = 1; i < rows.size() && expected == 0; ++i) {
         const std::vector<std::string> cells = Split(rows[i], ',');
         if (cells.size() == 4 && c.reaches(std::stod(cells[2]), std::stod(cells[3]), std::stol(cells[0]))) {
@@ -385,10 +348,10 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
 
     std::vector<std::string> limited = base;
     if (c.option.empty()) {
-        WriteAll(dir_.File("vellantorium-limits.ini"), "# damaged\n" + c.fileLine + "\nminutes=0.0001\n");
+        WriteBytes(dir_.File("vellantorium-limits.ini"), "# damaged\n" + c.fileLine + "\nminutes=0.0001\n");
     } else {
         // The command line overrides the file.
-        WriteAll(dir_.File("vellantorium-limits.ini"), c.rule + "=999999\n");
+        WriteBytes(dir_.File("vellantorium-limits.ini"), c.rule + "=999999\n");
         limited.insert(limited.end(), c.option.begin(), c.option.end());
     }
     limited.insert(limited.end(), {"--csv", dir_.File("limited.csv")});
@@ -399,7 +362,7 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
               std::string::npos)
         << stopped.out;
     // The rows up to the stop are the free run's own.
-    const std::vector<std::string> limitedRows = Split(ReadAll(dir_.File("limited.csv")), '\n');
+    const std::vector<std::string> limitedRows = Split(ReadBytes(dir_.File("limited.csv")), '\n');
     ASSERT_GE(limitedRows.size(), static_cast<std::size_t>(expected) + 1);
     for (long i = 0; i <= expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
     EXPECT_TRUE(limitedRows.size() == static_cast<std::size_t>(expected) + 1 || limitedRows.back().empty());
@@ -414,7 +377,7 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, StopRuleRuns,
-    testing::Values(
+    ::testing::Values(
         StopRuleCase{"StopLossOption",
                      {"--stop-loss", "6"},
                      "",
@@ -466,12 +429,12 @@ TEST(StopRuleOptions, ReadTheirValuesAndRefuseWrongOnes) {
 // The risk runs stop each session as the replay would and say by which rule.
 TEST(StopRuleRisk, SessionsEndByTheRulesAndTheReportCountsThem) {
     TempDirectory dir;
-    WriteBettingConfiguration(dir.Path());
+    WriteBettingConfiguration(dir.PathText());
     const std::string csv = dir.File("runs.csv");
-    const Result r = RunTool({"--dir", dir.Path(), "--runs", "40", "--random", "400", "--seed", "5", "--stop-loss", "8",
-                              "--max-spins", "300", "--runs-csv", csv, "--threads", "2"});
+    const Result r = RunTool({"--dir", dir.PathText(), "--runs", "40", "--random", "400", "--seed", "5", "--stop-loss",
+                              "8", "--max-spins", "300", "--runs-csv", csv, "--threads", "2"});
     ASSERT_EQ(r.status, kReplayOk) << r.err;
-    const std::vector<std::string> rows = Split(ReadAll(csv), '\n');
+    const std::vector<std::string> rows = Split(ReadBytes(csv), '\n');
     int stopLoss = 0;
     int maxSpins = 0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -503,10 +466,10 @@ TEST(StopRuleRisk, SessionsEndByTheRulesAndTheReportCountsThem) {
     EXPECT_NE(r.out.find(share), std::string::npos) << r.out;
 
     // Without limits the report is as before: no line of a rule.
-    const Result free = RunTool({"--dir", dir.Path(), "--runs", "4", "--random", "40", "--seed", "5"});
+    const Result free = RunTool({"--dir", dir.PathText(), "--runs", "4", "--random", "40", "--seed", "5"});
     EXPECT_EQ(free.out.find("stop-loss"), std::string::npos);
-    const Result shard = RunTool(
-        {"--dir", dir.Path(), "--runs", "4", "--random", "40", "--seed", "5", "--shard", "0/2", "--max-spins", "3"});
+    const Result shard = RunTool({"--dir", dir.PathText(), "--runs", "4", "--random", "40", "--seed", "5", "--shard",
+                                  "0/2", "--max-spins", "3"});
     EXPECT_EQ(shard.status, kReplayBadInput);
     EXPECT_NE(shard.err.find("stop rules cannot be split into shards"), std::string::npos);
 }

@@ -12,6 +12,8 @@
 namespace vellantorium {
 namespace {
 
+using testing::MemoryConfigFiles;
+
 struct ReaderCase {
     const char* name;
     std::string text;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "answering_question.h"
 #include "memory_config_files.h"
 #include "random.h"
 #include "stop_rules.h"
@@ -13,6 +14,9 @@
 
 namespace vellantorium {
 namespace {
+
+using testing::AnsweringQuestion;
+using testing::MemoryConfigFiles;
 
 struct Spin {
     float score;
@@ -135,17 +139,12 @@ public:
     void ReportNotANumber(Field) override {}
 };
 
-class NoQuestion final : public QuestionPort {
-public:
-    bool AskLoadOldConfiguration() override { return false; }
-};
-
 // The session watches the spins the tracker counts: a dropped click is no
 // spin, "Сброс" starts over, and the engine's own report gives the stake.
 TEST(TableSessionStops, WatchesCountedSpinsAndResetsWithTheSession) {
     NoFields fields;
     MemoryConfigFiles files;
-    NoQuestion question;
+    AnsweringQuestion question;
     TableSession session(std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question);
     session.LoadSettings();
     session.WriteFields();

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "answering_question.h"
 #include "configuration.h"
 #include "memory_config_files.h"
 #include "random.h"
@@ -11,6 +12,9 @@
 
 namespace vellantorium {
 namespace {
+
+using testing::AnsweringQuestion;
+using testing::MemoryConfigFiles;
 
 class MemoryFields final : public FieldPort {
 public:
@@ -21,19 +25,10 @@ public:
     void ReportNotANumber(Field field) override { complaints.push_back(field); }
 };
 
-class AnswerNo final : public QuestionPort {
-public:
-    int asked = 0;
-    bool AskLoadOldConfiguration() override {
-        ++asked;
-        return false;
-    }
-};
-
 struct SessionFixture : ::testing::Test {
     MemoryFields fields;
     MemoryConfigFiles files;
-    AnswerNo question;
+    AnsweringQuestion question;
     TableSession session{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
     Tracker& t = session.tracker();
 

@@ -12,6 +12,8 @@
 namespace vellantorium {
 namespace {
 
+using testing::MemoryConfigFiles;
+
 constexpr int kGroups = kCustomGroupCategory;
 constexpr int kRed = 0;
 

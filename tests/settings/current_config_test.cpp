@@ -10,6 +10,7 @@ namespace vellantorium {
 namespace {
 
 using testing::Int32At;
+using testing::MemoryConfigFiles;
 using testing::PutInt32;
 
 constexpr int kGroups = kCustomGroupCategory;

@@ -10,6 +10,8 @@
 namespace vellantorium {
 namespace {
 
+using testing::MemoryConfigFiles;
+
 namespace fs = std::filesystem;
 
 // The fuzzers start from these seeds; they must stay valid files.

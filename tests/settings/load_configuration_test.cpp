@@ -6,6 +6,8 @@
 namespace vellantorium {
 namespace {
 
+using testing::MemoryConfigFiles;
+
 const std::string kCurrent(kCurrentConfigurationName);
 const std::string kOld(kOldConfigurationName);
 

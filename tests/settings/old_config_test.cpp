@@ -11,6 +11,8 @@
 namespace vellantorium {
 namespace {
 
+using testing::MemoryConfigFiles;
+
 constexpr int kGroups = kCustomGroupCategory;
 
 LegacyProgression Legacy(std::initializer_list<std::int32_t> steps, int length) {

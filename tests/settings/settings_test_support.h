@@ -1,48 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "answering_question.h"
 #include "memory_config_files.h"
 #include "ports.h"
-#include "question_port.h"
+#include "queue_random.h"
 #include "settings_model.h"
 #include "tracker.h"
 
 namespace vellantorium::testing {
-
-class AnsweringQuestion final : public QuestionPort {
-public:
-    explicit AnsweringQuestion(bool loadOld) : loadOld_(loadOld) {}
-    bool AskLoadOldConfiguration() override {
-        ++asked;
-        return loadOld_;
-    }
-    int asked = 0;
-
-private:
-    bool loadOld_;
-};
-
-// Hands out the given draws in order, then 0.
-class QueueRandom final : public RandomSource {
-public:
-    explicit QueueRandom(std::deque<int> values) : values_(std::move(values)) {}
-    int Next() override {
-        ++draws;
-        if (values_.empty()) return 0;
-        const int v = values_.front();
-        values_.pop_front();
-        return v;
-    }
-    int draws = 0;
-
-private:
-    std::deque<int> values_;
-};
 
 // Little-endian fields of a file image, read independently of the code under test.
 inline std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -107,10 +77,6 @@ inline SettingsModel SampleModel() {
         s.useGroupThreshold = g == 1 ? 0 : 1;
     }
     return m;
-}
-
-inline std::unique_ptr<Tracker> MakeTracker(std::deque<int> draws = {}) {
-    return std::make_unique<Tracker>(std::make_unique<QueueRandom>(std::move(draws)));
 }
 
 }  // namespace vellantorium::testing

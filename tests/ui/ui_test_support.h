@@ -2,63 +2,23 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "active_resources.h"
 #include "config_file.h"
+#include "fixed_clock.h"
 #include "log_file.h"
 #include "message_boxes.h"
 #include "ports.h"
+#include "recording_tone.h"
 #include "vellantorium_dlg.h"
 
 namespace vellantorium::test {
 
-class FixedClock final : public Clock {
-public:
-    LocalTime Now() override { return {2024, 3, 9, 14, 5, 7}; }
-};
-
-// Tones from any thread, kept in order. A delay makes each tone take time, as
-// a real one does.
-class RecordingTone final : public TonePort {
-public:
-    explicit RecordingTone(int delayMs = 0) : delayMs_(delayMs) {}
-
-    void Tone(int frequencyHz, int durationMs) override {
-        {
-            std::lock_guard lock(mutex_);
-            tones_.emplace_back(frequencyHz, durationMs);
-        }
-        changed_.notify_all();
-        if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
-    }
-
-    std::vector<std::pair<int, int>> Tones() const {
-        std::lock_guard lock(mutex_);
-        return tones_;
-    }
-    int Count() const {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(tones_.size());
-    }
-    // Waits until there are at least count tones; false when the bound passes first.
-    bool WaitFor(int count, std::chrono::milliseconds bound = std::chrono::seconds(5)) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, bound, [&] { return static_cast<int>(tones_.size()) >= count; });
-    }
-
-private:
-    int delayMs_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::pair<int, int>> tones_;
-};
+using testing::FixedClock;
+using testing::RecordingTone;
 
 // Answers the boxes at once and keeps what they said.
 class AnsweringBoxes final : public MessageBoxes {
@@ -95,7 +55,7 @@ struct WindowHarness {
     AnsweringBoxes boxes;
     ConfigFileDirectory configFiles;
     LogFile logFile;
-    FixedClock clock;
+    FixedClock clock{{2024, 3, 9, 14, 5, 7}};
 };
 
 }  // namespace vellantorium::test

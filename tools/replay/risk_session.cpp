@@ -11,7 +11,7 @@
 #include "backtest_summary.h"
 #include "builtin_strings.h"
 #include "configuration.h"
-#include "memory_config_files.h"
+#include "memory_config_store.h"
 #include "random.h"
 #include "spin_generator.h"
 #include "table_session.h"
@@ -72,8 +72,7 @@ bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& confi
 }
 
 SettingsModel LoadRiskSettings(const RiskConfiguration& configuration) {
-    MemoryConfigFiles files;
-    files.files = configuration.files;
+    MemoryConfigStore files(configuration.files);
     FixedAnswer question(configuration.preferOld);
     NullBuffer nothing;
     std::ostream discard(&nothing);
@@ -105,8 +104,7 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
 
 SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
                              std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits) {
-    MemoryConfigFiles files;
-    files.files = configuration.files;
+    MemoryConfigStore files(configuration.files);
     FixedAnswer question(configuration.preferOld);
     NullBuffer nothing;
     std::ostream discard(&nothing);

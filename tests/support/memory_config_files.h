@@ -9,10 +9,10 @@
 
 #include "config_file_port.h"
 
-namespace vellantorium {
+namespace vellantorium::testing {
 
-// Configuration files held in memory, for tests, fuzzing and tools. It can
-// hand out data in small pieces and refuse to replace a file.
+// Configuration files held in memory, for tests and fuzzing. It can hand out
+// data in small pieces, refuse to replace a file and count what it was asked.
 class MemoryConfigFiles final : public ConfigFilePort {
 public:
     std::unique_ptr<ConfigReadStream> OpenForReading(std::string_view name) override;
@@ -30,4 +30,4 @@ private:
     std::shared_ptr<int> openStreams_ = std::make_shared<int>(0);
 };
 
-}  // namespace vellantorium
+}  // namespace vellantorium::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace vellantorium {
+namespace vellantorium::testing {
 
 namespace {
 
@@ -47,4 +47,4 @@ SaveResult MemoryConfigFiles::ReplaceAtomically(std::string_view name, std::span
     return {};
 }
 
-}  // namespace vellantorium
+}  // namespace vellantorium::testing
