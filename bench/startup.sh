@@ -4,6 +4,7 @@
 # virtual display. Usage: bench/startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?usage: startup.sh BUILD_DIR [RUNS]}
+build=$(cd "$build" && pwd)  # the runs happen in a folder of their own
 runs=${2:-15}
 program=$build/ui/shell/vellantorium
 bare=$build/bench/bare_window

@@ -57,4 +57,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time for the tones, so the scan of linked libraries misses it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0")
 include(CPack)

@@ -1,6 +1,8 @@
 #include "resource_source.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 #include <utility>
 
 #include "builtin_strings.h"
@@ -47,8 +49,12 @@ QImage ResourceSource::Bitmap(int id) const {
 QIcon ResourceSource::Icon(int id) const {
     QIcon icon;
     for (const QString& name : {QStringLiteral("/icon_%1.png"), QStringLiteral("/icon_%1_16.png")}) {
-        const QString path = root_ + name.arg(id);
-        if (QFile::exists(path)) icon.addFile(path);
+        // Read as what it is: handing the file to the icon makes the toolkit
+        // load every image format plugin to learn its format.
+        QImageReader reader(root_ + name.arg(id), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -12,9 +12,10 @@ namespace vellantorium {
 // The tone of the machine's sound: a blocking tone through the sound server
 // or the system beep. Without a sound server it is silent and returns at once.
 // Safe to call from two threads: the tones of one wait for those of the other.
-// The one stream is opened and started in the background when the object is
-// made, so that neither the start of the program nor the first tone waits for
-// the server (a first write to a fresh stream can take a second).
+// The sound library is loaded, and the one stream opened and started, in the
+// background when the object is made, so that neither the start of the
+// program nor the first tone waits for them (a first write to a fresh stream
+// can take a second).
 class SystemTone final : public TonePort {
 public:
     SystemTone();

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -25,15 +26,37 @@ constexpr int kLowestHz = 37;
 constexpr int kHighestHz = 32767;
 constexpr int kLongestMs = 10000;
 
-bool Play(pa_simple* handle, const std::vector<std::int16_t>& samples) {
+// The sound library, loaded on the stream's own thread: with its codecs it is
+// a dozen libraries, which the window would otherwise wait for at start.
+// Never unloaded; its threads and handlers may outlive any one stream.
+struct PulseSimple {
+    decltype(&pa_simple_new) open = nullptr;
+    decltype(&pa_simple_write) write = nullptr;
+    decltype(&pa_simple_drain) drain = nullptr;
+    decltype(&pa_simple_free) free = nullptr;
+
+    // False when the library or one of its functions is missing: no sound.
+    bool Load() {
+        void* library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        open = reinterpret_cast<decltype(open)>(dlsym(library, "pa_simple_new"));
+        write = reinterpret_cast<decltype(write)>(dlsym(library, "pa_simple_write"));
+        drain = reinterpret_cast<decltype(drain)>(dlsym(library, "pa_simple_drain"));
+        free = reinterpret_cast<decltype(free)>(dlsym(library, "pa_simple_free"));
+        return open != nullptr && write != nullptr && drain != nullptr && free != nullptr;
+    }
+};
+
+bool Play(const PulseSimple& pulse, pa_simple* handle, const std::vector<std::int16_t>& samples) {
     int error = 0;
-    return pa_simple_write(handle, samples.data(), samples.size() * sizeof(std::int16_t), &error) >= 0 &&
-           pa_simple_drain(handle, &error) >= 0;
+    return pulse.write(handle, samples.data(), samples.size() * sizeof(std::int16_t), &error) >= 0 &&
+           pulse.drain(handle, &error) >= 0;
 }
 
 }  // namespace
 
 struct SystemTone::Stream {
+    PulseSimple pulse;
     pa_simple* handle = nullptr;
 };
 
@@ -41,7 +64,7 @@ SystemTone::SystemTone() : opener_(&SystemTone::Open, this) {}
 
 SystemTone::~SystemTone() {
     opener_.join();
-    if (stream_) pa_simple_free(stream_->handle);
+    if (stream_) stream_->pulse.free(stream_->handle);
 }
 
 void SystemTone::Open() {
@@ -55,18 +78,23 @@ void SystemTone::Open() {
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
-    int error = 0;
-    pa_simple* handle = pa_simple_new(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &sample, nullptr,
-                                      &attributes, &error);
+    PulseSimple pulse;
+    pa_simple* handle = nullptr;
+    if (pulse.Load()) {
+        int error = 0;
+        handle = pulse.open(nullptr, "Vellantorium", PA_STREAM_PLAYBACK, nullptr, "Tones", &sample, nullptr,
+                            &attributes, &error);
+    }
     // A little silence starts the stream, which is the slow part.
-    if (handle != nullptr && !Play(handle, std::vector<std::int16_t>(kRate * kTargetMs / 1000))) {
-        pa_simple_free(handle);
+    if (handle != nullptr && !Play(pulse, handle, std::vector<std::int16_t>(kRate * kTargetMs / 1000))) {
+        pulse.free(handle);
         handle = nullptr;
     }
     {
         std::lock_guard lock(mutex_);
         if (handle != nullptr) {
             stream_ = std::make_unique<Stream>();
+            stream_->pulse = pulse;
             stream_->handle = handle;
         }
         isOpen_ = true;
@@ -99,9 +127,9 @@ void SystemTone::Tone(int frequencyHz, int durationMs) {
         samples[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(step * i)));
     }
-    if (!Play(stream_->handle, samples)) {
+    if (!Play(stream_->pulse, stream_->handle, samples)) {
         // The server went away: silent from now on.
-        pa_simple_free(stream_->handle);
+        stream_->pulse.free(stream_->handle);
         stream_.reset();
     }
 }
