@@ -184,7 +184,7 @@ std::string PlayScenario(const Scenario& scenario) {
     FixedAnswer question;
     std::ostringstream out;
     std::ostringstream err;
-    TextFields fields(out, BuiltinStrings().Text(61713));
+    TextFields fields(out, BuiltinStrings().Text(kNotANumberTextId));
     TableSession session(
         std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(scenario.seed & 0xffu))),
         fields, files, question);
