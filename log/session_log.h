@@ -11,7 +11,8 @@
 
 namespace vellantorium {
 
-// The text log of the spins of each playing session. Every record goes to the
+// CSessionLog, the session log: the text log of the spins of each playing
+// session. Every record goes to the
 // file in one write, whole or not at all; nothing is ever reported, a log that cannot be opened
 // just stays closed until the next BeginSession.
 // The owner ends the session with EndSession; destroying an open log writes

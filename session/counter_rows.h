@@ -4,23 +4,11 @@
 #include <string>
 
 #include "bet_types.h"
+#include "session_ids.h"
 #include "text_source.h"
 #include "tracker.h"
 
 namespace vellantorium {
-
-// Texts of the counter pop-up.
-inline constexpr int kDozenRowTextId = 131;       // "%2d  Дюжина"
-inline constexpr int kColumnRowTextId = 132;      // "%2d  Ряд"
-inline constexpr int kSixLineRowTextId = 133;     // "%2d  Сикслайн"
-inline constexpr int kCornerRowTextId = 134;      // "%2d  Корнер"
-inline constexpr int kStreetRowTextId = 135;      // "%2d  Стрит"
-inline constexpr int kSplitRowTextId = 136;       // "%2d  Сплит"
-inline constexpr int kGroupRowTextId = 137;       // "%2d  Группа"
-inline constexpr int kBlackRowTextId = 138;       // item 0 of the colours; 139 item 1
-inline constexpr int kEvenRowTextId = 140;        // item 0 of the parity; 141 item 1
-inline constexpr int kLowRowTextId = 142;         // item 0 of the halves; 143 item 1
-inline constexpr int kCounterHeaderTextId = 144;  // "Число %d"
 
 // A number lies in at most 16 bets of the fixed categories, and every custom
 // group may hold it: the store has room for all of them, so no group is cut off.

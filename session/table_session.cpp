@@ -105,17 +105,57 @@ void TableSession::FinishSettings(bool saved) {
     WriteFields();
 }
 
-SaveResult TableSession::SaveSettingsUnchanged() {
+SaveResult TableSession::RunSettings(const SettingsEditor& editor) {
     PrepareSettings();
     // Every opening shows category 0, no group, and the numbers in adding mode.
     model_->currentCategory = 0;
     model_->currentGroup = -1;
     model_->addMode = 1;
-    StoreCategory(*model_, 0, ShowCategory(*model_, 0));
-    const SaveResult saved = SaveConfiguration(*model_, files_);
-    model_->reloadBeforeOpen = 0;
-    FinishSettings(true);
-    return saved;
+    const bool saved = editor(*model_);
+    SaveResult written;
+    if (saved) {
+        written = SaveConfiguration(*model_, files_);
+        model_->reloadBeforeOpen = 0;
+    } else {
+        model_->reloadBeforeOpen = 1;
+    }
+    FinishSettings(saved);
+    return written;
+}
+
+SaveResult TableSession::SaveSettingsUnchanged() {
+    return RunSettings([](SettingsModel& model) {
+        StoreCategory(model, 0, ShowCategory(model, 0));
+        return true;
+    });
+}
+
+bool TableSession::Run(Command command) {
+    switch (command) {
+        case Command::RepeatLast:
+            ToggleRepeatLast();
+            return true;
+        case Command::AsyncReset:
+            ToggleAsyncReset();
+            return true;
+        case Command::ShowBets:
+            ToggleShowBets();
+            return true;
+        case Command::Version1:
+        case Command::Version2:
+            VersionCommand(EntryOf(command).firstMenuId);
+            return true;
+        case Command::Monitor:
+            ToggleMonitor();
+            return true;
+        case Command::Reset:
+            return ResetCommand();
+        case Command::Undo:
+            UndoCommand();
+            return true;
+        default:
+            return false;  // the window's own
+    }
 }
 
 void TableSession::ToggleRepeatLast() {

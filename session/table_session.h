@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "command.h"
 #include "config_file_port.h"
 #include "field_port.h"
 #include "question_port.h"
@@ -12,9 +13,6 @@
 #include "tracker.h"
 
 namespace vellantorium {
-
-inline constexpr int kVersion1Command = 32778;
-inline constexpr int kVersion2Command = 32779;
 
 // What the table window does with the tracker, the settings and its fields,
 // without any widget: the window and the replay tool drive the same code.
@@ -57,20 +55,31 @@ public:
     bool EnterMonitorMode();
     void LeaveMonitorMode();
 
-    // The settings command around the dialog: before it (the reload when one is
-    // due) and after it, with whether it ended with "Сохранить".
+    // Runs a command that the table's logic owns (CommandOwner::Session), as
+    // the menu, a key or a script line asks for it; false for any other
+    // command and for one that a field without a number dropped.
+    bool Run(Command command);
+
+    // The settings command: the reload when one is due, the dialog on the
+    // model opened on category 0 with no group and the numbers in adding
+    // mode, then on "Сохранить" the file written and the model applied, or
+    // else the changes dropped. The editor is the dialog: it changes the
+    // model and says whether it ended with "Сохранить". Says why the file
+    // could not be written, if it could not.
+    using SettingsEditor = std::function<bool(SettingsModel&)>;
+    SaveResult RunSettings(const SettingsEditor& editor);
+    // Its steps before and after the dialog, with whether it ended with "Сохранить".
     void PrepareSettings();
     void FinishSettings(bool saved);
     // The settings command with the dialog confirmed by "Сохранить" at once,
-    // nothing changed: category 0 stored as shown, the file written, the model
-    // applied. Says why the file could not be written, if it could not.
+    // nothing changed: category 0 stored as shown.
     SaveResult SaveSettingsUnchanged();
 
     // The frame's flag commands.
     void ToggleRepeatLast();
     void ToggleAsyncReset();
     void ToggleShowBets();
-    // "Версия 1" and "Версия 2" share one handler over their command range.
+    // "Версия 1" and "Версия 2" share one handler over their menu ids.
     void VersionCommand(int commandId);
 
 private:

@@ -159,7 +159,7 @@ std::string PlayScenario(const Scenario& scenario) {
     AnsweringQuestion question;
     std::ostringstream out;
     std::ostringstream err;
-    TextFields fields(out, BuiltinStrings().Text(61713));
+    TextFields fields(out, BuiltinStrings().Text(kNotANumberTextId));
     TableSession session(
         std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(scenario.seed & 0xffu))),
         fields, files, question);

@@ -13,6 +13,7 @@ TEST(ScriptLine, ReadsEveryCommand) {
         ScriptCommandKind kind;
         int number;
         std::string_view text;
+        Command command = Command::Undo;  // of K::Run
     } cases[] = {
         {"", K::Skip, 0, ""},
         {"   \t\r", K::Skip, 0, ""},
@@ -26,15 +27,15 @@ TEST(ScriptLine, ReadsEveryCommand) {
         {"chip   ", K::Chip, 0, ""},
         {"chip  a b", K::Chip, 0, " a b"},  // the rest after one blank
         {"chip\t0,5", K::Chip, 0, "0,5"},
-        {"undo", K::Undo, 0, ""},
-        {"reset", K::Reset, 0, ""},
-        {" monitor ", K::Monitor, 0, ""},
-        {"repeat", K::Repeat, 0, ""},
-        {"async", K::Async, 0, ""},
-        {"version 1", K::Version1, 0, ""},
-        {"version \t2", K::Version2, 0, ""},
-        {"bets", K::Bets, 0, ""},
-        {"settings", K::Settings, 0, ""},
+        {"undo", K::Run, 0, "", Command::Undo},
+        {"reset", K::Run, 0, "", Command::Reset},
+        {" monitor ", K::Run, 0, "", Command::Monitor},
+        {"repeat", K::Run, 0, "", Command::RepeatLast},
+        {"async", K::Run, 0, "", Command::AsyncReset},
+        {"version 1", K::Run, 0, "", Command::Version1},
+        {"version \t2", K::Run, 0, "", Command::Version2},
+        {"bets", K::Run, 0, "", Command::ShowBets},
+        {"settings", K::Run, 0, "", Command::Settings},
         {"dump\r", K::Dump, 0, ""},
     };
     for (const auto& c : cases) {
@@ -42,6 +43,9 @@ TEST(ScriptLine, ReadsEveryCommand) {
         EXPECT_EQ(command.kind, c.kind) << c.line;
         EXPECT_EQ(command.number, c.number) << c.line;
         EXPECT_EQ(command.text, c.text) << c.line;
+        if (c.kind == K::Run) {
+            EXPECT_EQ(command.command, c.command) << c.line;
+        }
         EXPECT_EQ(command.error, "") << c.line;
     }
 }

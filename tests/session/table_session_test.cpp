@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "answering_question.h"
@@ -207,6 +208,71 @@ TEST_F(SessionFixture, FlagCommandsToggleAndVersionsShareOneHandler) {
     EXPECT_EQ(Edit(t).alwaysMaxBets, 0);
     session.VersionCommand(kVersion2Command);
     EXPECT_EQ(Edit(t).alwaysMaxBets, 1);
+}
+
+// The one entry that the menu, the keys and the scripts share: each of the
+// session's commands does what its own handler does, and the windows'
+// commands leave the tracker alone.
+TEST_F(SessionFixture, RunDoesEachCommandOfTheSessionAndNoneOfTheWindows) {
+    ASSERT_TRUE(session.Run(Command::RepeatLast));
+    ASSERT_TRUE(session.Run(Command::AsyncReset));
+    ASSERT_TRUE(session.Run(Command::ShowBets));
+    EXPECT_EQ(std::make_tuple(t.repeatLast, t.asyncReset, t.showBets), std::make_tuple(1, 1, 0));
+    ASSERT_TRUE(session.Run(Command::Version1));
+    EXPECT_EQ(t.alwaysMaxBets, 0);
+    ASSERT_TRUE(session.Run(Command::Version2));
+    EXPECT_EQ(t.alwaysMaxBets, 1);
+    ASSERT_TRUE(session.Run(Command::Monitor));
+    EXPECT_EQ(t.monitorMode, 1);
+    ASSERT_TRUE(session.Run(Command::Monitor));
+    EXPECT_EQ(t.monitorMode, 0);
+
+    session.ClickNumber(3);
+    ASSERT_TRUE(session.Run(Command::Undo));
+    EXPECT_EQ(t.spinCount, 0);
+    session.ClickNumber(3);
+    fields.texts[Field::Score] = "x";
+    EXPECT_FALSE(session.Run(Command::Reset));  // dropped by the field, as the menu's
+    EXPECT_EQ(fields.complaints, std::vector<Field>{Field::Score});
+    EXPECT_EQ(t.spinCount, 1);
+    fields.texts[Field::Score] = "0";
+    ASSERT_TRUE(session.Run(Command::Reset));
+    EXPECT_EQ(t.spinCount, 0);
+
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.owner == CommandOwner::Session) continue;
+        const int spins = t.spinCount;
+        const auto flags = std::make_tuple(t.repeatLast, t.asyncReset, t.showBets, t.alwaysMaxBets, t.monitorMode);
+        EXPECT_FALSE(session.Run(entry.command)) << entry.firstMenuId;
+        EXPECT_EQ(t.spinCount, spins);
+        EXPECT_EQ(std::make_tuple(t.repeatLast, t.asyncReset, t.showBets, t.alwaysMaxBets, t.monitorMode), flags);
+    }
+}
+
+// The settings command as the replay runs it goes the window's way: a
+// dialog that ends with "Отмена" drops its changes and loads the file again
+// next time; "Сохранить" writes the file and applies.
+TEST_F(SessionFixture, RunSettingsCommitsOnSaveAndDropsOnCancel) {
+    const SaveResult dropped = session.RunSettings([](SettingsModel& model) {
+        EXPECT_EQ(std::make_tuple(model.currentCategory, model.currentGroup, model.addMode), std::make_tuple(0, -1, 1));
+        model.categories[3].enabled = 1;
+        return false;
+    });
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(session.model().categories[3].enabled, 0);
+    EXPECT_EQ(Edit(t).categories[3].enabled, 0);
+    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    EXPECT_EQ(files.replaceCount, 0);
+
+    const SaveResult saved = session.RunSettings([](SettingsModel& model) {
+        model.categories[3].enabled = 1;
+        return true;
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Edit(t).categories[3].enabled, 1);
+    EXPECT_EQ(session.model().reloadBeforeOpen, 0);
+    EXPECT_EQ(files.replaceCount, 1);
+    EXPECT_TRUE(files.files.count(std::string(kCurrentConfigurationName)) == 1);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include <tuple>
 
 #include "application_looks.h"
-#include "frame_commands.h"
 #include "frame_status_bar.h"
 #include "qt_translations.h"
+#include "ui_ids.h"
 #include "ui_test_support.h"
 #include "vellantorium_app.h"
 
@@ -93,8 +93,8 @@ private slots:
                                                       {216, true},
                                                       {205, false},
                                                       {219, false},
-                                                      {kVersion1MenuCommand, false},
-                                                      {kVersion2MenuCommand, true},
+                                                      {kVersion1Command, false},
+                                                      {kVersion2Command, true},
                                                       {kAsyncResetCommand, false},
                                                       {kRepeatLastCommand, false},
                                                       {kMonitorCommand, false}};
@@ -150,14 +150,37 @@ private slots:
         Close(app);
     }
 
+    // Marks, enabling, the stake item and the count follow the session as it
+    // changes, whoever runs the command, with no paint of the table between.
+    void menuAndPanesFollowTheSessionWithoutAPaint() {
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        Spin(frame, {100, 10});  // 6
+        QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
+        frame.table().hide();  // no paint of the table from here on
+        SessionNotifier& notifier = frame.table().notifier();
+        notifier.Run(Command::RepeatLast);
+        QVERIFY(frame.CommandAction(kRepeatLastCommand)->isChecked());
+        notifier.Run(Command::Version1);
+        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
+        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
+        notifier.Run(Command::ShowBets);
+        QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Показать ставки  "));
+        notifier.Run(Command::Undo);
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
+        QVERIFY(!frame.CommandAction(kUndoCommand)->isEnabled());
+        frame.table().show();
+        Close(app);
+    }
+
     void flagCommandsMoveTheirMarks() {
         auto app = Start(false);
         CMainFrame& frame = *app->frame();
         const Tracker& tracker = frame.table().tracker();
-        frame.CommandAction(kVersion1MenuCommand)->trigger();
+        frame.CommandAction(kVersion1Command)->trigger();
         QCOMPARE(tracker.alwaysMaxBets, 0);
-        QVERIFY(frame.CommandAction(kVersion1MenuCommand)->isChecked());
-        QVERIFY(!frame.CommandAction(kVersion2MenuCommand)->isChecked());
+        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
+        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
         for (int id : {kAsyncResetCommand, kRepeatLastCommand, kMonitorCommand}) {
             frame.CommandAction(id)->trigger();
             QVERIFY(frame.CommandAction(id)->isChecked());

@@ -16,7 +16,7 @@
 #include "dialog_pixels.h"
 #include "group_list.h"
 #include "property_dialog.h"
-#include "settings_ids.h"
+#include "ui_ids.h"
 #include "ui_test_support.h"
 
 namespace vellantorium {

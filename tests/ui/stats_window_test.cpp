@@ -18,10 +18,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "frame_commands.h"
-#include "stats_texts.h"
 #include "stats_window.h"
 #include "tracker_edit.h"
+#include "ui_ids.h"
 #include "ui_test_support.h"
 #include "vellantorium_app.h"
 

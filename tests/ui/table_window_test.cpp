@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "property_dialog.h"
 #include "table_geometry.h"
@@ -260,6 +262,21 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_Enter);
         QCOMPARE(opened, 2);
+    }
+
+    // The keys run their commands through the notifier, as the menu does: a
+    // function key of the command table in the window or a field is handed
+    // on to whoever holds the window; a key without a command is not.
+    void FunctionKeysRunTheirCommands() {
+        MakeShown();
+        std::vector<std::pair<Command, int>> asked;
+        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+                [&asked](Command command, int menuId) { asked.emplace_back(command, menuId); });
+        QTest::keyClick(window_.get(), Qt::Key_F3);
+        QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_F3);
+        QTest::keyClick(window_.get(), Qt::Key_F9);
+        QCOMPARE(asked.size(), std::size_t{2});
+        QVERIFY(asked[0].first == Command::Statistics && asked[1].first == Command::Statistics);
     }
 
     // Categories 0 and 8 advise on a first spin and sound; the others are off.

@@ -95,33 +95,14 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
             case ScriptCommandKind::Chip:
                 fields_.SetText(Field::Chip, command.text);
                 break;
-            // The command runs even where the menu would have it disabled.
-            case ScriptCommandKind::Undo:
-                session_.UndoCommand();
-                break;
-            case ScriptCommandKind::Reset:
-                session_.ResetCommand();
-                break;
-            case ScriptCommandKind::Monitor:
-                session_.ToggleMonitor();
-                break;
-            case ScriptCommandKind::Repeat:
-                session_.ToggleRepeatLast();
-                break;
-            case ScriptCommandKind::Async:
-                session_.ToggleAsyncReset();
-                break;
-            case ScriptCommandKind::Version1:
-                session_.VersionCommand(kVersion1Command);
-                break;
-            case ScriptCommandKind::Version2:
-                session_.VersionCommand(kVersion2Command);
-                break;
-            case ScriptCommandKind::Bets:
-                session_.ToggleShowBets();
-                break;
-            case ScriptCommandKind::Settings:
-                session_.SaveSettingsUnchanged();
+            // The command runs even where the menu would have it disabled; the
+            // settings dialog is confirmed at once, nothing changed.
+            case ScriptCommandKind::Run:
+                if (command.command == Command::Settings) {
+                    session_.SaveSettingsUnchanged();
+                } else {
+                    session_.Run(command.command);
+                }
                 break;
             case ScriptCommandKind::Dump:
                 out_ << StateJson(session_.tracker(), fields_) << '\n';

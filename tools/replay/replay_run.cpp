@@ -15,8 +15,9 @@
 #include "limits_file.h"
 #include "log_file.h"
 #include "random.h"
+#include "ready_session.h"
 #include "replay.h"
-#include "session_log.h"
+#include "session_ids.h"
 #include "summary_report.h"
 #include "system_clock.h"
 #include "terminal.h"
@@ -25,8 +26,6 @@
 namespace vellantorium {
 
 namespace {
-
-constexpr int kNotANumberText = 61713;
 
 // The question when both configuration files exist, answered as told.
 class FixedAnswer final : public QuestionPort {
@@ -151,19 +150,17 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
 
     ConfigFileDirectory configFiles(options.directory);
     FixedAnswer question(options.preferOld);
-    TextFields fields(out, BuiltinStrings().Text(kNotANumberText));
-    TableSession session(MakeTracker(seed), fields, configFiles, question);
+    TextFields fields(out, BuiltinStrings().Text(kNotANumberTextId));
     LogFile logFile(Utf8Path(options.directory));
     SystemClock clock;
-    CSessionLog log(logFile, BuiltinStrings(), clock);
-    if (!options.noLog) session.tracker().SetSessionLog(&log);
-
-    // As the window's initialisation: settings captured, loaded and applied,
-    // then the fields show the tracker.
-    session.LoadSettings();
-    session.WriteFields();
-    // A replay has no time of play: the minutes are the window's alone.
-    StopLimits limits = WithOverrides(LoadLimits(configFiles), options.stopLimits);
+    ReadySession ready(
+        MakeTracker(seed),
+        SessionServices{fields, question, configFiles, logFile, BuiltinStrings(), clock, nullptr, !options.noLog, {}});
+    TableSession& session = ready.session();
+    // As the window starts; a replay has no time of play, the minutes are
+    // the window's alone.
+    ready.Start();
+    StopLimits limits = WithOverrides(session.stops().Limits(), options.stopLimits);
     limits.minutes.reset();
     session.stops().SetLimits(limits);
 
@@ -193,7 +190,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     }
     progress.Finish();
     // As when the window closes.
-    log.EndSession();
+    ready.End();
     if (!ok) return replay.StoppedByReadError() ? kReplayFileError : kReplayBadInput;
 
     if (csv && !csv->Finish()) return fileError("cannot write " + *options.csvFile);

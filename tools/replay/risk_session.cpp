@@ -13,6 +13,7 @@
 #include "configuration.h"
 #include "memory_config_store.h"
 #include "random.h"
+#include "session_ids.h"
 #include "spin_generator.h"
 #include "table_session.h"
 #include "text_fields.h"
@@ -21,7 +22,6 @@ namespace vellantorium {
 
 namespace {
 
-constexpr int kNotANumberText = 61713;
 // Far above any configuration file; a bigger one is not ours.
 constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
 
@@ -108,7 +108,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     FixedAnswer question(configuration.preferOld);
     NullBuffer nothing;
     std::ostream discard(&nothing);
-    TextFields fields(discard, BuiltinStrings().Text(kNotANumberText));
+    TextFields fields(discard, BuiltinStrings().Text(kNotANumberTextId));
     // The tracker's thresholds are drawn as in a run with this seed (see replay_run.cpp).
     TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
                        fields, files, question);

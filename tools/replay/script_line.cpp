@@ -39,15 +39,22 @@ bool LooksLikeNumber(std::string_view text) {
     return true;
 }
 
-constexpr std::array<std::pair<std::string_view, ScriptCommandKind>, 8> kPlainCommands{{
-    {"undo", ScriptCommandKind::Undo},
-    {"reset", ScriptCommandKind::Reset},
-    {"monitor", ScriptCommandKind::Monitor},
-    {"repeat", ScriptCommandKind::Repeat},
-    {"async", ScriptCommandKind::Async},
-    {"bets", ScriptCommandKind::Bets},
-    {"settings", ScriptCommandKind::Settings},
-    {"dump", ScriptCommandKind::Dump},
+ScriptCommand Run(Command command) {
+    ScriptCommand line;
+    line.kind = ScriptCommandKind::Run;
+    line.command = command;
+    return line;
+}
+
+// The script's names of the menu's commands.
+constexpr std::array<std::pair<std::string_view, Command>, 7> kMenuCommands{{
+    {"undo", Command::Undo},
+    {"reset", Command::Reset},
+    {"monitor", Command::Monitor},
+    {"repeat", Command::RepeatLast},
+    {"async", Command::AsyncReset},
+    {"bets", Command::ShowBets},
+    {"settings", Command::Settings},
 }};
 
 }  // namespace
@@ -88,14 +95,20 @@ ScriptCommand ParseScriptLine(std::string_view line) {
     }
     if (word == "version") {
         const std::string_view argument = Trim(rest);
-        if (argument == "1") return {ScriptCommandKind::Version1, 0, {}, {}};
-        if (argument == "2") return {ScriptCommandKind::Version2, 0, {}, {}};
+        if (argument == "1") return Run(Command::Version1);
+        if (argument == "2") return Run(Command::Version2);
         return Invalid("\"version\" takes 1 or 2");
     }
-    for (const auto& [name, kind] : kPlainCommands) {
+    for (const auto& [name, menuCommand] : kMenuCommands) {
         if (word != name) continue;
         if (!rest.empty()) return Invalid(Quoted(name) + " takes nothing after it");
-        return {kind, 0, {}, {}};
+        return Run(menuCommand);
+    }
+    if (word == "dump") {
+        if (!rest.empty()) return Invalid(Quoted(word) + " takes nothing after it");
+        ScriptCommand command;
+        command.kind = ScriptCommandKind::Dump;
+        return command;
     }
     if (LooksLikeNumber(word)) return Invalid(Quoted(text) + " is not a number from 0 to 36");
     return Invalid("unknown command " + Quoted(word));

@@ -3,30 +3,25 @@
 #include <string>
 #include <string_view>
 
+#include "command.h"
+
 namespace vellantorium {
 
 enum class ScriptCommandKind {
     Skip,  // empty line or comment
     Number,
     Chip,
-    Undo,
-    Reset,
-    Monitor,
-    Repeat,
-    Async,
-    Version1,
-    Version2,
-    Bets,
-    Settings,
+    Run,  // a command of the menu
     Dump,
     Invalid,
 };
 
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Skip;
-    int number = 0;         // Number
-    std::string_view text;  // Chip: what is typed, a view into the line
-    std::string error;      // Invalid: what is wrong
+    int number = 0;                   // Number
+    Command command = Command::Undo;  // Run
+    std::string_view text;            // Chip: what is typed, a view into the line
+    std::string error;                // Invalid: what is wrong
 };
 
 // One line of a script, without its line feed. Blanks around the command do

@@ -17,9 +17,9 @@
 #include "group_list.h"
 #include "progression_text.h"
 #include "safe_format.h"
-#include "settings_ids.h"
 #include "settings_int.h"
 #include "table_fonts.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 
@@ -41,9 +41,8 @@ QString Number(int value) {
 
 }  // namespace
 
-CPropertyDialog::CPropertyDialog(SettingsModel& model, ConfigFilePort& files, const ActiveResources& resources,
-                                 QWidget* parent)
-    : QDialog(parent), model_(model), files_(files), resources_(resources) {
+CPropertyDialog::CPropertyDialog(SettingsModel& model, const ActiveResources& resources, QWidget* parent)
+    : QDialog(parent), model_(model), resources_(resources) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
@@ -401,13 +400,10 @@ void CPropertyDialog::accept() {
     }
     StoreCategory(model_.currentCategory);
     if (model_.currentGroup >= 0) StoreGroup(model_.currentGroup);
-    lastSave_ = SaveConfiguration(model_, files_);
-    model_.reloadBeforeOpen = 0;
     QDialog::accept();
 }
 
 void CPropertyDialog::reject() {
-    model_.reloadBeforeOpen = 1;
     QDialog::reject();
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "active_resources.h"
-#include "config_file_port.h"
 #include "dialog_template.h"
 #include "settings_model.h"
 
@@ -19,7 +18,9 @@ namespace vellantorium {
 
 class GroupList;
 
-// The settings dialog over the model: the category on the left, the custom
+// CPropertyDialog, the settings dialog ("Настройки"): it edits the settings
+// model and says whether it ended with "Сохранить"; the session then saves and
+// applies, or drops the changes. The category on the left, the custom
 // groups on the right, the category's progression below. Made from template
 // 3000 of the active language for each opening; values move between the
 // controls and the model only at the moments the handlers below name.
@@ -28,8 +29,7 @@ class CPropertyDialog final : public QDialog {
 
 public:
     // Opens on category 0 with no group shown and the numbers in adding mode.
-    CPropertyDialog(SettingsModel& model, ConfigFilePort& files, const ActiveResources& resources,
-                    QWidget* parent = nullptr);
+    CPropertyDialog(SettingsModel& model, const ActiveResources& resources, QWidget* parent = nullptr);
 
     // By template id; every id the dialog uses exists, made hidden when the
     // template lacks it.
@@ -43,11 +43,11 @@ public:
     void ClearGroupControls();
     void EnableGroupSection(bool on);
 
-    // "Сохранить" (also Enter): stores, writes the file, closes.
+    // "Сохранить" (also Enter): stores the shown values in the model and
+    // closes; the session then writes the file and applies the model.
     void accept() override;
-    // How the last write of the file went.
-    const SaveResult& lastSave() const { return lastSave_; }
-    // "Отмена" (also Escape and the close box): nothing is stored.
+    // "Отмена" (also Escape and the close box): nothing is stored, and the
+    // session drops what the model holds.
     void reject() override;
 
 private:
@@ -74,10 +74,8 @@ private:
     void OnNumber(int number);
 
     SettingsModel& model_;
-    ConfigFilePort& files_;
     const ActiveResources& resources_;
     std::map<int, QWidget*> controls_;
-    SaveResult lastSave_;
 };
 
 }  // namespace vellantorium

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "active_resources.h"
-#include "frame_commands.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 

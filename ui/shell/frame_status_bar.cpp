@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "active_resources.h"
-#include "frame_commands.h"
 #include "lock_keys.h"
 #include "safe_format.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 
@@ -34,8 +34,16 @@ FrameStatusBar::FrameStatusBar(const ActiveResources& resources, QWidget* parent
 }
 
 void FrameStatusBar::Refresh(int spinCount) {
+    ShowCount(spinCount);
+    RefreshLocks();
+}
+
+void FrameStatusBar::ShowCount(int spinCount) {
     ready_->setText(resources_.QText(kReadyTextId));
     count_->setText(QString::fromStdString(SafeFormat(resources_.Text(kSpinCountTextId), {spinCount})));
+}
+
+void FrameStatusBar::RefreshLocks() {
     const auto locks = ReadLockKeyStates().value_or(LockKeyStates{});
     caps_->setText(locks.capsLock ? resources_.QText(kCapsTextId) : QString());
     num_->setText(locks.numLock ? resources_.QText(kNumTextId) : QString());

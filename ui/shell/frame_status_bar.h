@@ -16,6 +16,10 @@ public:
 
     // The texts of the active language with the count and the lock states now.
     void Refresh(int spinCount);
+    // Only the idle text and the count: what a change of the session moves.
+    void ShowCount(int spinCount);
+    // Only CAP, NUM and SCRL: asks the display, so only on key events.
+    void RefreshLocks();
 
     // What the message pane shows now.
     QString MessageText() const;

@@ -3,18 +3,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
-#include <array>
+#include <map>
 
-#include "frame_commands.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
 #include "stats_window.h"
-#include "string_ids.h"
+#include "ui_ids.h"
 #include "user_store.h"
 #include "window_placement.h"
 
@@ -26,11 +24,9 @@ constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::CustomizeWindowHint | Q
                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                         Qt::WindowCloseButtonHint;
 
-constexpr std::array<int, 5> kCheckCommands{kStatusBarCommand, kTopMostCommand, kAsyncResetCommand, kRepeatLastCommand,
-                                            kMonitorCommand};
-
 bool IsLook(int id) {
-    return id >= kFirstLookCommand && id <= kLastLookCommand;
+    const CommandEntry* entry = CommandOfMenuId(id);
+    return entry != nullptr && entry->command == Command::Look;
 }
 
 }  // namespace
@@ -49,8 +45,11 @@ CMainFrame::CMainFrame(const Context& context)
     table_->hide();
     table_->installEventFilter(this);
     sessionStats_ = std::make_unique<SessionStats>(table_->tracker());
-    connect(table_, &CVellantoriumDlg::spinEntered, this, [this] { SyncStatistics(SessionStats::Command::Spin); });
+    SessionNotifier& notifier = table_->notifier();
+    connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
+    connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
     connect(table_, &CVellantoriumDlg::stopReached, this, [this](const QString& text) {
+        UpdateCommandUi();  // the stakes were hidden
         if (statusBar_ != nullptr) statusBar_->showMessage(text);
     });
 }
@@ -123,20 +122,20 @@ void CMainFrame::ResetMenuBar() {
     const auto menu = resources.Active().Menu(kMenuId);
     if (menu) menu_.Build(*bar, *menu, resources, MenuFont());
 
-    auto* looks = new QActionGroup(bar);
-    looks->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    auto* versions = new QActionGroup(bar);
-    versions->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    std::map<int, QActionGroup*> groups;
     for (const auto& [id, action] : menu_.Actions()) {
-        const int command = id;
-        if (IsLook(id)) {
-            action->setActionGroup(looks);
-        } else if (id == kVersion1MenuCommand || id == kVersion2MenuCommand) {
-            action->setActionGroup(versions);
+        const int menuId = id;
+        const CommandEntry* entry = CommandOfMenuId(id);
+        if (entry != nullptr && entry->mark == CommandMark::OneOf) {
+            QActionGroup*& group = groups[entry->group];
+            if (group == nullptr) {
+                group = new QActionGroup(bar);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            action->setActionGroup(group);
         }
-        action->setCheckable(action->actionGroup() != nullptr ||
-                             std::find(kCheckCommands.begin(), kCheckCommands.end(), id) != kCheckCommands.end());
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        action->setCheckable(entry != nullptr && entry->mark != CommandMark::None);
+        connect(action, &QAction::triggered, this, [this, menuId] { OnCommand(menuId); });
     }
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
@@ -153,8 +152,8 @@ void CMainFrame::UpdateCommandUi() {
     mark(kStatusBarCommand, statusBarVisible_ != 0);
     mark(kTopMostCommand, topMost_ != 0);
     for (int id = kFirstLookCommand; id <= kLastLookCommand; ++id) mark(id, id == context_.appLook);
-    mark(kVersion1MenuCommand, tracker.alwaysMaxBets == 0);
-    mark(kVersion2MenuCommand, tracker.alwaysMaxBets != 0);
+    mark(kVersion1Command, tracker.alwaysMaxBets == 0);
+    mark(kVersion2Command, tracker.alwaysMaxBets != 0);
     mark(kAsyncResetCommand, tracker.asyncReset != 0);
     mark(kRepeatLastCommand, tracker.repeatLast != 0);
     mark(kMonitorCommand, tracker.monitorMode != 0);
@@ -162,54 +161,57 @@ void CMainFrame::UpdateCommandUi() {
     if (QAction* bets = menu_.Action(kShowBetsCommand)) {
         bets->setText(context_.services.resources.QText(tracker.showBets != 0 ? kHideBetsTextId : kShowBetsTextId));
     }
-    if (statusBar_ != nullptr) statusBar_->Refresh(tracker.spinCount);
+    if (statusBar_ != nullptr) statusBar_->ShowCount(tracker.spinCount);
 }
 
 void CMainFrame::OnCommand(int id) {
-    TableSession& session = table_->session();
-    if (id == kExitCommand) {
-        close();
-        return;
+    const CommandEntry* entry = CommandOfMenuId(id);
+    if (entry == nullptr) return;
+    table_->notifier().Run(entry->command, id);
+    // The frame may be closing: the exit leaves its bars alone.
+    if (entry->command != Command::Exit) FinishCommand();
+}
+
+void CMainFrame::OnWindowCommand(Command command, int menuId) {
+    switch (command) {
+        case Command::Exit:
+            close();
+            break;
+        case Command::Language:
+            if (context_.switchLanguage) context_.switchLanguage();
+            break;
+        case Command::Look:
+            if (IsLook(menuId)) ApplyLook(menuId);
+            break;
+        case Command::StatusBar:
+            ToggleStatusBar();
+            break;
+        case Command::TopMost:
+            ToggleTopMost();
+            break;
+        case Command::Statistics:
+            ShowStatistics();
+            break;
+        default:
+            break;  // the table window's dialogs
     }
-    if (id == kLanguageCommand) {
-        if (context_.switchLanguage) context_.switchLanguage();
-        FinishCommand();
-        return;
+}
+
+void CMainFrame::OnSessionChanged(SessionChange change) {
+    switch (change) {
+        case SessionChange::Spin:
+            SyncStatistics(SessionStats::Command::Spin);
+            break;
+        case SessionChange::Undo:
+            SyncStatistics(SessionStats::Command::Undo);
+            break;
+        case SessionChange::Reset:
+            SyncStatistics(SessionStats::Command::Reset);
+            break;
+        case SessionChange::Other:
+            break;
     }
-    if (IsLook(id)) {
-        ApplyLook(id);
-    } else if (id == kStatusBarCommand) {
-        ToggleStatusBar();
-    } else if (id == kTopMostCommand) {
-        ToggleTopMost();
-    } else if (id == kSettingsCommand) {
-        table_->OpenSettings();
-    } else if (id == kVersion1MenuCommand || id == kVersion2MenuCommand) {
-        session.VersionCommand(id);
-    } else if (id == kAsyncResetCommand) {
-        session.ToggleAsyncReset();
-    } else if (id == kRepeatLastCommand) {
-        session.ToggleRepeatLast();
-    } else if (id == kMonitorCommand) {
-        session.ToggleMonitor();
-        table_->RepaintTable();
-    } else if (id == kLimitsCommand) {
-        table_->OpenLimits();
-    } else if (id == kResetCommand) {
-        if (session.ResetCommand() && statusBar_ != nullptr) statusBar_->clearMessage();
-        SyncStatistics(SessionStats::Command::Reset);
-        table_->RepaintTable();
-    } else if (id == kUndoCommand) {
-        session.UndoCommand();
-        SyncStatistics(SessionStats::Command::Undo);
-        table_->RepaintTable();
-    } else if (id == kShowBetsCommand) {
-        session.ToggleShowBets();
-        table_->RepaintTable();
-    } else if (id == kStatisticsCommand) {
-        ShowStatistics();
-    }
-    FinishCommand();
+    UpdateCommandUi();
 }
 
 void CMainFrame::FinishCommand() {
@@ -238,7 +240,7 @@ void CMainFrame::ToggleStatusBar() {
     table_->hide();
     hide();
     statusBar_->setVisible(statusBarVisible_ != 0);
-    table_->FitFrameToTable();
+    FitToTable();
     if (shown) show();
     table_->show();
 }
@@ -266,32 +268,45 @@ void CMainFrame::RestorePlacement() {
     move(VisiblePosition(*stored, size(), screens));
 }
 
-void CMainFrame::OnSizing(int width, int height) {
-    const DialogRect placed = table_->placedRect();
-    table_->setGeometry(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
-    setFixedSize(width, height);
+void CMainFrame::FitToTable() {
+    const QSize table = table_->sizeHint();
+    // The bars' heights as the layout will give them: before the frame is
+    // shown their geometry is not laid out yet.
+    int above = 0;
+    int below = 0;
+    if (QWidget* bar = menuWidget(); bar != nullptr && !bar->isHidden()) {
+        above = bar->hasHeightForWidth() ? bar->heightForWidth(table.width()) : bar->sizeHint().height();
+    }
+    if (statusBar_ != nullptr && !statusBar_->isHidden()) below = statusBar_->sizeHint().height();
+    table_->setGeometry(0, 0, table.width(), table.height());
+    setFixedSize(table.width(), table.height() + above + below);
 }
 
-bool CMainFrame::event(QEvent* event) {
-    if (event->type() == FrameSizingEvent::kType) {
-        const auto* sizing = static_cast<FrameSizingEvent*>(event);
-        OnSizing(sizing->width(), sizing->height());
-        return true;
-    }
-    return QMainWindow::event(event);
+void CMainFrame::ShowWithTable() {
+    show();
+    table_->show();
+    repaint();
+}
+
+void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
+    const bool shown = isVisible();
+    hide();
+    table_->OnDestroy();
+    table_->hide();
+    switchResources();
+    ResetMenuBar();
+    CreateTableWindow();
+    if (shown) show();
+    table_->show();
+    UpdateCommandUi();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == table_ && type == QEvent::Paint) {
-        UpdateCommandUi();                             // every spin and command ends in a paint of the table
-        SyncStatistics(SessionStats::Command::Other);  // the settings may have switched categories
-    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 &&
-               watched->isWidgetType() && (watched == table_ || table_->isAncestorOf(static_cast<QWidget*>(watched)))) {
-        ShowStatistics();  // F3 in the table window, its fields included
-        return true;
+        SyncStatistics(SessionStats::Command::Other);  // a category switched on joins the statistics
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
-        statusBar_->Refresh(table_->tracker().spinCount);
+        statusBar_->RefreshLocks();  // the lock keys change with any key, in any window of the program
     }
     return QMainWindow::eventFilter(watched, event);
 }

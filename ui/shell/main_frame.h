@@ -15,7 +15,8 @@ class FrameStatusBar;
 class StatsWindow;
 class UserStore;
 
-// The one top-level window: the menu bar of menu 128, the table window as its
+// CMainFrame, the main window: the one top-level window, owner of the menu
+// bar of menu 128, the table window as its
 // main pane, the status bar with the spin count, the visual styles and the
 // always-on-top state. Its size is fixed and fits the table window.
 class CMainFrame final : public QMainWindow {
@@ -45,7 +46,15 @@ public:
     void ToggleTopMost();
     // The place of the last close, kept on a visible screen.
     void RestorePlacement();
-    // Runs a command of menu 128 by its id, as choosing it does.
+    // The frame's fixed size: the table window's own with the bars shown.
+    void FitToTable();
+    // Shown with its table window, and painted at once.
+    void ShowWithTable();
+    // The language switched (by switchResources) under a hidden frame: the
+    // table window made again and the menu of the new language.
+    void ChangeLanguage(const std::function<void()>& switchResources);
+    // Runs a command of menu 128 by its id, as choosing it does: through the
+    // session's notifier, where the keys run theirs too.
     void OnCommand(int id);
     // The update handlers: marks, enabling, the stake item's text, the panes.
     void UpdateCommandUi();
@@ -64,12 +73,14 @@ public:
     int useEnglish = 0;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OnSizing(int width, int height);
+    // The frame's own commands, handed on by the notifier.
+    void OnWindowCommand(Command command, int menuId);
+    // Marks, enabling and panes follow the session here, not the paints.
+    void OnSessionChanged(SessionChange change);
     void FinishCommand();
     void SyncStatistics(SessionStats::Command command);
 

@@ -33,11 +33,9 @@ bool CVellantorium6App::InitInstance() {
     frame_->useEnglish = language;
     services_.resources.SetActive(language == 1 ? englishLibrary_.get() : nullptr);
     frame_->Create();
-    frame_->table().FitFrameToTable();
+    frame_->FitToTable();
     frame_->RestorePlacement();
-    frame_->show();
-    frame_->table().show();
-    frame_->repaint();
+    frame_->ShowWithTable();
     // The start's values, written together.
     store_.Flush();
     return true;
@@ -49,16 +47,8 @@ void CVellantorium6App::SwitchLanguage() {
     frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
     store_.WriteInt(kWorkspaceSection, "Language", frame.useEnglish);
     store_.Flush();
-    const bool shown = frame.isVisible();
-    frame.hide();
-    frame.table().OnDestroy();
-    frame.table().hide();
-    services_.resources.SetActive(frame.useEnglish == 1 ? englishLibrary_.get() : nullptr);
-    frame.ResetMenuBar();
-    frame.CreateTableWindow();
-    if (shown) frame.show();
-    frame.table().show();
-    frame.UpdateCommandUi();
+    frame.ChangeLanguage(
+        [&] { services_.resources.SetActive(frame.useEnglish == 1 ? englishLibrary_.get() : nullptr); });
 }
 
 }  // namespace vellantorium

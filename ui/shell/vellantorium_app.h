@@ -11,7 +11,8 @@ namespace vellantorium {
 
 class ResourceSource;
 
-// The application: the per-user store, the English pack, the frame, and the
+// CVellantorium6App, the application object: the per-user store, the
+// English pack, the frame, and the
 // switch between the two languages. One per process, made after QApplication.
 class CVellantorium6App {
 public:

@@ -30,7 +30,7 @@
 #include "counter_rows.h"
 #include "safe_format.h"
 #include "spins_reader.h"
-#include "stats_texts.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 

@@ -6,13 +6,12 @@
 
 #include "dialog_pixels.h"
 #include "table_fonts.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 
 namespace {
 
-constexpr int kContextTemplateId = 311;
-constexpr int kCounterListId = 1002;
 constexpr int kNameColumnWidth = 80;
 constexpr int kCountColumnWidth = 35;
 constexpr int kAnchorOffset = 20;

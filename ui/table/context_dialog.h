@@ -11,7 +11,8 @@ class QTreeWidget;
 
 namespace vellantorium {
 
-// The counter pop-up: every bet that holds the right-clicked number with its
+// CContextDialog, the counter pop-up: every bet that holds the right-clicked
+// number with its
 // absence counter. Made hidden with the table window and shown again for each
 // right click; it carries a caption but no close button, since moving the
 // pointer back onto the table closes it.

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "string_ids.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 

@@ -16,20 +16,12 @@
 #include "risk_figures.h"
 #include "risk_session.h"
 #include "safe_format.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 
 namespace {
 
-constexpr int kLimitsTitleTextId = 400;
-constexpr int kFirstLimitLabelTextId = 401;
-constexpr int kLimitsHintTextId = 406;
-constexpr int kRiskHeadTextId = 413;
-constexpr int kStopLossFirstTextId = 414;
-constexpr int kBelowZeroTextId = 415;
-constexpr int kExpectedLossTextId = 416;
-constexpr int kShapeTextId = 417;
-constexpr int kRiskWorkingTextId = 419;
 // A session of the card without a spin limit, and the longest one: the card
 // must come within a few seconds.
 constexpr std::int64_t kCardSpins = 500;
@@ -142,7 +134,7 @@ void CLimitsDialog::ShowRisk(double stopLossFirst, double belowZero, double expe
     lines << QString::fromStdString(SafeFormat(resources_.Text(kRiskHeadTextId), {static_cast<int>(spins)}));
     lines << line(kStopLossFirstTextId, Fixed(stopLossFirst * 100.0, " %"));
     lines << line(kBelowZeroTextId, Fixed(belowZero * 100.0, " %"));
-    lines << line(kExpectedLossTextId, Fixed(expectedLoss, ""));
+    lines << line(kLimitsExpectedLossTextId, Fixed(expectedLoss, ""));
     lines << resources_.QText(kShapeTextId);
     risk_->setText(lines.join(QLatin1Char('\n')));
     ready_ = true;

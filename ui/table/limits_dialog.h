@@ -16,7 +16,8 @@ namespace vellantorium {
 
 class ActiveResources;
 
-// "Лимиты": the five limits as text fields, empty for off, and a risk card
+// CLimitsDialog, the limits dialog ("Лимиты"): the five limits as text
+// fields, empty for off, and a risk card
 // for the current settings and the limits shown, worked out off the
 // user-interface thread from random sessions of the risk runs.
 class CLimitsDialog final : public QDialog {

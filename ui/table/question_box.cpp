@@ -1,6 +1,6 @@
 #include "question_box.h"
 
-#include "string_ids.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 

@@ -4,7 +4,7 @@
 
 #include "active_resources.h"
 #include "safe_format.h"
-#include "string_ids.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 

@@ -1,15 +1,11 @@
 #include "vellantorium_dlg.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStatusBar>
 #include <QStyle>
 #include <chrono>
 #include <cstdlib>
@@ -19,12 +15,12 @@
 #include "limits_dialog.h"
 #include "limits_file.h"
 #include "property_dialog.h"
-#include "save_failure.h"
 #include "safe_format.h"
+#include "save_failure.h"
 #include "signal_tones.h"
-#include "string_ids.h"
 #include "table_fonts.h"
 #include "table_geometry.h"
+#include "ui_ids.h"
 
 namespace vellantorium {
 
@@ -62,22 +58,35 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, std::unique_ptr<Tra
       services_(services),
       fields_(*this, services.resources, services.messages),
       question_(*this, services.resources, services.messages),
-      sessionLog_(services.logFile, services.resources, services.clock),
-      session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), fields_, services.configFiles, question_) {
-    session_.tracker().SetSessionLog(&sessionLog_);
-    session_.tracker().SetTone(&services.tone);
+      ready_(std::move(tracker), SessionServices{fields_, question_, services.configFiles, services.logFile,
+                                                 services.resources, services.clock, &services.tone, true,
+                                                 [] {
+                                                     return std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                         .count();
+                                                 }}),
+      session_(ready_.session()),
+      notifier_(session_) {
     tableOrigin_ = QPoint(0, 0);
-    session_.SetMilliseconds([] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    });
     signal_ = std::make_unique<SignalThread>(services.tone, [this] {
         QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
     });
     // Before the language is chosen: always the program's own icon.
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
     fonts_ = {CounterFont(), StakeFont(), kStakeFontHeight};
+
+    connect(&notifier_, &SessionNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
+        if (command == Command::Settings) {
+            OpenSettings();
+        } else if (command == Command::Limits) {
+            OpenLimits();
+        }
+    });
+    // A spin is repainted by the signal thread, before its tones; every other
+    // change at once.
+    connect(&notifier_, &SessionNotifier::changed, this, [this](SessionChange change) {
+        if (change != SessionChange::Spin) RepaintTable();
+    });
 
     setAutoFillBackground(true);  // the cells beside the table show the window's own background
     setFocusPolicy(Qt::StrongFocus);
@@ -93,7 +102,6 @@ void CVellantoriumDlg::OnInitDialog() {
     const ResourceSource& active = services_.resources.Active();
     const std::optional<DialogTemplate> dialog = active.Template(kTableTemplateId);
     if (dialog) MakeControls(*dialog);
-    session_.WriteFields();
 
     setWindowIcon(appIcon_);
 
@@ -109,8 +117,7 @@ void CVellantoriumDlg::OnInitDialog() {
     if (layoutRect_.right != picture.width()) layoutRect_.right = picture.width();
     setFixedSize(layoutRect_.right, layoutRect_.bottom);
 
-    session_.LoadSettings();
-    session_.stops().SetLimits(LoadLimits(services_.configFiles));
+    ready_.Start();
     contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     made_ = true;
     setFocus(Qt::OtherFocusReason);
@@ -148,32 +155,11 @@ void CVellantoriumDlg::OnDestroy() {
     if (!made_) return;
     made_ = false;
     contextDialog_.reset();
-    sessionLog_.EndSession();
+    ready_.End();
     workImage_ = QImage();
     backgroundImage_ = QImage();
     for (QWidget* control : controls_) delete control;
     controls_.clear();
-}
-
-void CVellantoriumDlg::FitFrameToTable() {
-    QWidget* frame = window();
-    if (frame == this) return;
-    placedRect_ = layoutRect_;
-    // The bars' heights as the frame's layout will give them: before the frame
-    // is shown their geometry is not laid out yet.
-    const int tableWidth = layoutRect_.right - layoutRect_.left;
-    int above = 0;
-    int below = 0;
-    if (auto* main = qobject_cast<QMainWindow*>(frame)) {
-        if (QWidget* bar = main->menuWidget(); bar != nullptr && !bar->isHidden()) {
-            above = bar->hasHeightForWidth() ? bar->heightForWidth(tableWidth) : bar->sizeHint().height();
-        }
-        if (QStatusBar* status = main->findChild<QStatusBar*>(); status != nullptr && !status->isHidden()) {
-            below = status->sizeHint().height();
-        }
-    }
-    FrameSizingEvent sizing(tableWidth, (layoutRect_.bottom - layoutRect_.top) + above + below);
-    QCoreApplication::sendEvent(frame, &sizing);
 }
 
 void CVellantoriumDlg::ReleaseTableResources() {
@@ -215,14 +201,12 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
     if (!number) return;
     if (!session_.ClickNumber(*number)) return;
-    emit spinEntered();
+    notifier_.Changed(SessionChange::Spin);
     signal_->SetSpinEvent();
     if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
 }
 
 void CVellantoriumDlg::OnStopReached(StopRule rule) {
-    constexpr int kReachedTextId = 407;
-    constexpr int kFirstRuleTextId = 408;
     // As "Убрать ставки": the player shows them again with the same command.
     if (session_.tracker().showBets != 0) session_.ToggleShowBets();
     stopTonePending_ = true;
@@ -235,7 +219,6 @@ void CVellantoriumDlg::OnStopReached(StopRule rule) {
 }
 
 void CVellantoriumDlg::OpenLimits() {
-    constexpr int kNotSavedTextId = 418;
     bool saved = false;
     StopLimits limits;
     {
@@ -255,8 +238,16 @@ void CVellantoriumDlg::OpenLimits() {
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        OpenSettings();
+        notifier_.Run(Command::Settings);
         return;
+    }
+    // The function keys of the command table, in the window and its fields.
+    if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12) {
+        if (const auto command = CommandOfFunctionKey(event->key() - Qt::Key_F1 + 1)) {
+            event->accept();
+            notifier_.Run(*command);
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
@@ -281,16 +272,13 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CVellantoriumDlg::OpenSettings() {
-    session_.PrepareSettings();
     bool saved = false;
-    SaveResult written;
-    {
-        CPropertyDialog dialog(session_.model(), services_.configFiles, services_.resources, this);
+    const SaveResult written = session_.RunSettings([&](SettingsModel& model) {
+        CPropertyDialog dialog(model, services_.resources, this);
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
-        written = dialog.lastSave();
-    }
-    session_.FinishSettings(saved);
-    RepaintTable();
+        return saved;
+    });
+    notifier_.Changed(SessionChange::Other);
     // The settings are in use all the same; the player learns they will not
     // be there at the next start.
     if (saved && !written) {

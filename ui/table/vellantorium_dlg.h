@@ -20,7 +20,8 @@
 #include "message_boxes.h"
 #include "ports.h"
 #include "question_box.h"
-#include "session_log.h"
+#include "ready_session.h"
+#include "session_notifier.h"
 #include "signal_thread.h"
 #include "table_paint.h"
 #include "table_session.h"
@@ -33,21 +34,8 @@ class CContextDialog;
 class CLimitsDialog;
 class CPropertyDialog;
 
-// The frame's sizing message, sent (not posted) by FitFrameToTable: the
-// frame's new size, the bars and borders it draws itself included.
-class FrameSizingEvent final : public QEvent {
-public:
-    static constexpr QEvent::Type kType = QEvent::User;
-    FrameSizingEvent(int width, int height) : QEvent(kType), width_(width), height_(height) {}
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_;
-    int height_;
-};
-
-// The table window: the drawn table with its absence counters and stakes,
+// CVellantoriumDlg, the table window (the main pane of the frame; it knows
+// nothing of the frame): the drawn table with its absence counters and stakes,
 // the three fields below it, the clicks that enter spins and the signal
 // thread that repaints and sounds after them. The logic lives in its
 // TableSession; the window turns events into its calls and paints.
@@ -86,21 +74,22 @@ public:
 
     Tracker& tracker() { return session_.tracker(); }
     TableSession& session() { return session_; }
+    // Where every command runs and every change of the session is told.
+    SessionNotifier& notifier() { return notifier_; }
     QLineEdit* FieldEdit(Field field) const { return fields_.Edit(field); }
     const QIcon& appIcon() const { return appIcon_; }
     // In pixels, from (0, 0); valid once the window is made.
     DialogRect layoutRect() const { return layoutRect_; }
+    // The table's own size once the window is made: whatever holds the window
+    // sizes itself around it.
     QSize sizeHint() const override;
 
-    // The frame's size that fits the window, sent to the frame as its sizing
-    // message; placedRect is where the frame then puts the window.
-    void FitFrameToTable();
-    DialogRect placedRect() const { return placedRect_; }
     // The frame's close, before the window goes: no repaint or tone after it.
     void ReleaseTableResources();
 
-    // The settings command, from the Enter key and the frame's menu: the
-    // dialog runs modally, then the model is applied or thrown away.
+    // The settings command, from the Enter key and the frame's menu through
+    // the notifier: the dialog runs modally, then the model is applied or
+    // thrown away.
     void OpenSettings();
     // Tests run the dialog without a modal loop: the runner gets it made and
     // answers whether it ended with "Сохранить".
@@ -120,8 +109,6 @@ public:
     SignalThread& signalThread() { return *signal_; }
 
 signals:
-    // A click entered a spin; the tracker holds its result.
-    void spinEntered();
     // A limit was reached: the text for the frame's message pane.
     void stopReached(const QString& text);
 
@@ -140,15 +127,15 @@ private:
     Services services_;
     FieldEdits fields_;
     QuestionBox question_;
-    CSessionLog sessionLog_;
-    TableSession session_;
+    ReadySession ready_;
+    TableSession& session_;
+    SessionNotifier notifier_;
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;
     QImage workImage_;
     QImage backgroundImage_;
     DialogRect layoutRect_{};
-    DialogRect placedRect_{};
     bool layoutRectGiven_ = false;
     bool made_ = false;
     std::vector<QWidget*> controls_;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "session_ids.h"
+
+namespace vellantorium {
+
+// Everything the player can ask of the program, however it is asked: a menu
+// item, a key, or a line of a replay script.
+enum class Command {
+    Exit,
+    StatusBar,
+    Look,  // one of the visual styles, by its menu id
+    Settings,
+    TopMost,
+    RepeatLast,
+    Version1,
+    Version2,
+    Reset,
+    Undo,
+    ShowBets,
+    AsyncReset,
+    Monitor,
+    Language,
+    Statistics,
+    Limits,
+};
+
+// How a command's menu item shows its state.
+enum class CommandMark {
+    None,
+    Check,  // a mark of its own
+    OneOf,  // one mark among the items of its group
+};
+
+// Who runs a command: the table's logic (the same for the window and the
+// replay tool), or the window alone.
+enum class CommandOwner { Session, Window };
+
+struct CommandEntry {
+    Command command;
+    int firstMenuId;
+    int lastMenuId;  // the styles share one command over a range of ids
+    CommandMark mark;
+    int group;        // the group of a OneOf mark
+    int functionKey;  // F1 to F12 in the table window, 0 for none
+    CommandOwner owner;
+};
+
+// The one map between commands, menu ids and keys. A new window needs one
+// entry here, its texts and its handler.
+inline constexpr std::array kCommands{
+    CommandEntry{Command::Exit, kExitCommand, kExitCommand, CommandMark::None, 0, 0, CommandOwner::Window},
+    CommandEntry{Command::StatusBar, kStatusBarCommand, kStatusBarCommand, CommandMark::Check, 0, 0,
+                 CommandOwner::Window},
+    CommandEntry{Command::Look, kFirstLookCommand, kLastLookCommand, CommandMark::OneOf, 1, 0, CommandOwner::Window},
+    CommandEntry{Command::Settings, kSettingsCommand, kSettingsCommand, CommandMark::None, 0, 0, CommandOwner::Window},
+    CommandEntry{Command::TopMost, kTopMostCommand, kTopMostCommand, CommandMark::Check, 0, 0, CommandOwner::Window},
+    CommandEntry{Command::RepeatLast, kRepeatLastCommand, kRepeatLastCommand, CommandMark::Check, 0, 0,
+                 CommandOwner::Session},
+    CommandEntry{Command::Version1, kVersion1Command, kVersion1Command, CommandMark::OneOf, 2, 0,
+                 CommandOwner::Session},
+    CommandEntry{Command::Version2, kVersion2Command, kVersion2Command, CommandMark::OneOf, 2, 0,
+                 CommandOwner::Session},
+    CommandEntry{Command::Reset, kResetCommand, kResetCommand, CommandMark::None, 0, 0, CommandOwner::Session},
+    CommandEntry{Command::Undo, kUndoCommand, kUndoCommand, CommandMark::None, 0, 0, CommandOwner::Session},
+    CommandEntry{Command::ShowBets, kShowBetsCommand, kShowBetsCommand, CommandMark::None, 0, 0, CommandOwner::Session},
+    CommandEntry{Command::AsyncReset, kAsyncResetCommand, kAsyncResetCommand, CommandMark::Check, 0, 0,
+                 CommandOwner::Session},
+    CommandEntry{Command::Monitor, kMonitorCommand, kMonitorCommand, CommandMark::Check, 0, 0, CommandOwner::Session},
+    CommandEntry{Command::Language, kLanguageCommand, kLanguageCommand, CommandMark::None, 0, 0, CommandOwner::Window},
+    CommandEntry{Command::Statistics, kStatisticsCommand, kStatisticsCommand, CommandMark::None, 0, 3,
+                 CommandOwner::Window},
+    CommandEntry{Command::Limits, kLimitsCommand, kLimitsCommand, CommandMark::None, 0, 0, CommandOwner::Window},
+};
+
+// The entry of a menu id; null for an id that no command has.
+const CommandEntry* CommandOfMenuId(int menuId);
+// The entry of a command (every command has one).
+const CommandEntry& EntryOf(Command command);
+// The command of function key n (F1 is 1); none when the key has no command.
+std::optional<Command> CommandOfFunctionKey(int n);
+
+}  // namespace vellantorium

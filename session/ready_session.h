@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "clock.h"
+#include "config_file_port.h"
+#include "field_port.h"
+#include "log_file_port.h"
+#include "ports.h"
+#include "question_port.h"
+#include "session_log.h"
+#include "table_session.h"
+#include "text_source.h"
+
+namespace vellantorium {
+
+// What a session is made over; all of it outlives the session.
+struct SessionServices {
+    FieldPort& fields;
+    QuestionPort& question;
+    ConfigFilePort& configFiles;
+    LogFilePort& logFile;
+    const TextSource& texts;  // the log's texts, of the active language
+    Clock& clock;
+    TonePort* tone = nullptr;  // null: the signals stay silent
+    bool logSpins = true;      // false: the log file is never touched
+    // Milliseconds for the minutes of play; empty: no time passes.
+    std::function<std::int64_t()> milliseconds;
+};
+
+// The one way to make a table session ready to play, for the window and the
+// replay tool alike: the tracker wired to its log and tones, the settings
+// model and the stop rules with their clock.
+class ReadySession {
+public:
+    // A null tracker gets the defaults.
+    ReadySession(std::unique_ptr<Tracker> tracker, const SessionServices& services);
+    ReadySession(const ReadySession&) = delete;
+    ReadySession& operator=(const ReadySession&) = delete;
+
+    TableSession& session() { return session_; }
+    const TableSession& session() const { return session_; }
+    CSessionLog& log() { return log_; }
+
+    // As the window starts: the settings captured, loaded and applied, the
+    // limits read from their file, the fields showing the tracker.
+    void Start();
+    // As the window ends: the log's session ends.
+    void End() { log_.EndSession(); }
+
+private:
+    CSessionLog log_;
+    TableSession session_;
+    ConfigFilePort& configFiles_;
+};
+
+}  // namespace vellantorium

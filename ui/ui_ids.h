@@ -1,0 +1,143 @@
+#pragma once
+
+// Every text, menu, template and control id that the windows use, in one
+// place; the table's logic keeps its own (menu commands included) in
+// session/session_ids.h.
+
+#include "session_ids.h"
+
+namespace vellantorium {
+
+// The frame.
+inline constexpr int kMenuId = 128;
+inline constexpr int kReadyTextId = 57345;
+inline constexpr int kSpinCountTextId = 154;
+inline constexpr int kShowBetsTextId = 155;
+inline constexpr int kHideBetsTextId = 156;
+inline constexpr int kCapsTextId = 59137;
+inline constexpr int kNumTextId = 59138;
+inline constexpr int kScrollTextId = 59139;
+
+// The table window: texts of the string table.
+inline constexpr int kTitleTextId = 128;
+inline constexpr int kAppTitleTextId = 57344;  // the title of message boxes
+// A settings file that could not be written, and why.
+inline constexpr int kSaveFailedTextId = 61720;
+inline constexpr int kSaveAccessDeniedTextId = 61721;
+inline constexpr int kSaveNotAFileTextId = 61722;
+inline constexpr int kSaveDiskFullTextId = 61723;
+inline constexpr int kSaveReadOnlyDiskTextId = 61724;
+inline constexpr int kSaveNoFolderTextId = 61725;
+inline constexpr int kSaveSystemErrorTextId = 61726;
+
+// Resources of the table window.
+inline constexpr int kTableBitmapId = 2029;
+inline constexpr int kAppIconId = 128;
+inline constexpr int kTableTemplateId = 102;
+
+// "Лимит достигнут" with the rule's name (408 to 412), and a limits file that
+// could not be written.
+inline constexpr int kReachedTextId = 407;
+inline constexpr int kFirstRuleTextId = 408;
+inline constexpr int kNotSavedTextId = 418;
+
+// The counter pop-up: template 311 and its list.
+inline constexpr int kContextTemplateId = 311;
+inline constexpr int kCounterListId = 1002;
+
+// The limits dialog.
+inline constexpr int kLimitsTitleTextId = 400;
+inline constexpr int kFirstLimitLabelTextId = 401;
+inline constexpr int kLimitsHintTextId = 406;
+inline constexpr int kRiskHeadTextId = 413;
+inline constexpr int kStopLossFirstTextId = 414;
+inline constexpr int kBelowZeroTextId = 415;
+inline constexpr int kLimitsExpectedLossTextId = 416;
+inline constexpr int kShapeTextId = 417;
+inline constexpr int kRiskWorkingTextId = 419;
+
+// The settings dialog.
+inline constexpr int kSettingsTemplateId = 3000;
+
+// Texts of the settings dialog.
+inline constexpr int kGroupNameTextId = 127;     // "Группа %d"
+inline constexpr int kAddingModeTextId = 129;    // "Добавление чисел в группу"
+inline constexpr int kRemovingModeTextId = 130;  // "Удаление чисел из группы"
+
+// Controls of template 3000.
+enum SettingsControl : int {
+    kSaveButton = 1,
+    kCancelButton = 2,
+    kCategoryList = 3002,
+    kEnabledCheck = 3003,
+    kRandomThresholdCheck = 3004,
+    kTakeOffAllCheck = 3005,
+    kResetOnZeroCheck = 3006,
+    kSoundSignalCheck = 3007,
+    kUseGroupProgressionCheck = 3008,
+    kUseGroupThresholdCheck = 3009,
+    kThreshold1Edit = 3010,
+    kThreshold2Edit = 3011,
+    kMaxBetsEdit = 3012,
+    kGroupThresholdEdit = 3013,
+    kProgressionEdit = 3014,
+    kGroupProgressionEdit = 3015,
+    kGroupListControl = 3016,
+    kGroupProgressionLabel = 3017,
+    kModeLabel = 3018,
+    kAddGroupButton = 3021,
+    kRemoveGroupButton = 3022,
+    kAddModeButton = 3023,
+    kRemoveModeButton = 3024,
+    kFirstNumberButton = 3025,  // "1"; "36" is 3060
+    kZeroButton = 3061,
+};
+
+// The button of a number, 0 to 36.
+constexpr int NumberButtonId(int number) {
+    return number == 0 ? kZeroButton : kFirstNumberButton + number - 1;
+}
+
+// The statistics window.
+// Texts of the statistics window in the string table.
+inline constexpr int kStatsTitleTextId = 600;
+inline constexpr int kNumbersTabTextId = 601;
+inline constexpr int kSleepersTabTextId = 602;
+inline constexpr int kScoreTabTextId = 603;
+inline constexpr int kUseLogTextId = 604;
+inline constexpr int kSavePngTextId = 605;
+inline constexpr int kSaveCsvTextId = 606;
+inline constexpr int kHitsTextId = 607;
+inline constexpr int kExpectedTextId = 608;
+inline constexpr int kBandTextId = 609;
+inline constexpr int kChiSquareTextId = 610;
+inline constexpr int kFairTextId = 611;
+inline constexpr int kUnusualTextId = 612;
+inline constexpr int kHottestTextId = 613;
+inline constexpr int kColdestTextId = 614;
+inline constexpr int kDetectableTextId = 615;
+inline constexpr int kNoSpinsTextId = 616;
+inline constexpr int kBetTextId = 617;
+inline constexpr int kNowTextId = 618;
+inline constexpr int kLongestTextId = 619;
+inline constexpr int kChanceNowTextId = 620;
+inline constexpr int kChanceAnyTextId = 621;
+inline constexpr int kIndependentTextId = 622;
+inline constexpr int kAbsencesOfTextId = 623;
+inline constexpr int kObservedTextId = 624;
+inline constexpr int kGeometricTextId = 625;
+inline constexpr int kNoBetsTextId = 626;
+inline constexpr int kExpectedScoreTextId = 628;
+inline constexpr int kTwoSdTextId = 629;
+inline constexpr int kDrawdownTextId = 630;
+inline constexpr int kExpectedLossTextId = 631;
+inline constexpr int kDrawdownLineTextId = 632;
+inline constexpr int kWithinLuckTextId = 633;
+inline constexpr int kBeyondLuckTextId = 634;
+inline constexpr int kSpinTextId = 635;
+inline constexpr int kCannotSaveTextId = 637;
+inline constexpr int kCannotReadLogTextId = 638;
+inline constexpr int kNumberTextId = 639;
+inline constexpr int kAbsenceLengthTextId = 640;
+
+}  // namespace vellantorium
