@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backtest_job.h"
 #include "builtin_strings.h"
 #include "config_file.h"
 #include "configuration.h"
@@ -47,13 +48,6 @@ std::filesystem::path Utf8Path(const std::string& name) {
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// The window's generator draws from one of 256 clock seeds; a run with a seed
-// takes one of those same seeds, so it could have happened in the program.
-std::unique_ptr<Tracker> MakeTracker(std::optional<std::uint64_t> seed) {
-    if (!seed) return std::make_unique<Tracker>();
-    return std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(*seed & 0xffu)));
-}
 
 // The same file: by identity when both exist (links and other names of it
 // included), else by where the path leads.
@@ -152,7 +146,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     ConfigFileDirectory configFiles(options.directory);
     FixedAnswer question(options.preferOld);
     TextFields fields(out, BuiltinStrings().Text(kNotANumberText));
-    TableSession session(MakeTracker(seed), fields, configFiles, question);
+    TableSession session(MakeReplayTracker(seed), fields, configFiles, question);
     LogFile logFile(Utf8Path(options.directory));
     SystemClock clock;
     CSessionLog log(logFile, BuiltinStrings(), clock);

@@ -21,6 +21,8 @@ inline constexpr int kLanguageCommand = 32786;
 // The statistics window, the last item of "Вид".
 inline constexpr int kStatisticsCommand = 32787;
 inline constexpr int kLimitsCommand = 32800;
+// The backtest window, after the statistics in "Вид".
+inline constexpr int kBacktestCommand = 32801;
 
 // Texts of the frame.
 inline constexpr int kMenuId = 128;

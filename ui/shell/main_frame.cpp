@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "backtest_window.h"
 #include "frame_commands.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
@@ -80,6 +81,7 @@ void CMainFrame::CreateTableWindow() {
     table_->OnInitDialog();
     if (centralWidget() != table_) setCentralWidget(table_);
     if (statsWindow_ != nullptr) statsWindow_->Retranslate();
+    if (backtestWindow_ != nullptr) backtestWindow_->Retranslate();
     SyncStatistics(SessionStats::Command::Other);
 }
 
@@ -101,6 +103,16 @@ void CMainFrame::ShowStatistics() {
     }
     statsWindow_->show();
     statsWindow_->raise();
+}
+
+void CMainFrame::ShowBacktest() {
+    if (backtestWindow_ == nullptr) {
+        std::filesystem::path logPath = "log.txt";
+        if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
+        backtestWindow_ = new BacktestWindow(context_.services.resources, context_.services.configFiles, logPath, this);
+    }
+    backtestWindow_->show();
+    backtestWindow_->raise();
 }
 
 void CMainFrame::SyncStatistics(SessionStats::Command command) {
@@ -208,6 +220,8 @@ void CMainFrame::OnCommand(int id) {
         table_->RepaintTable();
     } else if (id == kStatisticsCommand) {
         ShowStatistics();
+    } else if (id == kBacktestCommand) {
+        ShowBacktest();
     }
     FinishCommand();
 }
@@ -289,6 +303,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3 &&
                watched->isWidgetType() && (watched == table_ || table_->isAncestorOf(static_cast<QWidget*>(watched)))) {
         ShowStatistics();  // F3 in the table window, its fields included
+        return true;
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
+               watched->isWidgetType() && (watched == table_ || table_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+        ShowBacktest();  // F4, as F3
         return true;
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
         statusBar_->Refresh(table_->tracker().spinCount);
