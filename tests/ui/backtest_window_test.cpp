@@ -23,6 +23,7 @@
 #include "configuration.h"
 #include "frame_commands.h"
 #include "replay_run.h"
+#include "score_thinner.h"
 #include "ui_test_support.h"
 #include "vellantorium_app.h"
 
@@ -251,6 +252,52 @@ private slots:
         const int count = window.curve(0)->count();
         QVERIFY2(count <= 2 * 700 + 2 && count > 100, qPrintable(QString::number(count)));
         QCOMPARE(window.curve(0)->at(count - 1).x(), 100000.0);
+    }
+
+    // The thinned curve keeps its ends and its lowest and highest points, in
+    // the order of the spins, and never more than two points a column.
+    void thinnedCurveKeepsEndsAndExtremes_data() {
+        QTest::addColumn<int>("spins");
+        QTest::addColumn<int>("columns");
+        for (const int spins : {0, 1, 2, 5000, 1'000'000}) {
+            for (const int columns : {1, 7, 640}) {
+                QTest::addRow("%d spins, %d columns", spins, columns) << spins << columns;
+            }
+        }
+    }
+    void thinnedCurveKeepsEndsAndExtremes() {
+        QFETCH(int, spins);
+        QFETCH(int, columns);
+        ScoreThinner thinner;
+        // A walk with one deep trough and one high peak somewhere inside.
+        float score = 0.0f;
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        thinner.Add(0, score);
+        for (int spin = 1; spin <= spins; ++spin) {
+            score += (static_cast<std::int64_t>(spin) * 7919 % 13) < 6 ? 1.0f : -1.0f;
+            if (spin == spins / 3) score -= 500.0f;
+            if (spin == 2 * spins / 3) score += 1000.0f;
+            lowest = std::min(lowest, score);
+            highest = std::max(highest, score);
+            thinner.Add(spin, score);
+        }
+        const std::vector<CurvePoint> points = thinner.Points(static_cast<std::size_t>(columns));
+        QVERIFY(!points.empty());
+        QVERIFY2(points.size() <= static_cast<std::size_t>(2 * columns + 2),
+                 qPrintable(QString::number(points.size())));
+        QCOMPARE(points.front().spin, 0.0);
+        QCOMPARE(points.back().spin, static_cast<double>(spins));
+        QCOMPARE(points.back().score, static_cast<double>(score));
+        double low = points.front().score;
+        double high = points.front().score;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            QVERIFY(points[i].spin > points[i - 1].spin);
+            low = std::min(low, points[i].score);
+            high = std::max(high, points[i].score);
+        }
+        QCOMPARE(low, static_cast<double>(lowest));
+        QCOMPARE(high, static_cast<double>(highest));
     }
 
     // "Сравнить": the same spins under a second settings file, both curves and

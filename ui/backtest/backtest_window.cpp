@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -445,6 +446,7 @@ void BacktestWindow::ShowResults() {
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
     spinAxis_->setRange(0.0, lastSpin);
     scoreAxis_->setRange(lowest - margin, highest + margin);
+    scoreAxis_->applyNiceNumbers();
 }
 
 void BacktestWindow::UpdateEnabled() {
@@ -460,6 +462,20 @@ void BacktestWindow::closeEvent(QCloseEvent* event) {
     // A hidden window has nothing to show a run to.
     Cancel();
     QWidget::closeEvent(event);
+}
+
+void BacktestWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // At first beside the table on its right, clear of it, kept on the screen.
+    if (placed_ || parentWidget() == nullptr) return;
+    placed_ = true;
+    QPoint place = parentWidget()->window()->frameGeometry().topRight() + QPoint(8, 0);
+    if (const QScreen* shown = parentWidget()->screen()) {
+        const QRect room = shown->availableGeometry();
+        place.setX(std::max(room.left(), std::min(place.x(), room.right() - frameGeometry().width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() - frameGeometry().height())));
+    }
+    move(place);
 }
 
 void BacktestWindow::resizeEvent(QResizeEvent* event) {

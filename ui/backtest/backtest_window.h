@@ -90,6 +90,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -120,6 +121,7 @@ private:
     std::function<void(const QString&)> showMessage_;
 
     BacktestWorker worker_;
+    bool placed_ = false;
     bool waiting_ = false;    // a run's results are still to come
     bool exporting_ = false;  // the run writes CSV files, the shown results stay
     std::optional<Choice> running_;
