@@ -4,7 +4,9 @@
 # the same seed, no log. Each is run three times; the best wall time of each
 # is compared. The window's own run time (from "Запустить" to the curve drawn)
 # and how often its progress bar was repainted during the run are printed too.
-# The two summaries must be the same, or the bench fails.
+# The two summaries must be the same, or the bench fails. Other work on the
+# machine shows in the wall time; the cpu time is the process's own (the
+# window's includes its user-interface thread).
 #
 #   bench/backtest_bench.sh [BUILD] [SPINS]
 #
@@ -31,16 +33,17 @@ best() {
     shift
     local bestWall=
     for _ in 1 2 3; do
-        /usr/bin/time -f '%e %M' -o "$work/time" "$@" > "$work/$name.out" 2> "$work/$name.err"
-        read -r seconds kilobytes < "$work/time"
+        /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" > "$work/$name.out" 2> "$work/$name.err"
+        read -r seconds user system kilobytes < "$work/time"
         if [[ -z "$bestWall" ]] || (($(echo "$seconds < $bestWall" | bc -l))); then
             bestWall=$seconds
+            bestCpu=$(echo "$user + $system" | bc -l)
             bestMemory=$kilobytes
             cp "$work/$name.err" "$work/$name.best.err"
         fi
     done
-    printf '%-8s %6.2f s wall (best of 3)  %6.1f MB peak resident\n' "$name" "$bestWall" \
-        "$(echo "$bestMemory / 1024" | bc -l)" >&2
+    printf '%-8s %6.2f s wall (best of 3)  %6.2f s cpu  %6.1f MB peak resident\n' "$name" "$bestWall" \
+        "$bestCpu" "$(echo "$bestMemory / 1024" | bc -l)" >&2
     echo "$bestWall"
 }
 

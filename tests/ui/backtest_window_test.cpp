@@ -404,14 +404,17 @@ private slots:
         QVERIFY(window.Run());
         QVERIFY(Finish(window));
 
-        const QString csv = Dir(QStringLiteral("rows.csv"));
-        QVERIFY(window.SaveCsv({csv}));
-        QVERIFY(Finish(window));
         ReplayOptions options;
         options.directory = harness_->directory.path().toStdString();
         options.spinsFile = Dir(QStringLiteral("spins.txt")).toStdString();
         options.csvFile = Dir(QStringLiteral("tool.csv")).toStdString();
         QCOMPARE(RunTool(options).status, kReplayOk);
+        // Spins added to the file since are not the run's shown.
+        std::ofstream(Dir(QStringLiteral("spins.txt")).toStdString(), std::ios::app) << "5\n6\n";
+
+        const QString csv = Dir(QStringLiteral("rows.csv"));
+        QVERIFY(window.SaveCsv({csv}));
+        QVERIFY(Finish(window));
         const std::string rows = ReadFile(csv);
         QCOMPARE(rows, ReadFile(Dir(QStringLiteral("tool.csv"))));
         QVERIFY(rows.rfind("spin,number,score,stake\n", 0) == 0);

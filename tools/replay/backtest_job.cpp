@@ -1,5 +1,6 @@
 #include "backtest_job.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -77,7 +78,8 @@ BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* obse
         }
         std::error_code ec;
         const std::uint64_t size = std::filesystem::file_size(Utf8Path(*spins.file), ec);
-        const std::uint64_t limit = ec ? UINT64_MAX : size;
+        const std::uint64_t limit = ec ? spins.fileBytes : std::min(size, spins.fileBytes);
+        result.fileBytes = limit;
         SpinsReader reader(in, limit);
         ok = replay.RunSpins(reader, *spins.file, limit == UINT64_MAX ? 0 : limit);
     } else {

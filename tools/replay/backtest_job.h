@@ -27,6 +27,9 @@ std::unique_ptr<Tracker> MakeReplayTracker(std::optional<std::uint64_t> seed);
 struct BacktestSpins {
     std::optional<std::string> file;  // UTF-8
     std::uint64_t randomCount = 0;
+    // The file is read no further: a run again (for its CSV rows) takes the
+    // spins the first run took, though the log has grown since.
+    std::uint64_t fileBytes = UINT64_MAX;
 };
 
 struct BacktestResult {
@@ -38,6 +41,7 @@ struct BacktestResult {
     WheelSummary wheel;
     std::uint64_t seed = 0;
     float startScore = 0.0f;
+    std::uint64_t fileBytes = UINT64_MAX;  // how much of the file the run read at most
 
     // What "--summary" prints of the same run.
     std::string Summary() const;

@@ -404,6 +404,7 @@ void BacktestWindow::Finished(std::vector<BacktestTaskResult> results) {
     } else {
         shown_ = running_;
         shownResults_ = std::move(results);
+        shown_->spins.fileBytes = shownResults_.front().result.fileBytes;
         shownSummaries_.clear();
         for (const BacktestTaskResult& task : shownResults_) shownSummaries_.push_back(task.result.Summary());
         shownNotes_ = (runningNotes_ + QStringList{Text(kDoneTextId).arg(shownResults_.front().result.figures.spins)})
