@@ -18,7 +18,7 @@ inline constexpr int kShowBetsCommand = 32782;
 inline constexpr int kAsyncResetCommand = 32783;
 inline constexpr int kMonitorCommand = 32785;
 inline constexpr int kLanguageCommand = 32786;
-// The statistics window, the last item of "Вид".
+// The statistics window, an item of "Вид".
 inline constexpr int kStatisticsCommand = 32787;
 inline constexpr int kLimitsCommand = 32800;
 // The backtest window, after the statistics in "Вид".
