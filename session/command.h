@@ -26,6 +26,7 @@ enum class Command {
     Language,
     Statistics,
     Limits,
+    Backtest,
 };
 
 // How a command's menu item shows its state.
@@ -74,6 +75,7 @@ inline constexpr std::array kCommands{
     CommandEntry{Command::Statistics, kStatisticsCommand, kStatisticsCommand, CommandMark::None, 0, 3,
                  CommandOwner::Window},
     CommandEntry{Command::Limits, kLimitsCommand, kLimitsCommand, CommandMark::None, 0, 0, CommandOwner::Window},
+    CommandEntry{Command::Backtest, kBacktestCommand, kBacktestCommand, CommandMark::None, 0, 4, CommandOwner::Window},
 };
 
 // The entry of a menu id; null for an id that no command has.

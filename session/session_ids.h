@@ -22,10 +22,12 @@ inline constexpr int kShowBetsCommand = 32782;
 inline constexpr int kAsyncResetCommand = 32783;
 inline constexpr int kMonitorCommand = 32785;
 inline constexpr int kLanguageCommand = 32786;
-// Beyond the menu of the first versions: the statistics window, the last item
-// of "Вид", and the limits.
+// Beyond the menu of the first versions: the statistics window in "Вид", and
+// the limits.
 inline constexpr int kStatisticsCommand = 32787;
 inline constexpr int kLimitsCommand = 32800;
+// The backtest window, after the statistics in "Вид".
+inline constexpr int kBacktestCommand = 32801;
 
 // A field without a leading number.
 inline constexpr int kNotANumberTextId = 61713;

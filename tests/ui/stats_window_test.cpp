@@ -73,21 +73,22 @@ private slots:
         harness_.reset();
     }
 
-    void lastItemOfViewOpensItNonModal_data() {
+    void itemOfViewOpensItNonModal_data() {
         QTest::addColumn<bool>("english");
         QTest::newRow("ru") << false;
         QTest::newRow("en") << true;
     }
-    void lastItemOfViewOpensItNonModal() {
+    void itemOfViewOpensItNonModal() {
         QFETCH(bool, english);
         CMainFrame& frame = Start();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
         QVERIFY(view != nullptr);
-        QAction* last = view->actions().back();
+        // "Строка состояния", the looks, this, then the backtest window's.
+        QCOMPARE(view->actions().size(), 4);
+        QAction* last = view->actions().at(2);
         QCOMPARE(last->data().toInt(), kStatisticsCommand);
         QCOMPARE(last->text(), english ? QStringLiteral("Statistics") : QStringLiteral("Статистика"));
-        QCOMPARE(view->actions().size(), 3);      // "Строка состояния", the looks, then this
         QVERIFY(frame.statsWindow() == nullptr);  // closed until asked for
 
         last->trigger();

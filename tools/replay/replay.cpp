@@ -35,22 +35,31 @@ void Replay::ShowProgress(ProgressBar* progress) {
     progress_ = progress;
 }
 
+void Replay::Observe(ReplayObserver* observer) {
+    observer_ = observer;
+    watching_ = watching_ || observer != nullptr;
+}
+
 void Replay::PlaySpin(int number) {
     // A left click on the number's cell; a chip field that is not a number drops it.
-    if (stopped_ || !session_.ClickNumber(number)) return;
+    if (Halted() || !session_.ClickNumber(number)) return;
     ++spins_;
     if (watching_) {
         const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
         wheel_.Add(number, stake, session_.tracker().chipValue);
         if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
+        if (observer_ != nullptr) observer_->Spin(spins_, number, session_.tracker().score, stake);
     }
     // The player stops at the spin that reached the limit.
     if (const StopRule rule = session_.NewStop(); rule != StopRule::None) {
         stopped_ = true;
         summary_->Stopped(rule, spins_);
     }
-    if (progress_ != nullptr && spins_ % kProgressEvery == 0) {
-        progress_->Update(static_cast<std::uint64_t>(spins_), fraction_);
+    if (spins_ % kProgressEvery == 0) {
+        if (progress_ != nullptr) progress_->Update(static_cast<std::uint64_t>(spins_), fraction_);
+        if (observer_ != nullptr && !observer_->Progress(static_cast<std::uint64_t>(spins_), fraction_)) {
+            cancelled_ = true;
+        }
     }
 }
 
@@ -74,7 +83,7 @@ bool Replay::ReadFailed(std::string_view source) {
 bool Replay::RunScript(std::istream& in, std::string_view source) {
     LineInput lines(in);
     fraction_ = -1.0;
-    while (!stopped_) {
+    while (!Halted()) {
         const LineInput::Status status = lines.Next();
         if (status == LineInput::Status::End) break;
         if (status == LineInput::Status::ReadError) return ReadFailed(source);
@@ -117,7 +126,7 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
 
 bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t fileSize) {
     int number = 0;
-    while (!stopped_ && spins.Next(number)) {
+    while (!Halted() && spins.Next(number)) {
         if (fileSize > 0) fraction_ = static_cast<double>(spins.BytesRead()) / static_cast<double>(fileSize);
         PlaySpin(number);
     }
@@ -130,7 +139,7 @@ bool Replay::RunSpins(SpinsReader& spins, std::string_view source, std::uint64_t
 }
 
 void Replay::RunRandom(std::uint64_t count, SpinGenerator& generator) {
-    for (std::uint64_t i = 0; i < count && !stopped_; ++i) {
+    for (std::uint64_t i = 0; i < count && !Halted(); ++i) {
         fraction_ = static_cast<double>(i) / static_cast<double>(count);
         PlaySpin(generator.Next());
     }

@@ -10,6 +10,7 @@
 #include "backtest_summary.h"
 #include "csv_writer.h"
 #include "progress_bar.h"
+#include "replay_observer.h"
 #include "spin_generator.h"
 #include "spins_reader.h"
 #include "table_session.h"
@@ -27,6 +28,8 @@ public:
     void KeepSummary();
     void WriteCsv(CsvWriter* csv);
     void ShowProgress(ProgressBar* progress);
+    // Keeps the figures too; the observer may end the run.
+    void Observe(ReplayObserver* observer);
 
     // False at a wrong line, reported on err as "line N: ..." with the source
     // named when it is a file; nothing after it runs.
@@ -39,6 +42,8 @@ public:
 
     // True once a limit has ended the run; nothing after that spin runs.
     bool Stopped() const { return stopped_; }
+    // True once the observer has ended the run.
+    bool Cancelled() const { return cancelled_; }
 
     const SummaryFigures& Figures() const { return summary_->Figures(); }
     const WheelSummary& Wheel() const { return wheel_; }
@@ -61,6 +66,10 @@ private:
     std::int64_t spins_ = 0;
     double fraction_ = -1.0;
     bool stopped_ = false;
+    ReplayObserver* observer_ = nullptr;
+    bool cancelled_ = false;
+
+    bool Halted() const { return stopped_ || cancelled_; }
 };
 
 }  // namespace vellantorium

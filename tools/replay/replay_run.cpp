@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backtest_job.h"
 #include "builtin_strings.h"
 #include "config_file.h"
 #include "configuration.h"
@@ -46,13 +47,6 @@ std::filesystem::path Utf8Path(const std::string& name) {
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// The window's generator draws from one of 256 clock seeds; a run with a seed
-// takes one of those same seeds, so it could have happened in the program.
-std::unique_ptr<Tracker> MakeTracker(std::optional<std::uint64_t> seed) {
-    if (!seed) return std::make_unique<Tracker>();
-    return std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(*seed & 0xffu)));
-}
 
 // The same file: by identity when both exist (links and other names of it
 // included), else by where the path leads.
@@ -154,7 +148,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     LogFile logFile(Utf8Path(options.directory));
     SystemClock clock;
     ReadySession ready(
-        MakeTracker(seed),
+        MakeReplayTracker(seed),
         SessionServices{fields, question, configFiles, logFile, BuiltinStrings(), clock, nullptr, !options.noLog, {}});
     TableSession& session = ready.session();
     // As the window starts; a replay has no time of play, the minutes are

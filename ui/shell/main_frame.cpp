@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "backtest_window.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
 #include "stats_window.h"
@@ -79,6 +80,7 @@ void CMainFrame::CreateTableWindow() {
     table_->OnInitDialog();
     if (centralWidget() != table_) setCentralWidget(table_);
     if (statsWindow_ != nullptr) statsWindow_->Retranslate();
+    if (backtestWindow_ != nullptr) backtestWindow_->Retranslate();
     SyncStatistics(SessionStats::Command::Other);
 }
 
@@ -100,6 +102,16 @@ void CMainFrame::ShowStatistics() {
     }
     statsWindow_->show();
     statsWindow_->raise();
+}
+
+void CMainFrame::ShowBacktest() {
+    if (backtestWindow_ == nullptr) {
+        std::filesystem::path logPath = "log.txt";
+        if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
+        backtestWindow_ = new BacktestWindow(context_.services.resources, context_.services.configFiles, logPath, this);
+    }
+    backtestWindow_->show();
+    backtestWindow_->raise();
 }
 
 void CMainFrame::SyncStatistics(SessionStats::Command command) {
@@ -191,6 +203,9 @@ void CMainFrame::OnWindowCommand(Command command, int menuId) {
             break;
         case Command::Statistics:
             ShowStatistics();
+            break;
+        case Command::Backtest:
+            ShowBacktest();
             break;
         default:
             break;  // the table window's dialogs

@@ -11,6 +11,7 @@
 
 namespace vellantorium {
 
+class BacktestWindow;
 class FrameStatusBar;
 class StatsWindow;
 class UserStore;
@@ -70,6 +71,9 @@ public:
     void ShowStatistics();
     StatsWindow* statsWindow() const { return statsWindow_; }
     const SessionStats& sessionStats() const { return *sessionStats_; }
+    // The backtest window, made when first opened (null before); F4.
+    void ShowBacktest();
+    BacktestWindow* backtestWindow() const { return backtestWindow_; }
     int useEnglish = 0;
 
 protected:
@@ -93,7 +97,8 @@ private:
     int statusBarVisible_ = 1;
     bool closed_ = false;
     std::unique_ptr<SessionStats> sessionStats_;
-    StatsWindow* statsWindow_ = nullptr;  // a child window of the frame
+    StatsWindow* statsWindow_ = nullptr;        // a child window of the frame
+    BacktestWindow* backtestWindow_ = nullptr;  // a child window of the frame
 };
 
 }  // namespace vellantorium

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The backtest window of the real program: a few spins make the log, F4 in
+# the table window opens the window, Space on "Запустить" runs the log, and
+# the curve is photographed. The log and the settings are left as they were.
+# With SHOTS=DIR the screenshots are kept there.
+# Usage: backtest_e2e.sh PROGRAM (under xvfb-run).
+source "$(dirname "$0")/e2e_common.sh"
+cd "$work"
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/MFC local application"
+printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+
+"$program" 2>stderr.txt &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
+[[ -n "$wid" ]] || fail "no window"
+xdotool windowfocus --sync "$wid"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+top=$((HEIGHT - 284))  # the menu bar above the table
+click() {
+    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
+    sleep 0.2
+}
+for cell in "100 10" "100 100" "20 20" "100 10" "100 100" "100 10" "20 20" "100 100"; do
+    # shellcheck disable=SC2086
+    click $cell
+done
+[[ -s log.txt ]] || fail "no log to run"
+before=$(md5sum log.txt)
+
+xdotool windowfocus --sync "$wid"
+xdotool key F4
+bt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Бэктест' | head -1)
+[[ -n "$bt" ]] || fail "F4 opened no backtest window"
+[[ "$bt" != "$wid" ]] || fail "the backtest took the table's window"
+shot() {
+    sleep 0.6
+    import -window "$bt" "$1"
+    [[ -z "${SHOTS:-}" ]] || cp "$1" "$SHOTS/"
+}
+shot backtest-before.png
+blue() {
+    local n
+    n=$(convert "$1" -fill black +opaque "#2e6fb5" -fill white -opaque "#2e6fb5" -format "%[fx:mean*w*h]" info:)
+    echo "${n%.*}"
+}
+# "Запустить" has the focus: Space runs the spins of log.txt.
+xdotool windowfocus --sync "$bt"
+xdotool key space
+sleep 2
+shot backtest-run.png
+compare -metric AE backtest-before.png backtest-run.png null: 2>diff.txt && fail "the run changed nothing in the window"
+# The curve of the score is drawn in its blue, across the chart.
+curve=$(blue backtest-run.png)
+((curve > 300)) || fail "no curve in the screenshot ($curve blue pixels)"
+
+# A run reads, and writes nothing of the folder.
+[[ "$(md5sum log.txt)" == "$before" ]] || fail "the run changed log.txt"
+[[ ! -e vellantoriumv2.cfg ]] || fail "the run wrote the settings"
+
+# The table still takes spins with the window open.
+xdotool windowfocus --sync "$wid"
+click 100 10
+[[ "$(md5sum log.txt)" != "$before" ]] || fail "the table took no spin"
+
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 120 alt Return  # "Exit"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+echo "ok"

@@ -1,0 +1,101 @@
+#include "backtest_job.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "builtin_strings.h"
+#include "limits_file.h"
+#include "random.h"
+#include "replay.h"
+#include "session_ids.h"
+#include "settings_file_port.h"
+#include "summary_report.h"
+
+namespace vellantorium {
+
+namespace {
+
+std::filesystem::path Utf8Path(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+}  // namespace
+
+std::unique_ptr<Tracker> MakeReplayTracker(std::optional<std::uint64_t> seed) {
+    if (!seed) return std::make_unique<Tracker>();
+    return std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(*seed & 0xffu)));
+}
+
+std::string BacktestResult::Summary() const {
+    return SummaryText(figures, seed, &wheel);
+}
+
+BacktestJob::BacktestJob(ConfigFilePort& settings, bool stopRules, std::uint64_t seed)
+    : fields_(out_, BuiltinStrings().Text(kNotANumberTextId)), seed_(seed) {
+    Load(settings, stopRules);
+}
+
+BacktestJob::BacktestJob(const std::string& settingsFile, bool stopRules, std::uint64_t seed)
+    : ownedSettings_(std::make_unique<SettingsFilePort>(settingsFile)),
+      fields_(out_, BuiltinStrings().Text(kNotANumberTextId)),
+      seed_(seed) {
+    Load(*ownedSettings_, stopRules);
+}
+
+void BacktestJob::Load(ConfigFilePort& settings, bool stopRules) {
+    session_ = std::make_unique<TableSession>(MakeReplayTracker(seed_), fields_, settings, question_);
+    session_->LoadSettings();
+    session_->WriteFields();
+    settingsStatus_ = session_->model().loadStatus;
+    if (stopRules) {
+        // A replay has no time of play: the minutes are the window's alone.
+        StopLimits limits = LoadLimits(settings);
+        limits.minutes.reset();
+        session_->stops().SetLimits(limits);
+    }
+}
+
+BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* observer, CsvWriter* csv) {
+    BacktestResult result;
+    result.seed = seed_;
+    result.startScore = session_->tracker().score;
+    std::ostringstream err;
+    Replay replay(*session_, fields_, out_, err);
+    replay.KeepSummary();
+    replay.WriteCsv(csv);
+    replay.Observe(observer);
+
+    bool ok = true;
+    if (spins.file) {
+        // The file as it is now, as the tool reads it.
+        std::ifstream in(Utf8Path(*spins.file), std::ios::binary);
+        if (!in) {
+            result.status = BacktestResult::Status::ReadError;
+            result.error = "cannot read " + *spins.file;
+            return result;
+        }
+        std::error_code ec;
+        const std::uint64_t size = std::filesystem::file_size(Utf8Path(*spins.file), ec);
+        const std::uint64_t limit = ec ? spins.fileBytes : std::min(size, spins.fileBytes);
+        result.fileBytes = limit;
+        SpinsReader reader(in, limit);
+        ok = replay.RunSpins(reader, *spins.file, limit == UINT64_MAX ? 0 : limit);
+    } else {
+        SpinGenerator generator(seed_);
+        replay.RunRandom(spins.randomCount, generator);
+    }
+    if (!ok) {
+        result.status =
+            replay.StoppedByReadError() ? BacktestResult::Status::ReadError : BacktestResult::Status::BadInput;
+        result.error = err.str();
+        while (!result.error.empty() && result.error.back() == '\n') result.error.pop_back();
+        return result;
+    }
+    if (replay.Cancelled()) result.status = BacktestResult::Status::Cancelled;
+    result.figures = replay.Figures();
+    result.wheel = replay.Wheel();
+    return result;
+}
+
+}  // namespace vellantorium

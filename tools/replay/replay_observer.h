@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vellantorium {
+
+// Follows a run from outside the tool, as the backtest window does: every
+// spin played, and now and then how far the run has got.
+class ReplayObserver {
+public:
+    virtual ~ReplayObserver() = default;
+    // After a spin that counted: its index in the run, the number, the score
+    // after it and the chips staked for the next spin (the CSV file's row).
+    virtual void Spin(std::int64_t spin, int number, float score, std::int64_t stakeChips) = 0;
+    // fraction: below 0 when not known. False ends the run after this spin.
+    virtual bool Progress(std::uint64_t spins, double fraction) = 0;
+};
+
+}  // namespace vellantorium

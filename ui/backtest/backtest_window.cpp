@@ -1,0 +1,488 @@
+#include "backtest_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "active_resources.h"
+#include "config_file_port.h"
+#include "ui_ids.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kPollMs = 50;
+constexpr int kMostRandomSpins = 100'000'000;
+constexpr int kDefaultRandomSpins = 10'000;
+
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FileName(const std::string& path) {
+    const std::u8string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+BacktestWindow::BacktestWindow(const ActiveResources& resources, ConfigFilePort& currentSettings,
+                               std::filesystem::path logPath, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      resources_(resources),
+      currentSettings_(currentSettings),
+      logPath_(std::move(logPath)) {
+    chooseFile_ = [this](bool save, const QString& title, const QString& filter) {
+        return save ? QFileDialog::getSaveFileName(this, title, QString(), filter)
+                    : QFileDialog::getOpenFileName(this, title, QString(), filter);
+    };
+    showMessage_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    Build();
+    Retranslate();
+    UpdateEnabled();
+}
+
+BacktestWindow::~BacktestWindow() {
+    // The worker may still post its results here: it is stopped while the
+    // window is whole.
+    worker_.Cancel();
+    worker_.Join();
+}
+
+QString BacktestWindow::Text(int id) const {
+    return resources_.QText(id);
+}
+
+void BacktestWindow::Build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* choices = new QHBoxLayout;
+    layout->addLayout(choices);
+
+    spinsGroup_ = new QGroupBox(this);
+    auto* spins = new QGridLayout(spinsGroup_);
+    fromLog_ = new QRadioButton(spinsGroup_);
+    fromFile_ = new QRadioButton(spinsGroup_);
+    fromRandom_ = new QRadioButton(spinsGroup_);
+    spinsFile_ = new QLineEdit(spinsGroup_);
+    browseSpins_ = new QPushButton(QStringLiteral("..."), spinsGroup_);
+    count_ = new QSpinBox(spinsGroup_);
+    count_->setRange(1, kMostRandomSpins);
+    count_->setValue(kDefaultRandomSpins);
+    count_->setGroupSeparatorShown(false);
+    seedLabel_ = new QLabel(spinsGroup_);
+    seed_ = new QSpinBox(spinsGroup_);
+    seed_->setRange(0, std::numeric_limits<int>::max());
+    seed_->setValue(1);
+    fromLog_->setChecked(true);
+    spins->addWidget(fromLog_, 0, 0, 1, 3);
+    spins->addWidget(fromFile_, 1, 0);
+    spins->addWidget(spinsFile_, 1, 1);
+    spins->addWidget(browseSpins_, 1, 2);
+    spins->addWidget(fromRandom_, 2, 0);
+    spins->addWidget(count_, 2, 1, 1, 2);
+    spins->addWidget(seedLabel_, 3, 0);
+    spins->addWidget(seed_, 3, 1, 1, 2);
+    choices->addWidget(spinsGroup_);
+    connect(browseSpins_, &QPushButton::clicked, this, [this] {
+        const QString file = chooseFile_(false, Text(kChooseSpinsTextId), QString());
+        if (!file.isEmpty()) SetSpinsSource(SpinsSource::File, file);
+    });
+
+    settingsGroup_ = new QGroupBox(this);
+    auto* settings = new QGridLayout(settingsGroup_);
+    currentFolder_ = new QRadioButton(settingsGroup_);
+    settingsFromFile_ = new QRadioButton(settingsGroup_);
+    settingsFile_ = new QLineEdit(settingsGroup_);
+    browseSettings_ = new QPushButton(QStringLiteral("..."), settingsGroup_);
+    stopRules_ = new QCheckBox(settingsGroup_);
+    currentFolder_->setChecked(true);
+    settings->addWidget(currentFolder_, 0, 0, 1, 3);
+    settings->addWidget(settingsFromFile_, 1, 0);
+    settings->addWidget(settingsFile_, 1, 1);
+    settings->addWidget(browseSettings_, 1, 2);
+    settings->addWidget(stopRules_, 2, 0, 1, 3);
+    settings->setRowStretch(3, 1);
+    choices->addWidget(settingsGroup_);
+    connect(browseSettings_, &QPushButton::clicked, this, [this] {
+        const QString file = chooseFile_(false, Text(kChooseSettingsTextId), QString());
+        if (!file.isEmpty()) SetSettingsFile(file);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    runButton_ = new QPushButton(this);
+    compareButton_ = new QPushButton(this);
+    cancelButton_ = new QPushButton(this);
+    csvButton_ = new QPushButton(this);
+    pngButton_ = new QPushButton(this);
+    for (QPushButton* button : {runButton_, compareButton_, cancelButton_}) buttons->addWidget(button);
+    buttons->addStretch(1);
+    for (QPushButton* button : {csvButton_, pngButton_}) buttons->addWidget(button);
+    layout->addLayout(buttons);
+    connect(runButton_, &QPushButton::clicked, this, [this] { Run(); });
+    connect(compareButton_, &QPushButton::clicked, this, [this] {
+        const QString file = chooseFile_(false, Text(kChooseCompareTextId), QString());
+        if (!file.isEmpty()) Compare(file);
+    });
+    connect(cancelButton_, &QPushButton::clicked, this, &BacktestWindow::Cancel);
+    connect(pngButton_, &QPushButton::clicked, this, [this] {
+        const QString file = chooseFile_(true, Text(kSavePngButtonTextId), QStringLiteral("PNG (*.png)"));
+        if (!file.isEmpty()) SavePng(file);
+    });
+    connect(csvButton_, &QPushButton::clicked, this, [this] {
+        QStringList files;
+        for (std::size_t i = 0; i < shownResults_.size(); ++i) {
+            const QString file = chooseFile_(true, curves_[i]->name(), QStringLiteral("CSV (*.csv)"));
+            if (file.isEmpty()) return;
+            files.append(file);
+        }
+        SaveCsv(files);
+    });
+
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, kProgressSteps);
+    progress_->setValue(0);
+    layout->addWidget(progress_);
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    layout->addWidget(note_);
+
+    chart_ = new QChart;
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    spinAxis_ = new QValueAxis(chart_);
+    spinAxis_->setLabelFormat(QStringLiteral("%d"));
+    scoreAxis_ = new QValueAxis(chart_);
+    chart_->addAxis(spinAxis_, Qt::AlignBottom);
+    chart_->addAxis(scoreAxis_, Qt::AlignLeft);
+    const std::array<QColor, 2> colors{QColor(0x2e, 0x6f, 0xb5), QColor(0xc0, 0x50, 0x20)};
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        curves_[i] = new QLineSeries(chart_);
+        QPen pen(colors[i]);
+        pen.setWidth(2);
+        curves_[i]->setPen(pen);
+        chart_->addSeries(curves_[i]);
+        curves_[i]->attachAxis(spinAxis_);
+        curves_[i]->attachAxis(scoreAxis_);
+        curves_[i]->setVisible(false);
+    }
+    view_ = new QChartView(chart_, this);
+    view_->setRenderHint(QPainter::Antialiasing, false);
+    view_->setMinimumSize(560, 280);
+    layout->addWidget(view_, 1);
+
+    auto* texts = new QHBoxLayout;
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QLabel*& summary : summaries_) {
+        summary = new QLabel(this);
+        summary->setFont(fixed);
+        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        texts->addWidget(summary, 1);
+    }
+    layout->addLayout(texts);
+
+    poll_ = new QTimer(this);
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &BacktestWindow::Poll);
+    // Space runs at once, as the window opens.
+    runButton_->setFocus();
+}
+
+void BacktestWindow::Retranslate() {
+    setWindowTitle(Text(kBacktestTitleTextId));
+    spinsGroup_->setTitle(Text(kSpinsGroupTextId));
+    fromLog_->setText(Text(kFromLogTextId));
+    fromFile_->setText(Text(kFromFileTextId));
+    fromRandom_->setText(Text(kRandomTextId));
+    seedLabel_->setText(Text(kSeedTextId));
+    settingsGroup_->setTitle(Text(kSettingsGroupTextId));
+    currentFolder_->setText(Text(kCurrentFolderTextId));
+    settingsFromFile_->setText(Text(kFromFileTextId));
+    stopRules_->setText(Text(kStopRulesTextId));
+    runButton_->setText(Text(kRunTextId));
+    compareButton_->setText(Text(kCompareTextId));
+    cancelButton_->setText(Text(kCancelTextId));
+    csvButton_->setText(Text(kSaveCsvButtonTextId));
+    pngButton_->setText(Text(kSavePngButtonTextId));
+    spinAxis_->setTitleText(Text(kSpinAxisTextId));
+    scoreAxis_->setTitleText(Text(kScoreAxisTextId));
+    if (shown_) {
+        curves_[0]->setName(CurveName(shown_->settingsFile));
+        if (shown_->secondSettings) curves_[1]->setName(CurveName(shown_->secondSettings));
+    }
+}
+
+void BacktestWindow::SetSpinsSource(SpinsSource source, const QString& file) {
+    fromLog_->setChecked(source == SpinsSource::Log);
+    fromFile_->setChecked(source == SpinsSource::File);
+    fromRandom_->setChecked(source == SpinsSource::Random);
+    if (!file.isEmpty()) spinsFile_->setText(file);
+}
+
+void BacktestWindow::SetRandom(int count, int seed) {
+    count_->setValue(count);
+    seed_->setValue(seed);
+    SetSpinsSource(SpinsSource::Random);
+}
+
+void BacktestWindow::SetSettingsFile(const QString& file) {
+    settingsFile_->setText(file);
+    settingsFromFile_->setChecked(!file.isEmpty());
+    currentFolder_->setChecked(file.isEmpty());
+}
+
+void BacktestWindow::SetStopRules(bool on) {
+    stopRules_->setChecked(on);
+}
+
+QString BacktestWindow::CurveName(const std::optional<std::string>& settingsFile) const {
+    return settingsFile ? FileName(*settingsFile) : Text(kCurrentSettingsTextId);
+}
+
+std::optional<BacktestWindow::Choice> BacktestWindow::CurrentChoice() const {
+    Choice choice;
+    choice.seed = static_cast<std::uint64_t>(seed_->value());
+    choice.stopRules = stopRules_->isChecked();
+    if (fromRandom_->isChecked()) {
+        choice.spins.randomCount = static_cast<std::uint64_t>(count_->value());
+    } else if (fromFile_->isChecked()) {
+        if (spinsFile_->text().isEmpty()) return std::nullopt;
+        choice.spins.file = Utf8(spinsFile_->text());
+    } else {
+        const std::u8string log = logPath_.u8string();
+        choice.spins.file = std::string(log.begin(), log.end());
+    }
+    if (settingsFromFile_->isChecked()) {
+        if (settingsFile_->text().isEmpty()) return std::nullopt;
+        choice.settingsFile = Utf8(settingsFile_->text());
+    }
+    return choice;
+}
+
+BacktestTask BacktestWindow::MakeTask(const Choice& choice, const std::optional<std::string>& settingsFile,
+                                      QStringList& notes, std::string csvFile) {
+    BacktestTask task;
+    task.csvFile = std::move(csvFile);
+    if (!settingsFile) {
+        task.job = std::make_unique<BacktestJob>(currentSettings_, choice.stopRules, choice.seed);
+        return task;
+    }
+    task.job = std::make_unique<BacktestJob>(*settingsFile, choice.stopRules, choice.seed);
+    // Read as the program reads it, and said so when it was not whole.
+    const LoadStatus status = task.job->SettingsStatus();
+    if (status == LoadStatus::NoFile) {
+        notes.append(Text(kSettingsMissingTextId).arg(FromUtf8(*settingsFile)));
+    } else if (status != LoadStatus::Complete) {
+        notes.append(Text(kSettingsDamagedTextId).arg(FromUtf8(*settingsFile)));
+    }
+    return task;
+}
+
+bool BacktestWindow::Start(const Choice& choice, const QStringList& csvFiles) {
+    if (Busy()) return false;
+    QStringList notes;
+    std::vector<BacktestTask> tasks;
+    tasks.push_back(
+        MakeTask(choice, choice.settingsFile, notes, csvFiles.isEmpty() ? std::string() : Utf8(csvFiles[0])));
+    if (choice.secondSettings) {
+        tasks.push_back(
+            MakeTask(choice, choice.secondSettings, notes, csvFiles.size() < 2 ? std::string() : Utf8(csvFiles[1])));
+    }
+    auto done = [this](std::vector<BacktestTaskResult> results) {
+        auto shared = std::make_shared<std::vector<BacktestTaskResult>>(std::move(results));
+        QMetaObject::invokeMethod(
+            this, [this, shared] { Finished(std::move(*shared)); }, Qt::QueuedConnection);
+    };
+    if (!worker_.Start(std::move(tasks), choice.spins, done)) return false;
+    waiting_ = true;
+    running_ = choice;
+    runningNotes_ = notes;
+    runningCsv_ = csvFiles;
+    progress_->setValue(0);
+    note_->setText((notes + QStringList{Text(kRunningTextId)}).join(QLatin1Char('\n')));
+    poll_->start();
+    UpdateEnabled();
+    return true;
+}
+
+bool BacktestWindow::Run() {
+    const auto choice = CurrentChoice();
+    if (!choice) return false;
+    exporting_ = false;
+    return Start(*choice, {});
+}
+
+bool BacktestWindow::Compare(const QString& secondSettings) {
+    auto choice = CurrentChoice();
+    if (!choice || secondSettings.isEmpty()) return false;
+    choice->secondSettings = Utf8(secondSettings);
+    exporting_ = false;
+    return Start(*choice, {});
+}
+
+void BacktestWindow::Cancel() {
+    worker_.Cancel();
+}
+
+bool BacktestWindow::SaveCsv(const QStringList& paths) {
+    if (!shown_ || paths.size() != static_cast<qsizetype>(shownResults_.size())) return false;
+    exporting_ = true;
+    if (Start(*shown_, paths)) return true;
+    exporting_ = false;
+    return false;
+}
+
+bool BacktestWindow::SavePng(const QString& path) {
+    const QPixmap picture = view_->grab();
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    if (!saved) showMessage_(Text(kCannotSaveFileTextId).arg(path));
+    return saved;
+}
+
+void BacktestWindow::Poll() {
+    progress_->setValue(static_cast<int>(std::lround(worker_.Fraction() * kProgressSteps)));
+}
+
+void BacktestWindow::Finished(std::vector<BacktestTaskResult> results) {
+    worker_.Join();
+    poll_->stop();
+    waiting_ = false;
+    const bool exported = exporting_;
+    exporting_ = false;
+    progress_->setValue(kProgressSteps);
+    const BacktestResult* failed = nullptr;
+    for (const BacktestTaskResult& task : results) {
+        if (task.result.status != BacktestResult::Status::Done) failed = &task.result;
+    }
+    if (failed != nullptr && failed->status == BacktestResult::Status::Cancelled) {
+        progress_->setValue(0);
+        note_->setText(Text(kCancelledTextId));
+    } else if (failed != nullptr) {
+        // The tool's own message, line number included; what is shown stays.
+        progress_->setValue(0);
+        note_->setText(shownNotes_);
+        const int id = failed->status == BacktestResult::Status::BadInput ? kNotSpinsTextId : kCannotReadSpinsTextId;
+        showMessage_(Text(id).arg(FromUtf8(failed->error)));
+    } else if (exported) {
+        note_->setText(shownNotes_);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i].csvFailed && i < static_cast<std::size_t>(runningCsv_.size())) {
+                showMessage_(Text(kCannotSaveFileTextId).arg(runningCsv_[static_cast<qsizetype>(i)]));
+            }
+        }
+    } else {
+        shown_ = running_;
+        shownResults_ = std::move(results);
+        shown_->spins.fileBytes = shownResults_.front().result.fileBytes;
+        shownSummaries_.clear();
+        for (const BacktestTaskResult& task : shownResults_) shownSummaries_.push_back(task.result.Summary());
+        shownNotes_ = (runningNotes_ + QStringList{Text(kDoneTextId).arg(shownResults_.front().result.figures.spins)})
+                          .join(QLatin1Char('\n'));
+        note_->setText(shownNotes_);
+        ShowResults();
+    }
+    UpdateEnabled();
+    emit finished();
+}
+
+void BacktestWindow::ShowResults() {
+    if (!shown_) return;
+    const int width = std::max(100, static_cast<int>(chart_->plotArea().width()));
+    double lowest = 0.0;
+    double highest = 0.0;
+    double lastSpin = 1.0;
+    bool first = true;
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        QLineSeries* curve = curves_[i];
+        if (i >= shownResults_.size()) {
+            curve->clear();
+            curve->setVisible(false);
+            summaries_[i]->clear();
+            continue;
+        }
+        QList<QPointF> points;
+        for (const CurvePoint& point : shownResults_[i].curve.Points(static_cast<std::size_t>(width))) {
+            points.append(QPointF(point.spin, point.score));
+            lowest = first ? point.score : std::min(lowest, point.score);
+            highest = first ? point.score : std::max(highest, point.score);
+            first = false;
+            lastSpin = std::max(lastSpin, point.spin);
+        }
+        curve->replace(points);
+        curve->setName(CurveName(i == 0 ? shown_->settingsFile : shown_->secondSettings));
+        curve->setVisible(true);
+        summaries_[i]->setText(FromUtf8(shownSummaries_[i]).trimmed());
+    }
+    const double margin = std::max(1.0, (highest - lowest) * 0.05);
+    spinAxis_->setRange(0.0, lastSpin);
+    scoreAxis_->setRange(lowest - margin, highest + margin);
+    scoreAxis_->applyNiceNumbers();
+}
+
+void BacktestWindow::UpdateEnabled() {
+    const bool busy = Busy();
+    runButton_->setEnabled(!busy);
+    compareButton_->setEnabled(!busy);
+    cancelButton_->setEnabled(busy);
+    csvButton_->setEnabled(!busy && shown_.has_value());
+    pngButton_->setEnabled(!busy && shown_.has_value());
+}
+
+void BacktestWindow::closeEvent(QCloseEvent* event) {
+    // A hidden window has nothing to show a run to.
+    Cancel();
+    QWidget::closeEvent(event);
+}
+
+void BacktestWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // At first beside the table on its right, clear of it, kept on the screen.
+    if (placed_ || parentWidget() == nullptr) return;
+    placed_ = true;
+    QPoint place = parentWidget()->window()->frameGeometry().topRight() + QPoint(8, 0);
+    if (const QScreen* shown = parentWidget()->screen()) {
+        const QRect room = shown->availableGeometry();
+        place.setX(std::max(room.left(), std::min(place.x(), room.right() - frameGeometry().width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() - frameGeometry().height())));
+    }
+    move(place);
+}
+
+void BacktestWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The curve is thinned to the chart's width.
+    ShowResults();
+}
+
+}  // namespace vellantorium
