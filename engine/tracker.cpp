@@ -1,6 +1,7 @@
 #include "tracker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "catalogue.h"
 #include "random.h"
@@ -68,14 +69,70 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(rando
             item.progression = EvenChanceProgression();
         }
     }
+    ReadItems();
 }
 
 std::span<BetItem> Tracker::MutableItems(int category) {
+    WriteItems();
     return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
 }
 
 std::span<const BetItem> Tracker::Items(int category) const {
+    WriteItems();
     return {items_.data() + ItemOffset(category), static_cast<std::size_t>(kCatalogue[category].itemCapacity)};
+}
+
+void Tracker::WriteItems() const {
+    if (!itemsStale_) return;
+    itemsStale_ = false;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        BetItem* item = items_.data() + ItemOffset(k);
+        const int hot = HotOffset(k);
+        for (int j = 0; j < kCatalogue[k].itemCapacity; ++j, ++item) {
+            item->absenceCount = hot_.absenceCount[hot + j];
+            item->step = hot_.step[hot + j];
+            item->lockedUntilHit = hot_.lockedUntilHit[hot + j];
+            item->threshold = threshold_[hot + j];
+        }
+    }
+}
+
+void Tracker::ReadItems() {
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const BetItem* item = items_.data() + ItemOffset(k);
+        const int hot = HotOffset(k);
+        for (int j = 0; j < kCatalogue[k].itemCapacity; ++j, ++item) {
+            hot_.absenceCount[hot + j] = item->absenceCount;
+            hot_.step[hot + j] = item->step;
+            hot_.lockedUntilHit[hot + j] = item->lockedUntilHit;
+            threshold_[hot + j] = item->threshold;
+            length_[hot + j] = item->progression.length;
+        }
+    }
+}
+
+void Tracker::MarkItemsEdited() {
+    WriteItems();
+    itemsEdited_ = true;
+}
+
+void Tracker::BeginCommand() {
+    if (itemsEdited_) ReadItems();
+}
+
+void Tracker::EndCommand() {
+    itemsStale_ = true;
+    if (itemsEdited_) WriteItems();
+}
+
+void Tracker::BeginItemCommand() {
+    BeginCommand();
+    WriteItems();
+}
+
+void Tracker::EndItemCommand() {
+    ReadItems();
+    EndCommand();
 }
 
 int Tracker::InUse(int category) const {
@@ -104,7 +161,7 @@ void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
 }
 
 void Tracker::ComputeItemSizes(int category) {
-    std::int32_t* sizes = itemSizes_.data() + ItemOffset(category);
+    std::int32_t* sizes = itemSizes_.data() + HotOffset(category);
     const int capacity = kCatalogue[category].itemCapacity;
     std::fill_n(sizes, capacity, 0);
     std::array<bool, kMaxGroups> seen{};
@@ -121,19 +178,21 @@ void Tracker::ComputeItemSizes(int category) {
             }
         }
     }
+    if (category == kGroups) {
+        covers_ = ItemBits{};
+        for (int j = 0; j < capacity; ++j) {
+            if (sizes[j] >= 1) covers_.Set(j);
+        }
+    }
 }
 
 float Tracker::StakeOf(const BetItem& item) {
-    // Compared without "length - 1", which a damaged length could overflow.
-    if (item.step < 0 || item.step >= item.progression.length || item.step >= kMaxProgressionSteps) {
-        return -1.0f;
-    }
-    return static_cast<float>(item.progression.steps[item.step]);
+    return StakeAt(item.progression, item.step);
 }
 
 int Tracker::GroupSize(int category, int item) const {
     if (item < 0 || item >= kCatalogue[category].itemCapacity) return 0;
-    return itemSizes_[ItemOffset(category) + item];
+    return itemSizes_[HotOffset(category) + item];
 }
 
 std::int64_t Tracker::StakeChips(int category, int item) const {
@@ -142,13 +201,24 @@ std::int64_t Tracker::StakeChips(int category, int item) const {
 }
 
 void Tracker::RebuildRecentText() {
-    char text[6 * 3];
+    // Each number with its comma, ready to copy.
+    static constexpr std::array<std::array<char, 4>, kNumberCount> kTexts = [] {
+        std::array<std::array<char, 4>, kNumberCount> texts{};
+        for (int n = 0; n < kNumberCount; ++n) {
+            int length = 0;
+            if (n >= 10) texts[n][length++] = static_cast<char>('0' + n / 10);
+            texts[n][length++] = static_cast<char>('0' + n % 10);
+            texts[n][length++] = ',';
+            texts[n][3] = static_cast<char>(length);
+        }
+        return texts;
+    }();
+    char text[6 * 4];
     std::size_t length = 0;
     for (int i = s_.recentFirst; i < s_.recentCount; ++i) {
-        const std::int32_t n = s_.recentNumbers[i % 6];  // always 0 to 36
-        if (n >= 10) text[length++] = static_cast<char>('0' + n / 10);
-        text[length++] = static_cast<char>('0' + n % 10);
-        text[length++] = ',';
+        const std::array<char, 4>& number = kTexts[static_cast<std::size_t>(s_.recentNumbers[i % 6])];  // 0 to 36
+        std::memcpy(text + length, number.data(), 4);
+        length += static_cast<std::size_t>(number[3]);
     }
     if (length > 0) --length;
     s_.recentText.assign(text, length);
@@ -157,142 +227,128 @@ void Tracker::RebuildRecentText() {
 const SpinReport& Tracker::EnterNumber(int number) {
     report_ = SpinReport{};
     if (number < 0 || number >= kNumberCount) return report_;
+    BeginCommand();
     if (log_ != nullptr) log_->BeginSession();
     s_.recentNumbers[s_.recentCount % 6] = number;
     s_.recentCount += 1;
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RebuildRecentText();
     s_.spinCount += 1;
-    // The snapshot's items are recorded as the s_.categories are visited, each just
-    // before it changes: the same values as recording them all here, without a
-    // second pass over every item.
-    UndoSnapshot& snapshot = BeginSnapshot();
+    // No category's items change before its own turn, so the words as they
+    // stand now are the ones each had just before it changed.
+    BeginSnapshot().items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
-    for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number, snapshot.items.data() + ItemOffset(k));
+    for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
     s_.showBets = 1;
     s_.undoUnavailable = 0;
+    EndCommand();
     return report_;
 }
 
-namespace {
-
-using HitFlags = std::array<bool, kMaxGroups>;
-
-HitFlags HitsOf(std::span<const std::int32_t> rowEntries) {
-    HitFlags hit{};
-    for (std::int32_t entry : rowEntries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = true;
-    }
-    return hit;
-}
-
-}  // namespace
-
 void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
-    std::span<BetItem> items = MutableItemsInUse(k);
+    BeginCommand();
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    std::int32_t* step = hot_.step.data() + hot;
     if (s_.monitorMode != 0) {
-        for (BetItem& item : items) item.step = item.absenceCount >= item.threshold ? 0 : -1;
+        const std::int32_t* absence = hot_.absenceCount.data() + hot;
+        const std::int32_t* threshold = threshold_.data() + hot;
+        for (int j = 0; j < n; ++j) step[j] = absence[j] >= threshold[j] ? 0 : -1;
+        EndCommand();
         return;
     }
-    const HitFlags hit = HitsOf(rowEntries);
+    std::array<std::int32_t, kMaxGroups> hit{};
+    for (std::int32_t entry : rowEntries) {
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = -1;
+    }
     bool won = false;
-    for (int j = 0; j < static_cast<int>(items.size()); ++j) {
-        if (hit[j] && items[j].step != -1) won = true;
+    for (int j = 0; j < n; ++j) {
+        if (hit[j] != 0 && step[j] != -1) won = true;
     }
     CategorySpinReport unused;
-    Settle<false, false>(k, won, hit.data(), nullptr, unused);
+    Settle<false>(k, won, hit.data(), unused);
+    EndCommand();
 }
 
 // Zero rule, counters and settlement of one category for a spin.
-void Tracker::SpinCategory(int k, int number, ItemState* record) {
-    BetCategory& category = s_.categories[k];
+void Tracker::SpinCategory(int k, int number) {
+    const BetCategory& category = s_.categories[k];
     std::span<const std::int32_t> row = MembershipRow(k, number);
     std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));
+    const int n = InUse(k);
+    const int capacity = kCatalogue[k].itemCapacity;
+    const int hot = HotOffset(k);
+    std::int32_t* absence = hot_.absenceCount.data() + hot;
+    std::int32_t* step = hot_.step.data() + hot;
+    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
 
     if (s_.monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
-        RecordItems(k, record);
-        record = nullptr;
         if (category.enabled != 0) {
-            std::int64_t* series = series_.data() + ItemOffset(k);
-            for (const BetItem& item : MutableItemsInUse(k)) {
-                if (item.step != -1) *series = 0;
-                ++series;
+            std::int64_t* series = series_.data() + hot;
+            for (int j = 0; j < n; ++j) {
+                if (step[j] != -1) series[j] = 0;
             }
         }
         LockRunningBets(k);
         StopAllBets(k);
     }
-    // Flags set for this category's hits and cleared again below: cheaper than
+    if (category.enabled == 0 || s_.monitorMode != 0) {
+        // Only the counters move: every one grows, then the hits clear theirs.
+        IncrementCounters(absence, n == capacity ? (n + kHotLanes - 1) / kHotLanes * kHotLanes : n);
+        for (std::int32_t entry : entries) {
+            if (entry < 0 || entry >= capacity) continue;
+            // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+            absence[entry] = 0;
+            locked[entry] = 0;
+        }
+        if (category.enabled != 0) {
+            const std::int32_t* threshold = threshold_.data() + hot;
+            for (int j = 0; j < n; ++j) step[j] = absence[j] >= threshold[j] ? 0 : -1;
+        }
+        return;
+    }
+    // Words set for this category's hits and cleared again below: cheaper than
     // clearing a whole table per category on every spin.
-    bool* hit = hitScratch_.data();
-    std::span<BetItem> all = MutableItems(k);
-    std::span<BetItem> items = MutableItemsInUse(k);
-    const int inUse = static_cast<int>(items.size());
+    std::int32_t* hit = hitScratch_.data();
     // A running bet that is hit wins; the hit list is short, so this is known
     // before the settlement.
     bool won = false;
     for (std::int32_t entry : entries) {
         if (entry < 0 || entry >= kMaxGroups) continue;
-        hit[entry] = true;
-        if (entry < inUse) {
-            if (items[entry].step != -1) won = true;
-        } else if (entry < static_cast<int>(all.size())) {
-            // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
-            all[entry].absenceCount = 0;
-            all[entry].lockedUntilHit = 0;
+        hit[entry] = -1;
+        if (entry < n) {
+            if (step[entry] != -1) won = true;
+        } else if (entry < capacity) {
+            absence[entry] = 0;
+            locked[entry] = 0;
         }
     }
-
-    if (category.enabled == 0) {
-        for (int j = 0; j < inUse; ++j) CountItem(items[j], hit[j], record ? record + j : nullptr);
-    } else if (s_.monitorMode != 0) {
-        for (int j = 0; j < inUse; ++j) {
-            CountItem(items[j], hit[j], record ? record + j : nullptr);
-            items[j].step = items[j].absenceCount >= items[j].threshold ? 0 : -1;
-        }
-    } else {
-        CategorySpinReport& report = report_.categories[k];
-        if (record != nullptr) {
-            Settle<true, true>(k, won, hit, record, report);
-        } else {
-            Settle<true, false>(k, won, hit, nullptr, report);
-        }
-    }
+    Settle<true>(k, won, hit, report_.categories[k]);
     for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = false;
+        if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;
     }
 }
 
-void Tracker::CountItem(BetItem& item, bool hit, ItemState* record) {
-    if (record != nullptr) RecordItem(item, record);
-    if (hit) {
-        item.absenceCount = 0;
-        item.lockedUntilHit = 0;
-    } else {
-        item.absenceCount += 1;
-    }
-}
-
-// Settles a category's bets and tells how many are left running. With kCountFirst each item's counter is updated just
-// before the item is settled: settling an item reads only its own counter, so
-// this equals counting every item first, in one pass over the items. Money and
-// tallies are kept in locals so item writes cannot force them back to memory.
-// With kCountFirst the running groups are charged for their other numbers too.
-// `won` tells whether a running bet is hit.
-template <bool kCountFirst, bool kRecord>
-int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, CategorySpinReport& report) {
-    BetCategory& category = s_.categories[k];
-    std::span<BetItem> items = MutableItemsInUse(k);
-    const int count = static_cast<int>(items.size());
-    const std::int32_t* sizes = itemSizes_.data() + ItemOffset(k);
-    std::int64_t* series = series_.data() + ItemOffset(k);
-    // A group's stake counts once per number it holds, any other bet's once.
-    static constexpr std::array<std::int32_t, kMaxGroups> kOnce = [] {
-        std::array<std::int32_t, kMaxGroups> ones{};
-        ones.fill(1);
-        return ones;
-    }();
-    const std::int32_t* multiples = k == kGroups ? sizes : kOnce.data();
+// Settles a category's bets. With kCountFirst the counters are updated first:
+// settling an item reads only its own counter, so this equals counting each
+// item just before it is settled; the running groups are then charged for
+// their other numbers too. The items are visited in index order through bit
+// sets of the running ones and the candidates, so idle items cost nothing
+// here; money and tallies are kept in locals. `won` tells whether a running
+// bet is hit.
+template <bool kCountFirst>
+void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    const HotView view{hot_.absenceCount.data() + hot, hot_.lockedUntilHit.data() + hot, hot_.step.data() + hot,
+                       threshold_.data() + hot, length_.data() + hot};
+    std::int32_t* absence = view.absence;
+    std::int32_t* step = view.step;
+    const std::int32_t* sizes = itemSizes_.data() + hot;
+    std::int64_t* series = series_.data() + hot;
+    const BetItem* items = items_.data() + ItemOffset(k);
+    const bool groups = k == kGroups;
     const double chip = s_.chipValue;
     const double payout = category.payout;
     const bool repeat = s_.repeatLast != 0;
@@ -301,11 +357,43 @@ int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, Categor
     // next is thrown away, so the pass does not work it out.
     const bool takeOffAll = won && category.takeOffAll != 0;
 
+    CountResult pass;
+    if constexpr (kCountFirst) {
+        // Past the last item in use come either padding or items not in use, which must stay as they are.
+        const int writable = count == kCatalogue[k].itemCapacity ? count + kHotLanes - 1 : count;
+        const int wholeEnd = writable / kHotLanes * kHotLanes;
+        pass = takeOffAll ? CountAndTest<true>(view, hit, count, wholeEnd, repeat)
+                          : CountAndTest<false>(view, hit, count, wholeEnd, repeat);
+    } else {
+        // The counters as they stand.
+        for (int j = 0; j < count; ++j) {
+            if (step[j] == -1) {
+                if (absence[j] >= view.threshold[j] && view.locked[j] == 0) pass.candidate.Set(j);
+                if (takeOffAll) view.locked[j] = 0;
+                continue;
+            }
+            pass.running.Set(j);
+            if (takeOffAll) {
+                const bool lost = hit[j] == 0 && !repeat && static_cast<std::int64_t>(step[j]) + 1 == view.length[j];
+                if (hit[j] != 0 || lost) pass.ended.Set(j);
+                if (lost) pass.lost.Set(j);
+                view.locked[j] = hit[j] == 0 && !lost ? 1 : 0;
+                if (hit[j] == 0 && !lost) step[j] = -1;
+            }
+        }
+    }
+    // Every catalogue bet covers numbers; a custom group that holds none never bets.
+    if (groups) {
+        pass.candidate.words[0] &= covers_.words[0];
+        pass.candidate.words[1] &= covers_.words[1];
+    }
+
     float money = s_.score;
     static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
                   "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
     int candidateCount = 0;
+    pass.candidate.ForEach([&](int j) { candidates[candidateCount++] = j; });
     int running = 0;
     bool seriesLost = false;
     float nextStakes = 0.0f;
@@ -314,87 +402,56 @@ int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, Categor
     std::int64_t longestSeries = 0;
     std::int32_t wins = 0;
     std::int64_t wonChips = 0;
+    // The groups running after the pass, for their charge.
+    ItemBits staying;
 
-    BetItem* next = items.data();
     if (takeOffAll) {
-        // Every bet ends the spin stopped; the ones still running at the end
-        // of the pass stay locked until their next hit, the others unlocked.
-        for (int j = 0; j < count; ++j) {
-            BetItem& item = *next++;
-            if constexpr (kRecord) RecordItem(item, record++);
-            if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
-            if (item.step == -1) {
-                if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
-                    candidates[candidateCount++] = j;
-                }
-                item.lockedUntilHit = 0;
-                continue;
-            }
-            series[j] = 0;
-            if (hit[j]) {
+        // The steps and locks are done; what is left is the money of the wins
+        // and the thresholds drawn again, in item order.
+        pass.running.ForEach([&](int j) { series[j] = 0; });
+        seriesLost = (pass.lost.words[0] | pass.lost.words[1]) != 0;
+        pass.ended.ForEach([&](int j) {
+            if (hit[j] != 0) {
+                const float stake = StakeAt(items[j].progression, step[j]);
                 wins += 1;
-                wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
-                money = AddMoney(money, StakeMoney(payout, item, chip));
-                item.step = -1;
-                item.lockedUntilHit = 0;
-                if (item.randomThreshold != 0) DrawThreshold(item);
-                continue;
+                wonChips += category.payout * static_cast<std::int64_t>(stake);
+                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
             }
-            if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length && !repeat) {
-                seriesLost = true;
-                item.step = -1;
-                item.lockedUntilHit = 0;
-                if (item.randomThreshold != 0) DrawThreshold(item);
-                continue;
-            }
-            item.step = -1;
-            item.lockedUntilHit = 1;
-        }
+            step[j] = -1;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+        });
     } else {
-        for (int j = 0; j < count; ++j) {
-            BetItem& item = *next++;
-            if constexpr (kRecord) RecordItem(item, record++);
-            if constexpr (kCountFirst) CountItem(item, hit[j], nullptr);
-            if (item.step == -1) {
-                // Every catalogue bet covers numbers; a custom group that holds none never bets.
-                if (item.absenceCount >= item.threshold && item.lockedUntilHit == 0 && sizes[j] >= 1) {
-                    candidates[candidateCount++] = j;
-                }
-                continue;
-            }
-            running += 1;
-            if (hit[j]) {
-                running -= 1;
+        pass.running.ForEach([&](int j) {
+            const Progression& progression = items[j].progression;
+            if (hit[j] != 0) {
+                const float stake = StakeAt(progression, step[j]);
                 wins += 1;
-                wonChips += category.payout * static_cast<std::int64_t>(StakeOf(item));
+                wonChips += category.payout * static_cast<std::int64_t>(stake);
                 series[j] = 0;
-                money = AddMoney(money, StakeMoney(payout, item, chip));
-                item.step = -1;
-                if (item.randomThreshold != 0) DrawThreshold(item);
-                continue;
+                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+                step[j] = -1;
+                if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+                return;
             }
-            if (static_cast<std::int64_t>(item.step) + 1 == item.progression.length) {
-                if (repeat) {
-                    const float stake = StakeOf(item);
-                    nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
-                    stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
-                    longestSeries = std::max(longestSeries, ++series[j]);
-                } else {
-                    running -= 1;
+            if (static_cast<std::int64_t>(step[j]) + 1 == progression.length) {
+                if (!repeat) {
                     seriesLost = true;
                     series[j] = 0;
-                    item.step = -1;
-                    item.lockedUntilHit = 1;
-                    if (item.randomThreshold != 0) DrawThreshold(item);
+                    step[j] = -1;
+                    view.locked[j] = 1;
+                    if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+                    return;
                 }
-                continue;
+            } else {
+                step[j] += 1;
             }
-            item.step += 1;
-            const float stake = StakeOf(item);
+            const float stake = StakeAt(progression, step[j]);
             nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
-            stakeChips += multiples[j] * static_cast<std::int64_t>(stake);
+            stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
             longestSeries = std::max(longestSeries, ++series[j]);
-        }
+            running += 1;
+            if (groups) staying.Set(j);
+        });
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
@@ -402,7 +459,7 @@ int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, Categor
     const bool sorted = candidateCount > free && candidateCount > 1;
     if (sorted) {
         std::sort(candidates.begin(), candidates.begin() + candidateCount,
-                  [&](int a, int b) { return items[a].absenceCount > items[b].absenceCount; });
+                  [&](int a, int b) { return absence[a] > absence[b]; });
     }
     int starting = 0;
     if (candidateCount >= free) {
@@ -412,13 +469,14 @@ int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, Categor
     }
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[c];
-        BetItem& item = items[j];
-        item.step = 0;
-        money = AddMoney(money, -StakeMoney(1.0, item, chip));
-        stakeChips += multiples[j] * static_cast<std::int64_t>(StakeOf(item));
+        step[j] = 0;
+        const float stake = StakeAt(items[j].progression, 0);
+        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
+        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
         series[j] = 1;
-        longestSeries = std::max<std::int64_t>(longestSeries, 1);
+        if (groups) staying.Set(j);
     }
+    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
     const int staked = running + std::max(starting, 0);
     report.stakes = staked;
     report.stakeChips = stakeChips;
@@ -428,44 +486,48 @@ int Tracker::Settle(int k, bool won, const bool* hit, ItemState* record, Categor
 
     // The settlement above books a group's stake once, as for one bet; a group
     // stakes on each of its numbers, so the rest is charged here, in item order.
-    if (kCountFirst && k == kGroups && staked > 0) {
-        if (takeOffAll) {
-            // Only the bets just started are running.
-            if (sorted && starting > 1) std::sort(candidates.begin(), candidates.begin() + starting);
-            for (int c = 0; c < starting; ++c) {
-                const int j = candidates[c];
-                money = AddMoney(money, -StakeMoney(sizes[j] - 1, items[j], chip));
-            }
-        } else {
-            for (int j = 0; j < count; ++j) {
-                if (items[j].step == -1) continue;
-                money = AddMoney(money, -StakeMoney(sizes[j] - 1, items[j], chip));
-            }
-        }
+    if (kCountFirst && groups && staked > 0) {
+        staying.ForEach([&](int j) {
+            const double multiple = sizes[j] - 1;
+            money = AddMoney(money, -(multiple * StakeAt(items[j].progression, step[j]) * chip));
+        });
     }
     s_.score = money;
 
     if (s_.asyncReset != 0 && (won || seriesLost)) {
-        for (BetItem& item : items) {
-            item.absenceCount = 0;
-            item.lockedUntilHit = 0;
-        }
+        std::fill_n(absence, count, 0);
+        std::fill_n(view.locked, count, 0);
     }
-    return staked;
 }
 
 void Tracker::StopAllBets(int category) {
-    for (BetItem& item : MutableItemsInUse(category)) item.step = -1;
+    std::fill_n(hot_.step.data() + HotOffset(category), InUse(category), -1);
 }
 
 void Tracker::LockRunningBets(int category) {
-    for (BetItem& item : MutableItemsInUse(category)) item.lockedUntilHit = item.step != -1 ? 1 : 0;
+    const int hot = HotOffset(category);
+    for (int j = 0; j < InUse(category); ++j) {
+        hot_.lockedUntilHit[hot + j] = hot_.step[hot + j] != -1 ? 1 : 0;
+    }
 }
 
+namespace {
+
+std::int32_t DrawnThreshold(int r, std::int32_t threshold1, std::int32_t threshold2) {
+    return RoundHalfAway(threshold1 +
+                         (r / 32767.0) * (static_cast<double>(threshold2) - static_cast<double>(threshold1)));
+}
+
+}  // namespace
+
 void Tracker::DrawThreshold(BetItem& item) {
-    const int r = random_->Next();
-    item.threshold = RoundHalfAway(item.threshold1 + (r / 32767.0) * (static_cast<double>(item.threshold2) -
-                                                                      static_cast<double>(item.threshold1)));
+    item.threshold = DrawnThreshold(random_->Next(), item.threshold1, item.threshold2);
+}
+
+void Tracker::DrawThreshold(int category, int item) {
+    const BetItem& words = items_[static_cast<std::size_t>(ItemOffset(category) + item)];
+    threshold_[static_cast<std::size_t>(HotOffset(category) + item)] =
+        DrawnThreshold(random_->Next(), words.threshold1, words.threshold2);
 }
 
 }  // namespace vellantorium

@@ -39,6 +39,13 @@ struct TrackerState {
 
 class TrackerEdit;
 
+// The stake of a step, -1 where the progression has none.
+inline float StakeAt(const Progression& progression, std::int32_t step) {
+    // Compared without "length - 1", which a damaged length could overflow.
+    if (step < 0 || step >= progression.length || step >= kMaxProgressionSteps) return -1.0f;
+    return static_cast<float>(progression.steps[static_cast<std::size_t>(step)]);
+}
+
 // All tracker state in one block, driven without any platform service. The
 // state is private: readers see it through the const references below, and
 // only the commands change it.
@@ -75,6 +82,8 @@ public:
     const std::int32_t& snapshotCount = s_.snapshotCount;
     const std::int32_t& snapshotFirst = s_.snapshotFirst;
 
+    // A reader's view of the items: the counters, steps and locks are written
+    // into it when it is asked for after a command.
     std::span<const BetItem> Items(int category) const;
     // Items 0 to itemCount - 1, the ones in use.
     std::span<const BetItem> ItemsInUse(int category) const { return Items(category).first(InUse(category)); }
@@ -136,30 +145,50 @@ private:
     void StopAllBets(int category);
     void LockRunningBets(int category);
     void DrawThreshold(BetItem& item);
+    void DrawThreshold(int category, int item);
     void TakeSnapshot();
     void RestoreSnapshot();
     int InUse(int category) const;
-    void SpinCategory(int category, int number, ItemState* record);
-    static void CountItem(BetItem& item, bool hit, ItemState* record);
-    template <bool kCountFirst, bool kRecord>
-    int Settle(int category, bool won, const bool* hit, ItemState* record, CategorySpinReport& report);
+    void SpinCategory(int category, int number);
+    template <bool kCountFirst>
+    void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
-    void RecordItems(int category, ItemState* record) const;
     void ComputeItemSizes(int category);
+
+    // The hot words are the state; items_ holds the rest and a copy of them
+    // for readers. A command begins and ends with these.
+    void BeginCommand();
+    void EndCommand();
+    // Rules written against whole items (settings, monitor mode) run between these.
+    void BeginItemCommand();
+    void EndItemCommand();
+    void WriteItems() const;
+    void ReadItems();
+    // Tests that write items through TrackerEdit keep both copies in step on every command.
+    void MarkItemsEdited();
 
     std::unique_ptr<RandomSource> random_;
     SessionLogPort* log_ = nullptr;
     TonePort* tone_ = nullptr;
-    std::array<BetItem, kTotalItemCapacity> items_{};
-    std::array<std::int32_t, kTotalMembershipWords> membership_{};
+    mutable std::array<BetItem, kTotalItemCapacity> items_{};
+    mutable bool itemsStale_ = false;
+    bool itemsEdited_ = false;
+    HotState hot_{};
+    alignas(16) HotArray threshold_{};
+    // The progressions' lengths, read from the items with the rest.
+    alignas(16) HotArray length_{};
     // How many numbers each item covers; kept in step with the tables.
-    std::array<std::int32_t, kTotalItemCapacity> itemSizes_{};
+    alignas(16) HotArray itemSizes_{};
+    // The custom groups that hold a number.
+    ItemBits covers_;
+    std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
-    std::array<bool, kMaxGroups> hitScratch_{};
+    // A hit item's word is -1 while its category is settled, 0 otherwise.
+    alignas(16) std::array<std::int32_t, kMaxGroups> hitScratch_{};
     SpinReport report_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
-    std::array<std::int64_t, kTotalItemCapacity> series_{};
+    std::array<std::int64_t, kHotCapacity> series_{};
 };
 
 }  // namespace vellantorium

@@ -32,8 +32,14 @@ public:
     std::int32_t& snapshotCount = tracker_.s_.snapshotCount;
     std::int32_t& snapshotFirst = tracker_.s_.snapshotFirst;
 
-    std::span<BetItem> Items(int category) { return tracker_.MutableItems(category); }
-    std::span<BetItem> ItemsInUse(int category) { return tracker_.MutableItemsInUse(category); }
+    std::span<BetItem> Items(int category) {
+        tracker_.MarkItemsEdited();
+        return tracker_.MutableItems(category);
+    }
+    std::span<BetItem> ItemsInUse(int category) {
+        tracker_.MarkItemsEdited();
+        return tracker_.MutableItemsInUse(category);
+    }
     std::span<std::int32_t> MembershipRow(int category, int number) {
         const std::span<const std::int32_t> row = std::as_const(tracker_).MembershipRow(category, number);
         return {const_cast<std::int32_t*>(row.data()), row.size()};  // the tracker's own words
@@ -43,10 +49,22 @@ public:
         tracker_.EvaluateCategory(category, rowEntries);
     }
     void DrawThreshold(BetItem& item) { tracker_.DrawThreshold(item); }
-    void StopAllBets(int category) { tracker_.StopAllBets(category); }
-    void LockRunningBets(int category) { tracker_.LockRunningBets(category); }
+    void StopAllBets(int category) {
+        tracker_.BeginCommand();
+        tracker_.StopAllBets(category);
+        tracker_.EndCommand();
+    }
+    void LockRunningBets(int category) {
+        tracker_.BeginCommand();
+        tracker_.LockRunningBets(category);
+        tracker_.EndCommand();
+    }
     void TakeSnapshot() { tracker_.TakeSnapshot(); }
-    void RestoreSnapshot() { tracker_.RestoreSnapshot(); }
+    void RestoreSnapshot() {
+        tracker_.BeginCommand();
+        tracker_.RestoreSnapshot();
+        tracker_.EndCommand();
+    }
     void RebuildRecentText() { tracker_.RebuildRecentText(); }
 };
 

@@ -20,7 +20,9 @@ bool SameStakes(const Progression& a, const Progression& b) {
 }  // namespace
 
 void Tracker::ApplySettings(const TrackerSettings& settings) {
+    BeginItemCommand();
     for (int k = 0; k < kCategoryCount; ++k) ApplyCategory(settings, k);
+    EndItemCommand();
 }
 
 void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
@@ -91,6 +93,7 @@ void Tracker::ApplyCategory(const TrackerSettings& settings, int k) {
 }
 
 void Tracker::EnterMonitorMode() {
+    BeginItemCommand();
     for (int k = 0; k < kCategoryCount; ++k) {
         std::span<BetItem> items = MutableItemsInUse(k);
         for (int j = 0; j < static_cast<int>(items.size()); ++j) {
@@ -104,10 +107,13 @@ void Tracker::EnterMonitorMode() {
             item.threshold = item.threshold1;
         }
     }
+    EndItemCommand();
 }
 
 void Tracker::LeaveMonitorMode() {
+    BeginCommand();
     for (int k = 0; k < kCategoryCount; ++k) StopAllBets(k);
+    EndCommand();
 }
 
 }  // namespace vellantorium

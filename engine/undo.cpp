@@ -7,11 +7,12 @@
 namespace vellantorium {
 
 void Tracker::TakeSnapshot() {
-    UndoSnapshot& snapshot = BeginSnapshot();
-    for (int k = 0; k < kCategoryCount; ++k) RecordItems(k, snapshot.items.data() + ItemOffset(k));
+    BeginCommand();
+    BeginSnapshot().items.CopyFrom(hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory));
+    EndCommand();
 }
 
-// Everything of a snapshot but the items; a spin records those as it visits them.
+// Everything of a snapshot but the items.
 UndoSnapshot& Tracker::BeginSnapshot() {
     UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(s_.snapshotCount % kUndoDepth)];
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
@@ -28,10 +29,6 @@ UndoSnapshot& Tracker::BeginSnapshot() {
     return snapshot;
 }
 
-void Tracker::RecordItems(int category, ItemState* record) const {
-    for (const BetItem& item : ItemsInUse(category)) RecordItem(item, record++);
-}
-
 void Tracker::RestoreSnapshot() {
     s_.snapshotCount -= 1;
     if (s_.snapshotCount < s_.snapshotFirst) {
@@ -46,19 +43,19 @@ void Tracker::RestoreSnapshot() {
     if (log_ != nullptr && log_->IsOpen() && snapshot.hasLogPosition && snapshot.logSession == log_->SessionSerial()) {
         log_->TruncateTo(snapshot.logPosition);
     }
+    // Only the items in use come back; a slot beyond them keeps what a hit did to it.
     for (int k = 0; k < kCategoryCount; ++k) {
-        const ItemState* in = snapshot.items.data() + ItemOffset(k);
-        for (BetItem& item : MutableItemsInUse(k)) {
-            item.absenceCount = in->absenceCount;
-            item.step = in->step;
-            item.lockedUntilHit = in->lockedUntilHit;
-            ++in;
-        }
+        const std::size_t hot = static_cast<std::size_t>(HotOffset(k));
+        const int n = InUse(k);
+        std::copy_n(snapshot.items.absenceCount.begin() + hot, n, hot_.absenceCount.begin() + hot);
+        std::copy_n(snapshot.items.step.begin() + hot, n, hot_.step.begin() + hot);
+        std::copy_n(snapshot.items.lockedUntilHit.begin() + hot, n, hot_.lockedUntilHit.begin() + hot);
     }
     s_.spinCount -= 1;
 }
 
 void Tracker::Undo() {
+    BeginCommand();
     s_.recentCount = std::max(s_.recentCount - 1, s_.recentFirst);
     RebuildRecentText();
     s_.showBets = 1;
@@ -67,16 +64,18 @@ void Tracker::Undo() {
         if (tone_ != nullptr) tone_->Tone(2000, 100);
         s_.undoUnavailable = 1;
     }
+    EndCommand();
 }
 
 void Tracker::Reset() {
+    BeginCommand();
     if (log_ != nullptr) log_->EndSession();
     for (int k = 0; k < kCategoryCount; ++k) {
-        for (BetItem& item : MutableItemsInUse(k)) {
-            item.absenceCount = 0;
-            item.step = -1;
-            item.lockedUntilHit = 0;
-        }
+        const int hot = HotOffset(k);
+        const int n = InUse(k);
+        std::fill_n(hot_.absenceCount.data() + hot, n, 0);
+        std::fill_n(hot_.step.data() + hot, n, -1);
+        std::fill_n(hot_.lockedUntilHit.data() + hot, n, 0);
     }
     s_.spinCount = 0;
     s_.score = 0.0f;
@@ -87,6 +86,7 @@ void Tracker::Reset() {
     RebuildRecentText();
     s_.undoUnavailable = 1;
     s_.showBets = 1;
+    EndCommand();
 }
 
 }  // namespace vellantorium

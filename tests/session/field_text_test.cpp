@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -156,6 +157,49 @@ void ExpectAsStrtod(const std::string& text) {
 TEST(FieldText, ReadsAsTheCLibraryDoesInTheCLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     for (const std::string& text : EdgeTexts()) ExpectAsStrtod(text);
+}
+
+// Plain decimals (the score as the field shows it) take a shorter way than
+// the C library; they must read to the same bits, up to the longest such text.
+TEST(FieldText, ReadsPlainDecimalsAsTheCLibraryDoes) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    std::uint64_t state = 12345;
+    const auto next = [&state](int below) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = next(2) == 0 ? "-" : "";
+        const int whole = 1 + next(15);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + next(10));
+        const int fraction = next(17 - whole);
+        if (fraction > 0) {
+            text += '.';
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + next(10));
+        }
+        ExpectAsStrtod(text);
+    }
+    for (const char* text : {"-0", "0", "0.000000000000001", "999999999999999", "-99999999999999.9", "16777217", "0.1",
+                             "-1234.5", "5.", "-.5", "-", "1.2.3", "1234567890123456"}) {
+        ExpectAsStrtod(text);
+    }
+}
+
+// Whole numbers under a million are written without the general conversion.
+TEST(FieldText, WritesWholeNumbersAsTheGeneralForm) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    const auto general = [](float value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
+        return std::string(text);
+    };
+    for (float value : {0.0f, -0.0f, 1.0f, -1.0f, 999999.0f, -999999.0f, 1e6f, -1e6f, 999999.5f, 1000001.0f,
+                        16777216.0f, 123456.0f, -65536.0f}) {
+        EXPECT_EQ(FormatFieldNumber(value), general(value)) << value;
+    }
+    for (int i = -1000000; i <= 1000000; i += 997) {
+        EXPECT_EQ(FormatFieldNumber(static_cast<float>(i)), general(static_cast<float>(i))) << i;
+    }
 }
 
 TEST(FieldText, IgnoresTheUsersLocale) {

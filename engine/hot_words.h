@@ -1,0 +1,199 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "bet_types.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VELLANTORIUM_SSE2 1
+#endif
+
+namespace vellantorium {
+
+// The words of an item that every spin reads and writes live in arrays of
+// their own, each category's block padded to whole groups of four, so the
+// counter update and the candidate test take four items at a time.
+inline constexpr int kHotLanes = 4;
+inline constexpr std::array<int, kCategoryCount + 1> kHotOffsets = [] {
+    std::array<int, kCategoryCount + 1> offsets{};
+    for (int k = 0; k < kCategoryCount; ++k) {
+        offsets[k + 1] = offsets[k] + (kCatalogue[k].itemCapacity + kHotLanes - 1) / kHotLanes * kHotLanes;
+    }
+    return offsets;
+}();
+inline constexpr int kHotCapacity = kHotOffsets[kCategoryCount];
+inline constexpr int HotOffset(int category) {
+    return kHotOffsets[category];
+}
+
+using HotArray = std::array<std::int32_t, kHotCapacity>;
+
+// What undo takes back: one copy of these per spin.
+struct HotState {
+    alignas(16) HotArray absenceCount;
+    alignas(16) HotArray step;
+    alignas(16) HotArray lockedUntilHit;
+
+    // The words of the items before `end` (the custom groups in use come last).
+    void CopyFrom(const HotState& other, int end) {
+        const auto words = static_cast<std::size_t>(end) * sizeof(std::int32_t);
+        std::memcpy(absenceCount.data(), other.absenceCount.data(), words);
+        std::memcpy(step.data(), other.step.data(), words);
+        std::memcpy(lockedUntilHit.data(), other.lockedUntilHit.data(), words);
+    }
+};
+
+// A bit per item of a category (at most 100 items).
+struct ItemBits {
+    std::array<std::uint64_t, 2> words{};
+
+    void Set(int j) { words[static_cast<std::size_t>(j >> 6)] |= std::uint64_t{1} << (j & 63); }
+    void Clear(int j) { words[static_cast<std::size_t>(j >> 6)] &= ~(std::uint64_t{1} << (j & 63)); }
+    // Calls f(j) for every set bit, in ascending order.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (int w = 0; w < 2; ++w) {
+            std::uint64_t bits = words[static_cast<std::size_t>(w)];
+            while (bits != 0) {
+                f(w * 64 + std::countr_zero(bits));
+                bits &= bits - 1;
+            }
+        }
+    }
+};
+
+struct CountResult {
+    ItemBits running;    // items staked before the spin
+    ItemBits candidate;  // idle items whose counter reached the threshold, unlocked
+    ItemBits ended;      // taken off every bet: the running ones that were hit or lost their last stake
+    ItemBits lost;       // taken off every bet: the running ones that lost their last stake
+};
+
+// One category's hot words, from its item 0.
+struct HotView {
+    std::int32_t* absence;
+    std::int32_t* locked;
+    std::int32_t* step;
+    const std::int32_t* threshold;
+    const std::int32_t* length;
+};
+
+// Every counter before `end` grows by one; groups of four run whole, so past
+// the last item in use `end` may reach into padding, never into items.
+inline void IncrementCounters(std::int32_t* absence, int end) {
+    int j = 0;
+#ifdef VELLANTORIUM_SSE2
+    const __m128i one = _mm_set1_epi32(1);
+    for (; j + kHotLanes <= end; j += kHotLanes) {
+        __m128i* p = reinterpret_cast<__m128i*>(absence + j);
+        _mm_store_si128(p, _mm_add_epi32(_mm_load_si128(p), one));
+    }
+#endif
+    for (; j < end; ++j) absence[j] += 1;
+}
+
+// The counter update followed by the test of every idle item. With
+// kTakeOffAll a win takes off every bet as well: all steps become -1, and
+// only the running bets that neither won nor lost their last stake stay
+// locked. The words are readable up to n rounded up to four; `writable` is
+// how far groups of four may be written whole (n rounded down to four, or up
+// where the items after n are padding).
+template <bool kTakeOffAll>
+inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+    CountResult out;
+    // Copies the compiler can keep in registers: the stores below might otherwise change them.
+    const HotView v = view;
+#ifdef VELLANTORIUM_SSE2
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastCounts = repeat ? zero : none;  // "Повторять последний элемент" keeps the last stake
+    const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto bits = [](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))));
+    };
+    for (int base = 0; base < n; base += 64) {
+        std::uint64_t running = 0, candidate = 0, ended = 0, lost = 0;
+        const int stop = n - base < 64 ? n : base + 64;
+        const auto quad = [&](int j, __m128i inUse, bool whole) {
+            const __m128i h = whole ? load(hit + j) : _mm_and_si128(load(hit + j), inUse);
+            const __m128i a0 = load(v.absence + j);
+            const __m128i l0 = load(v.locked + j);
+            const __m128i s0 = load(v.step + j);
+            __m128i a1 = _mm_andnot_si128(h, _mm_add_epi32(a0, one));
+            if (!whole) a1 = _mm_or_si128(_mm_and_si128(inUse, a1), _mm_andnot_si128(inUse, a0));
+            __m128i l1 = _mm_andnot_si128(h, l0);
+            __m128i idle = _mm_cmpeq_epi32(s0, none);
+            const __m128i run = whole ? _mm_xor_si128(idle, none) : _mm_andnot_si128(idle, inUse);
+            if (!whole) idle = _mm_and_si128(idle, inUse);
+            const __m128i below = _mm_cmplt_epi32(a1, load(v.threshold + j));
+            const __m128i candidateMask = _mm_andnot_si128(below, _mm_and_si128(idle, _mm_cmpeq_epi32(l1, zero)));
+            const int shift = j - base;
+            running |= bits(run) << shift;
+            candidate |= bits(candidateMask) << shift;
+            if constexpr (kTakeOffAll) {
+                // step + 1 == length, without the wrap of the largest step.
+                const __m128i len = load(v.length + j);
+                const __m128i last =
+                    _mm_and_si128(_mm_cmpeq_epi32(_mm_add_epi32(s0, one), len), _mm_cmpgt_epi32(len, s0));
+                const __m128i lostMask = _mm_and_si128(_mm_andnot_si128(h, run), _mm_and_si128(last, lastCounts));
+                const __m128i endedMask = _mm_and_si128(run, _mm_or_si128(h, lostMask));
+                // Still running at the end of the pass: locked; everything else unlocked.
+                const __m128i keep = _mm_andnot_si128(endedMask, run);
+                __m128i l2 = _mm_and_si128(keep, one);
+                // The bets that ended keep their step until their money is worked out.
+                __m128i keepStep = endedMask;
+                if (!whole) {
+                    l2 = _mm_or_si128(_mm_and_si128(inUse, l2), _mm_andnot_si128(inUse, l1));
+                    keepStep = _mm_or_si128(keepStep, _mm_xor_si128(inUse, none));
+                }
+                const __m128i s1 = _mm_or_si128(_mm_andnot_si128(keepStep, none), _mm_and_si128(keepStep, s0));
+                _mm_store_si128(reinterpret_cast<__m128i*>(v.step + j), s1);
+                l1 = l2;
+                ended |= bits(endedMask) << shift;
+                lost |= bits(lostMask) << shift;
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(v.absence + j), a1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(v.locked + j), l1);
+        };
+        int j = base;
+        // Lanes past the last item but within `writable` are padding: whole
+        // groups of four may change them, and their bits are cut off below.
+        const int wholeStop = stop < writable ? stop : writable;
+        for (; j < wholeStop; j += kHotLanes) quad(j, none, true);
+        if (j < stop) quad(j, _mm_cmplt_epi32(lanes, _mm_set1_epi32(stop - j)), false);
+        const std::size_t w = static_cast<std::size_t>(base >> 6);
+        const std::uint64_t inUse = stop - base == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (stop - base)) - 1;
+        out.running.words[w] = running & inUse;
+        out.candidate.words[w] = candidate & inUse;
+        out.ended.words[w] = ended & inUse;
+        out.lost.words[w] = lost & inUse;
+    }
+#else
+    for (int j = 0; j < n; ++j) {
+        v.absence[j] = (v.absence[j] + 1) & ~hit[j];
+        v.locked[j] &= ~hit[j];
+        if (v.step[j] == -1) {
+            if (v.absence[j] >= v.threshold[j] && v.locked[j] == 0) out.candidate.Set(j);
+            if constexpr (kTakeOffAll) v.locked[j] = 0;
+            continue;
+        }
+        out.running.Set(j);
+        if constexpr (kTakeOffAll) {
+            const bool lost = hit[j] == 0 && !repeat && static_cast<std::int64_t>(v.step[j]) + 1 == v.length[j];
+            if (hit[j] != 0 || lost) out.ended.Set(j);
+            if (lost) out.lost.Set(j);
+            v.locked[j] = hit[j] == 0 && !lost ? 1 : 0;
+            if (hit[j] == 0 && !lost) v.step[j] = -1;  // the ended ones keep it until their money is worked out
+        }
+    }
+#endif
+    return out;
+}
+
+}  // namespace vellantorium
