@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -86,9 +87,14 @@ void LetItPaint() {
     for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
 }
 
-// What a spin brings, apart from the first paint: callgrind counts this alone.
-[[gnu::noinline]] void PaintChanges() {
-    LetItPaint();
+// The window's part of a measured spin: callgrind counts this alone
+// (--toggle-collect on this function).
+std::int64_t measuredRefreshes = 0;  // over every run, to divide callgrind's count by
+
+[[gnu::noinline]] void RefreshAndPaint(StatsWindow& window, bool paint) {
+    measuredRefreshes += 1;
+    window.Refresh();
+    if (paint) LetItPaint();
 }
 
 enum class Paint { None, Changed, Whole };
@@ -102,11 +108,16 @@ void AfterSpin(benchmark::State& state, Paint paint) {
     window.tabs()->setCurrentIndex(static_cast<int>(state.range(0)));
     window.show();
     LetItPaint();
+    // The window settles first: the summaries' heights, Qt's caches of glyphs and layouts.
+    for (int spin = 0; spin < 20; ++spin) {
+        history.Spin();
+        window.Refresh();
+        LetItPaint();
+    }
     PaintCounter counter(&window);
     for (auto _ : state) {
         history.Spin();
-        window.Refresh();
-        if (paint == Paint::Changed) PaintChanges();
+        RefreshAndPaint(window, paint == Paint::Changed);
         if (paint == Paint::Whole) window.repaint();
     }
     state.counters["history"] = static_cast<double>(history.stats->WheelSpins().size());
@@ -156,6 +167,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    std::fprintf(stderr, "window refreshes measured, every run: %lld\n",
+                 static_cast<long long>(vellantorium::measuredRefreshes));
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -140,6 +141,57 @@ private slots:
         QCOMPARE(Hits(window, 6), 1.0);
         frame.OnCommand(kUndoCommand);
         QCOMPARE(Hits(window, 4), 1.0);
+    }
+
+    // A long session is drawn thinned, in whole buckets and the spins since:
+    // together they run from the start to the last spin without a gap and keep
+    // its highest and lowest score, and the drawdown is marked where it was.
+    void scoreCurveOfALongSessionKeepsItsSwings() {
+        CMainFrame& frame = Start();
+        StatsWindow& window = OpenWithF3(frame);
+        window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
+        std::uint32_t draw = 7;
+        for (int spin = 0; spin < 701; ++spin) {  // buckets of four, and one spin after them
+            draw = draw * 1664525u + 1013904223u;
+            const std::array<QPoint, 3> cells{kSix, kFour, kZero};
+            Spin(frame, cells[(draw >> 16) % 3]);
+        }
+        const SpinHistory& session = frame.sessionStats().Session();
+        QCOMPARE(session.Size(), 701);
+        QList<QPointF> curve = window.scoreSeries()->points();
+        QVERIFY(curve.size() < 701);  // thinned
+        const QList<QPointF> tail = window.scoreTailSeries()->points();
+        QVERIFY(!tail.isEmpty());
+        QCOMPARE(tail.front(), curve.back());  // the tail goes on from the last whole bucket
+        curve += tail;
+        QCOMPARE(curve.front(), QPointF(0.0, session.StartScore()));
+        QCOMPARE(curve.back(), QPointF(701.0, session.Scores().back()));
+        double lowest = session.StartScore();
+        double highest = lowest;
+        for (const double score : session.Scores()) {
+            lowest = std::min(lowest, score);
+            highest = std::max(highest, score);
+        }
+        double drawnLowest = curve.front().y();
+        double drawnHighest = drawnLowest;
+        for (int i = 1; i < curve.size(); ++i) {
+            QVERIFY(curve[i].x() >= curve[i - 1].x());
+            drawnLowest = std::min(drawnLowest, curve[i].y());
+            drawnHighest = std::max(drawnHighest, curve[i].y());
+        }
+        QVERIFY(highest > lowest);
+        QCOMPARE(drawnLowest, lowest);
+        QCOMPARE(drawnHighest, highest);
+        const Drawdown& fall = session.LargestFall();
+        QVERIFY(fall.depth > 0.0);
+        const auto scoreAt = [&](std::int64_t spin) {
+            return spin == 0 ? session.StartScore() : session.Scores()[static_cast<std::size_t>(spin - 1)];
+        };
+        const QList<QPointF> marks = window.drawdownSeries()->points();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0], QPointF(static_cast<double>(fall.peakSpin), scoreAt(fall.peakSpin)));
+        QCOMPARE(marks[1], QPointF(static_cast<double>(fall.troughSpin), scoreAt(fall.troughSpin)));
+        QCOMPARE(marks[0].y() - marks[1].y(), fall.depth);
     }
 
     void sleepersMatchTheTableCounters() {

@@ -69,14 +69,31 @@ void CountAxis(QValueAxis* axis, double top) {
             if (top / step <= 6.0) break;
         }
     }
+    // Set only when they change: each setting lays the whole chart out again.
+    const double max = std::ceil(top / step) * step;
+    if (axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0.0 && axis->tickInterval() == step &&
+        axis->min() == 0.0 && axis->max() == max) {
+        return;
+    }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
     axis->setTickInterval(step);
-    axis->setRange(0.0, std::ceil(top / step) * step);
+    axis->setRange(0.0, max);
 }
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
     chart->setAnimationOptions(QChart::NoAnimation);
+    // Grid and axis lines one pixel wide as before, but cosmetic: a line item
+    // of any other width works out its outline with a stroker each time the
+    // scene looks for what to repaint.
+    for (QAbstractAxis* axis : chart->axes()) {
+        QPen grid = axis->gridLinePen();
+        grid.setWidth(0);
+        axis->setGridLinePen(grid);
+        QPen line = axis->linePen();
+        line.setWidth(0);
+        axis->setLinePen(line);
+    }
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing, false);
@@ -224,6 +241,7 @@ void StatsWindow::Build() {
     QFont small = numbersAxis_->labelsFont();
     small.setPointSizeF(6.0);  // 37 labels side by side
     numbersAxis_->setLabelsFont(small);
+    numbersAxis_->setGridLineVisible(false);  // the bars are labelled; 37 lines more to repaint on every spin
     hitsAxis_ = new QValueAxis(numbersChart);
     hitsAxis_->setLabelFormat(QStringLiteral("%d"));
     numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
@@ -524,7 +542,8 @@ void StatsWindow::RefreshHistogram() {
     QStringList lengths;
     if (chosenBet_ >= 0 && chosenBet_ < static_cast<int>(bets.size())) {
         const TrackedBet& bet = bets[static_cast<std::size_t>(chosenBet_)];
-        histogramChart_->setTitle(Text(kAbsencesOfTextId).arg(BetName(bet)));
+        const QString title = Text(kAbsencesOfTextId).arg(BetName(bet));
+        if (histogramChart_->title() != title) histogramChart_->setTitle(title);
         const std::span<const std::uint8_t> spins = stats_.WheelSpins();
         if (histogram_.Bet() != bet.numbers || histogramRevision_ != stats_.Revision() ||
             histogram_.Read() > spins.size()) {
@@ -552,7 +571,7 @@ void StatsWindow::RefreshHistogram() {
             expected.append({static_cast<double>(length), fair});
             lengths.append(last ? QStringLiteral("%1+").arg(length) : QString::number(length));
         }
-    } else {
+    } else if (!histogramChart_->title().isEmpty()) {
         histogramChart_->setTitle(QString());
     }
     // Values change after a spin, lengths seldom: the axis is rebuilt only then.

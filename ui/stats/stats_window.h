@@ -62,6 +62,7 @@ public:
     // The score curve: its whole buckets, and the spins since.
     QLineSeries* scoreSeries() const { return scoreLine_; }
     QLineSeries* scoreTailSeries() const { return scoreTail_; }
+    QScatterSeries* drawdownSeries() const { return drawdownMarks_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
