@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -59,31 +61,84 @@ History& SharedHistory() {
     return history;
 }
 
-// One spin entered and the window brought up to date, the given tab in view.
-// The paint follows in the event loop: the Painted variant includes it.
-void AfterSpin(benchmark::State& state, bool painted) {
+// Paint events that reach the statistics window or any widget inside it.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { QApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    std::int64_t paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            paints += 1;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The chart's scene, the view and the window each hand their repaint on
+// through a posted event: a few passes of the event loop see it painted.
+void LetItPaint() {
+    for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+}
+
+// The window's part of a measured spin: callgrind counts this alone
+// (--toggle-collect on this function).
+std::int64_t measuredRefreshes = 0;  // over every run, to divide callgrind's count by
+
+[[gnu::noinline]] void RefreshAndPaint(StatsWindow& window, bool paint) {
+    measuredRefreshes += 1;
+    window.Refresh();
+    if (paint) LetItPaint();
+}
+
+enum class Paint { None, Changed, Whole };
+
+// One spin entered and the window brought up to date, the given tab in view:
+// without its paint, with what changed painted as the event loop does after
+// a spin, or with the whole window painted again.
+void AfterSpin(benchmark::State& state, Paint paint) {
     History& history = SharedHistory();
     StatsWindow window(*history.stats, history.resources, history.logFile.Path());
     window.tabs()->setCurrentIndex(static_cast<int>(state.range(0)));
     window.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
+    LetItPaint();
+    // The window settles first: the summaries' heights, Qt's caches of glyphs and layouts.
+    for (int spin = 0; spin < 20; ++spin) {
         history.Spin();
         window.Refresh();
-        if (painted) window.repaint();
+        LetItPaint();
+    }
+    PaintCounter counter(&window);
+    for (auto _ : state) {
+        history.Spin();
+        RefreshAndPaint(window, paint == Paint::Changed);
+        if (paint == Paint::Whole) window.repaint();
     }
     state.counters["history"] = static_cast<double>(history.stats->WheelSpins().size());
+    state.counters["paints"] =
+        benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
 }
 
 void BM_StatsAfterSpin(benchmark::State& state) {
-    AfterSpin(state, false);
+    AfterSpin(state, Paint::None);
 }
 BENCHMARK(BM_StatsAfterSpin)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_StatsAfterSpinPainted(benchmark::State& state) {
-    AfterSpin(state, true);
+    AfterSpin(state, Paint::Changed);
 }
 BENCHMARK(BM_StatsAfterSpinPainted)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_StatsAfterSpinWholeRepaint(benchmark::State& state) {
+    AfterSpin(state, Paint::Whole);
+}
+BENCHMARK(BM_StatsAfterSpinWholeRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The window made, every spin of the log read, shown and painted once.
 void BM_StatsOpenOverLog(benchmark::State& state) {
@@ -112,6 +167,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    std::fprintf(stderr, "window refreshes measured, every run: %lld\n",
+                 static_cast<long long>(vellantorium::measuredRefreshes));
     benchmark::Shutdown();
     return 0;
 }

@@ -11,13 +11,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <memory>
 
+#include "apply_settings.h"
+#include "session_stats.h"
+#include "settings_model.h"
 #include "stats_window.h"
 #include "tracker_edit.h"
 #include "ui_ids.h"
@@ -138,6 +143,57 @@ private slots:
         QCOMPARE(Hits(window, 4), 1.0);
     }
 
+    // A long session is drawn thinned, in whole buckets and the spins since:
+    // together they run from the start to the last spin without a gap and keep
+    // its highest and lowest score, and the drawdown is marked where it was.
+    void scoreCurveOfALongSessionKeepsItsSwings() {
+        CMainFrame& frame = Start();
+        StatsWindow& window = OpenWithF3(frame);
+        window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
+        std::uint32_t draw = 7;
+        for (int spin = 0; spin < 701; ++spin) {  // buckets of four, and one spin after them
+            draw = draw * 1664525u + 1013904223u;
+            const std::array<QPoint, 3> cells{kSix, kFour, kZero};
+            Spin(frame, cells[(draw >> 16) % 3]);
+        }
+        const SpinHistory& session = frame.sessionStats().Session();
+        QCOMPARE(session.Size(), 701);
+        QList<QPointF> curve = window.scoreSeries()->points();
+        QVERIFY(curve.size() < 701);  // thinned
+        const QList<QPointF> tail = window.scoreTailSeries()->points();
+        QVERIFY(!tail.isEmpty());
+        QCOMPARE(tail.front(), curve.back());  // the tail goes on from the last whole bucket
+        curve += tail;
+        QCOMPARE(curve.front(), QPointF(0.0, session.StartScore()));
+        QCOMPARE(curve.back(), QPointF(701.0, session.Scores().back()));
+        double lowest = session.StartScore();
+        double highest = lowest;
+        for (const double score : session.Scores()) {
+            lowest = std::min(lowest, score);
+            highest = std::max(highest, score);
+        }
+        double drawnLowest = curve.front().y();
+        double drawnHighest = drawnLowest;
+        for (int i = 1; i < curve.size(); ++i) {
+            QVERIFY(curve[i].x() >= curve[i - 1].x());
+            drawnLowest = std::min(drawnLowest, curve[i].y());
+            drawnHighest = std::max(drawnHighest, curve[i].y());
+        }
+        QVERIFY(highest > lowest);
+        QCOMPARE(drawnLowest, lowest);
+        QCOMPARE(drawnHighest, highest);
+        const Drawdown& fall = session.LargestFall();
+        QVERIFY(fall.depth > 0.0);
+        const auto scoreAt = [&](std::int64_t spin) {
+            return spin == 0 ? session.StartScore() : session.Scores()[static_cast<std::size_t>(spin - 1)];
+        };
+        const QList<QPointF> marks = window.drawdownSeries()->points();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0], QPointF(static_cast<double>(fall.peakSpin), scoreAt(fall.peakSpin)));
+        QCOMPARE(marks[1], QPointF(static_cast<double>(fall.troughSpin), scoreAt(fall.troughSpin)));
+        QCOMPARE(marks[0].y() - marks[1].y(), fall.depth);
+    }
+
     void sleepersMatchTheTableCounters() {
         CMainFrame& frame = Start();
         for (const QPoint cell : {kSix, kFour, kSix, kZero, kSix}) Spin(frame, cell);
@@ -168,6 +224,92 @@ private slots:
             longest = std::max(longest, stats.Absences().Current(b));
         }
         QCOMPARE(table->item(0, 1)->text().toLongLong(), longest);
+    }
+
+    // The expected loss and its spread follow the stakes the tracker has on
+    // the table after each spin, reckoned here bet by bet from its items.
+    void expectedLossFollowsTheStakesOnTheTable_data() {
+        QTest::addColumn<int>("lastCategory");  // categories 0 to this one are on
+        QTest::addColumn<bool>("takeOffAll");
+        QTest::addColumn<bool>("repeatLast");
+        QTest::addColumn<bool>("groups");
+        QTest::addColumn<bool>("monitor");
+        QTest::newRow("even chances, a win takes off all") << 2 << true << false << false << false;
+        QTest::newRow("every catalogue bet, the others keep running, last stake repeated")
+            << 9 << false << true << false << false;
+        QTest::newRow("custom groups beside the dozens") << 3 << false << false << true << false;
+        QTest::newRow("monitor mode stakes nothing") << 9 << false << false << true << true;
+    }
+    void expectedLossFollowsTheStakesOnTheTable() {
+        QFETCH(int, lastCategory);
+        QFETCH(bool, takeOffAll);
+        QFETCH(bool, repeatLast);
+        QFETCH(bool, groups);
+        QFETCH(bool, monitor);
+        Tracker tracker;
+        SettingsModel model;
+        CaptureSettings(tracker, model);
+        for (int k = 0; k < kCustomGroupCategory; ++k) {
+            CategorySettings& category = model.categories[k];
+            category.enabled = k <= lastCategory ? 1 : 0;
+            category.takeOffAll = takeOffAll ? 1 : 0;
+            category.maxBets = k < 3 ? 1 : 3;  // the even chances have two bets each
+            category.threshold1 = category.threshold2 = 2;
+            category.progressionText = "1,2,4,Q";
+        }
+        if (groups) {
+            const std::array<std::array<int, 4>, 3> members{{{1, 2, 3, 4}, {0, 5, 6, 7}, {20, 21, 22, 23}}};
+            model.categories[kCustomGroupCategory].enabled = 1;
+            model.categories[kCustomGroupCategory].itemCount = 3;
+            model.categories[kCustomGroupCategory].maxBets = 2;
+            model.categories[kCustomGroupCategory].threshold1 = 2;
+            model.categories[kCustomGroupCategory].progressionText = "1,3,Q";
+            for (int g = 0; g < 3; ++g) {
+                for (const int n : members[static_cast<std::size_t>(g)]) AddNumberToGroup(model.groupTable, n, g);
+            }
+        }
+        ApplySettings(tracker, model);
+        tracker.SetChipValue(0.5f);
+        tracker.SetRepeatLast(repeatLast);
+        if (monitor) {
+            tracker.SetMonitorMode(true);
+            tracker.EnterMonitorMode();
+        }
+        SessionStats stats(tracker);
+        stats.Sync(tracker, SessionStats::Command::Other);
+
+        double loss = 0.0;
+        double variance = 0.0;
+        std::uint32_t draw = 2024;
+        std::array<NumberSet, kMaxGroups> numbers{};
+        for (int spin = 0; spin < 400; ++spin) {
+            draw = draw * 1664525u + 1013904223u;
+            tracker.EnterNumber(static_cast<int>((draw >> 16) % 37));
+            QCOMPARE(stats.Sync(tracker, SessionStats::Command::Spin), SessionStats::Change::Spin);
+            double chips = 0.0;
+            std::array<double, kNumberCount> paid{};
+            for (int k = 0; k < kCategoryCount && tracker.monitorMode == 0; ++k) {
+                if (tracker.categories[k].enabled == 0) continue;
+                BetNumbers(tracker, k, numbers);
+                const std::span<const BetItem> items = tracker.ItemsInUse(k);
+                for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+                    if (items[static_cast<std::size_t>(j)].step == -1) continue;
+                    const double stake = Tracker::StakeOf(items[static_cast<std::size_t>(j)]);
+                    chips += stake * (k == kCustomGroupCategory ? tracker.GroupSize(k, j) : 1);
+                    for (int n = 0; n < kNumberCount; ++n) {
+                        if ((numbers[static_cast<std::size_t>(j)] >> n) & 1u) {
+                            paid[static_cast<std::size_t>(n)] += tracker.categories[k].payout * stake * 0.5;
+                        }
+                    }
+                }
+            }
+            loss += chips * 0.5 / kNumberCount;
+            variance += SpinVariance(paid);
+            QCOMPARE(stats.Session().ExpectedLoss().back(), loss);
+            QCOMPARE(stats.Session().LossVariance().back(), variance);
+        }
+        // Stakes were placed, or none at all in monitor mode.
+        QCOMPARE(loss > 0.0, !monitor);
     }
 
     void logSwitchReadsTheLogWithoutCountingTwice() {

@@ -6,15 +6,6 @@
 
 namespace vellantorium {
 
-namespace {
-
-// Bets are staked and settled only in an enabled category outside monitor mode.
-bool Betting(const Tracker& tracker, int k) {
-    return tracker.monitorMode == 0 && tracker.categories[k].enabled != 0;
-}
-
-}  // namespace
-
 void BetNumbers(const Tracker& tracker, int category, std::span<NumberSet> numbers) {
     std::fill(numbers.begin(), numbers.end(), NumberSet{0});
     const int inUse = static_cast<int>(std::min(tracker.ItemsInUse(category).size(), numbers.size()));
@@ -53,7 +44,9 @@ SessionStats::Change SessionStats::Sync(const Tracker& tracker, Command command)
         change = Change::Reset;
     }
     spinCount_ = count;
-    if (RefreshBets(tracker) && change == Change::None) change = Change::Bets;
+    // A spin leaves the bets and their numbers as they were: only the
+    // settings and the table's commands change them.
+    if (command != Command::Spin && RefreshBets(tracker) && change == Change::None) change = Change::Bets;
     return change;
 }
 
@@ -131,28 +124,29 @@ SpinRecord SessionStats::RecordOf(const Tracker& tracker, int number) const {
     record.number = number;
     record.score = static_cast<double>(tracker.score);
     const double chip = static_cast<double>(tracker.chipValue);
+    // The stakes are the engine's own count of what it staked for the next spin.
+    const SpinReport& report = tracker.LastSpin();
+    std::int64_t chips = 0;
     std::array<double, kNumberCount> paid{};
     std::array<NumberSet, kMaxGroups> numbers{};
-    double chips = 0.0;
     for (int k = 0; k < kCategoryCount; ++k) {
-        if (!Betting(tracker, k)) continue;
+        const CategorySpinReport& staked = report.categories[k];
+        if (staked.stakes == 0) continue;
+        chips += staked.stakeChips;
+        // The spread of the result needs what each number pays back, which
+        // the report does not break down: the staked bets one by one.
         std::span<const BetItem> items = tracker.ItemsInUse(k);
-        bool anyStanding = false;
-        for (const BetItem& item : items) anyStanding = anyStanding || item.step != -1;
-        if (!anyStanding) continue;
         BetNumbers(tracker, k, numbers);
         const double payout = tracker.categories[k].payout;
         for (int j = 0; j < static_cast<int>(items.size()) && j < kMaxGroups; ++j) {
             if (items[j].step == -1) continue;
-            // A group is staked on each number it holds.
             const double stake = static_cast<double>(Tracker::StakeOf(items[j]));
-            chips += stake * (k == kCustomGroupCategory ? tracker.GroupSize(k, j) : 1);
             for (int n = 0; n < kNumberCount; ++n) {
                 if ((numbers[j] >> n) & 1u) paid[n] += payout * stake * chip;
             }
         }
     }
-    record.stakeMoney = chips * chip;
+    record.stakeMoney = static_cast<double>(chips) * chip;
     record.variance = SpinVariance(paid);
     return record;
 }

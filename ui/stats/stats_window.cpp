@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QSplitter>
@@ -39,8 +40,7 @@ namespace {
 constexpr int kSleepersPerCategory = 3;
 constexpr int kMostAbsenceBars = 60;   // longer absences share the last bar
 constexpr int kMostCurvePoints = 300;  // buckets of the score curve, up to three points each
-constexpr int kSmoothEvery = 5;  // the expected score and its band are smooth: every fifth bucket  // the score curve
-                                 // is thinned to about this many points
+constexpr int kSmoothEvery = 5;        // the expected score and its band are smooth: every fifth bucket
 constexpr double kUnusualP = 0.05;
 
 // Up to four significant digits, in the C locale whatever the system's.
@@ -69,14 +69,31 @@ void CountAxis(QValueAxis* axis, double top) {
             if (top / step <= 6.0) break;
         }
     }
+    // Set only when they change: each setting lays the whole chart out again.
+    const double max = std::ceil(top / step) * step;
+    if (axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0.0 && axis->tickInterval() == step &&
+        axis->min() == 0.0 && axis->max() == max) {
+        return;
+    }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
     axis->setTickInterval(step);
-    axis->setRange(0.0, std::ceil(top / step) * step);
+    axis->setRange(0.0, max);
 }
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
     chart->setAnimationOptions(QChart::NoAnimation);
+    // Grid and axis lines one pixel wide as before, but cosmetic: a line item
+    // of any other width works out its outline with a stroker each time the
+    // scene looks for what to repaint.
+    for (QAbstractAxis* axis : chart->axes()) {
+        QPen grid = axis->gridLinePen();
+        grid.setWidth(0);
+        axis->setGridLinePen(grid);
+        QPen line = axis->linePen();
+        line.setWidth(0);
+        axis->setLinePen(line);
+    }
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing, false);
@@ -95,6 +112,64 @@ QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAb
     line->attachAxis(y);
     return line;
 }
+
+// Holds a wrapped label apart from the page's layout. A label's new text asks
+// every layout above it again, and the tab widget then repaints itself whole;
+// here a text of the same height repaints only the label, and the page is laid
+// out again only when the height changes.
+class LabelBox final : public QWidget {
+public:
+    LabelBox(QLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
+        label_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        // Opaque, so that a new text does not repaint the page and the tabs beneath it.
+        setAutoFillBackground(true);
+    }
+    QSize sizeHint() const override { return label_->sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, label_->minimumSizeHint().height()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int height = label_->heightForWidth(width);
+        return width == keptWidth_ ? std::max(height, keptHeight_) : height;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // A text set while hidden asked nothing of the layout.
+        CheckHeight();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        label_->setGeometry(rect());
+    }
+    bool event(QEvent* event) override {
+        // The label's own request stops here unless its height changes.
+        if (event->type() == QEvent::LayoutRequest) {
+            CheckHeight();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    // The text may have changed. The box grows when the label needs more
+    // room and never shrinks at the same width, so that a line wrapping now
+    // and then does not lay the window out again on every spin.
+    void CheckHeight() {
+        const int height = label_->heightForWidth(width());
+        if (width() == keptWidth_ && height <= keptHeight_) return;
+        keptHeight_ = width() == keptWidth_ ? std::max(height, keptHeight_) : height;
+        keptWidth_ = width();
+        updateGeometry();
+    }
+
+    QLabel* label_;
+    int keptWidth_ = -1;
+    int keptHeight_ = 0;
+};
 
 bool WriteText(const QString& path, const QString& text) {
     QSaveFile file(path);
@@ -145,8 +220,11 @@ void StatsWindow::Build() {
     for (int tab = 0; tab < 3; ++tab) {
         pages_[tab] = new QWidget(tabs_);
         summaries_[tab] = new QLabel(pages_[tab]);
+        // Plain and not selectable: a selectable label lays its text out as a
+        // whole document on every change and paint. The CSV export has the figures.
+        summaries_[tab]->setTextFormat(Qt::PlainText);
         summaries_[tab]->setWordWrap(true);
-        summaries_[tab]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        summaryBoxes_[tab] = new LabelBox(summaries_[tab], pages_[tab]);
     }
 
     // Numbers: the hits of each number against the expected count and its band.
@@ -163,6 +241,7 @@ void StatsWindow::Build() {
     QFont small = numbersAxis_->labelsFont();
     small.setPointSizeF(6.0);  // 37 labels side by side
     numbersAxis_->setLabelsFont(small);
+    numbersAxis_->setGridLineVisible(false);  // the bars are labelled; 37 lines more to repaint on every spin
     hitsAxis_ = new QValueAxis(numbersChart);
     hitsAxis_->setLabelFormat(QStringLiteral("%d"));
     numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
@@ -217,10 +296,17 @@ void StatsWindow::Build() {
     moneyAxis_ = new QValueAxis(scoreChart);
     scoreChart->addAxis(spinAxis_, Qt::AlignBottom);
     scoreChart->addAxis(moneyAxis_, Qt::AlignLeft);
-    scoreLow_ = AddLine(scoreChart, QColor(0x90, 0x90, 0x90), Qt::DashLine, spinAxis_, moneyAxis_);
-    scoreHigh_ = AddLine(scoreChart, QColor(0x90, 0x90, 0x90), Qt::DashLine, spinAxis_, moneyAxis_);
-    expectedScore_ = AddLine(scoreChart, QColor(0x20, 0x20, 0x20), Qt::SolidLine, spinAxis_, moneyAxis_);
-    scoreLine_ = AddLine(scoreChart, QColor(0x2e, 0x6f, 0xb5), Qt::SolidLine, spinAxis_, moneyAxis_);
+    const QColor band(0x90, 0x90, 0x90);
+    const QColor mean(0x20, 0x20, 0x20);
+    const QColor score(0x2e, 0x6f, 0xb5);
+    scoreLow_ = AddLine(scoreChart, band, Qt::DashLine, spinAxis_, moneyAxis_);
+    scoreHigh_ = AddLine(scoreChart, band, Qt::DashLine, spinAxis_, moneyAxis_);
+    expectedScore_ = AddLine(scoreChart, mean, Qt::SolidLine, spinAxis_, moneyAxis_);
+    scoreLine_ = AddLine(scoreChart, score, Qt::SolidLine, spinAxis_, moneyAxis_);
+    lowTail_ = AddLine(scoreChart, band, Qt::DashLine, spinAxis_, moneyAxis_);
+    highTail_ = AddLine(scoreChart, band, Qt::DashLine, spinAxis_, moneyAxis_);
+    expectedTail_ = AddLine(scoreChart, mean, Qt::SolidLine, spinAxis_, moneyAxis_);
+    scoreTail_ = AddLine(scoreChart, score, Qt::SolidLine, spinAxis_, moneyAxis_);
     drawdownMarks_ = new QScatterSeries(scoreChart);
     drawdownMarks_->setColor(QColor(0xd0, 0x20, 0x20));
     drawdownMarks_->setMarkerSize(10);
@@ -235,12 +321,12 @@ void StatsWindow::Build() {
             auto* split = new QSplitter(Qt::Vertical, pages_[tab]);
             split->addWidget(sleepers_);
             split->addWidget(views_[tab]);
-            page->addWidget(summaries_[tab]);
+            page->addWidget(summaryBoxes_[tab]);
             page->addWidget(sleepersNote_);
             page->addWidget(split, 1);
         } else {
             page->addWidget(views_[tab], 1);
-            page->addWidget(summaries_[tab]);
+            page->addWidget(summaryBoxes_[tab]);
         }
         auto* buttons = new QHBoxLayout;
         auto* png = new QPushButton(pages_[tab]);
@@ -284,8 +370,11 @@ void StatsWindow::Retranslate() {
     scoreLine_->setName(Text(kScoreTabTextId));
     expectedScore_->setName(Text(kExpectedScoreTextId));
     scoreLow_->setName(Text(kTwoSdTextId));
-    scoreHigh_->setName(QString());
-    for (QLegendMarker* marker : views_[kScoreTab]->chart()->legend()->markers(scoreHigh_)) marker->setVisible(false);
+    // The second band line and the tails are drawn without a legend entry of their own.
+    for (QLineSeries* line : {scoreHigh_, scoreTail_, expectedTail_, lowTail_, highTail_}) {
+        line->setName(QString());
+        for (QLegendMarker* marker : views_[kScoreTab]->chart()->legend()->markers(line)) marker->setVisible(false);
+    }
     drawdownMarks_->setName(Text(kDrawdownTextId));
     spinAxis_->setTitleText(Text(kSpinTextId));
     stale_ = {true, true, true};
@@ -440,7 +529,8 @@ void StatsWindow::RefreshSleepers() {
     }
     if (resize) sleepers_->resizeColumnsToContents();
     summaries_[kSleepersTab]->setText(bets.empty() ? Text(kNoBetsTextId) : QString());
-    if (summaries_[kSleepersTab]->isHidden() == bets.empty()) summaries_[kSleepersTab]->setVisible(bets.empty());
+    QWidget* box = summaryBoxes_[kSleepersTab];
+    if (box->isHidden() == bets.empty()) box->setVisible(bets.empty());
     if (std::find(rows.begin(), rows.end(), chosenBet_) == rows.end()) chosenBet_ = rows.empty() ? -1 : rows.front();
     RefreshHistogram();
 }
@@ -452,7 +542,8 @@ void StatsWindow::RefreshHistogram() {
     QStringList lengths;
     if (chosenBet_ >= 0 && chosenBet_ < static_cast<int>(bets.size())) {
         const TrackedBet& bet = bets[static_cast<std::size_t>(chosenBet_)];
-        histogramChart_->setTitle(Text(kAbsencesOfTextId).arg(BetName(bet)));
+        const QString title = Text(kAbsencesOfTextId).arg(BetName(bet));
+        if (histogramChart_->title() != title) histogramChart_->setTitle(title);
         const std::span<const std::uint8_t> spins = stats_.WheelSpins();
         if (histogram_.Bet() != bet.numbers || histogramRevision_ != stats_.Revision() ||
             histogram_.Read() > spins.size()) {
@@ -480,7 +571,7 @@ void StatsWindow::RefreshHistogram() {
             expected.append({static_cast<double>(length), fair});
             lengths.append(last ? QStringLiteral("%1+").arg(length) : QString::number(length));
         }
-    } else {
+    } else if (!histogramChart_->title().isEmpty()) {
         histogramChart_->setTitle(QString());
     }
     // Values change after a spin, lengths seldom: the axis is rebuilt only then.
@@ -510,9 +601,14 @@ void StatsWindow::RefreshScore() {
     const double start = session.StartScore();
     // Thinned to buckets of spins, each drawn by its lowest and highest score, so
     // that a long session keeps its swings without drawing every spin. Whole
-    // buckets are kept from one refresh to the next; only the last is read again.
-    const std::size_t bucket = std::max<std::size_t>(1, (n + kMostCurvePoints - 1) / kMostCurvePoints);
+    // buckets are kept from one refresh to the next, and drawn by series that
+    // change only when a bucket fills: a series lays out and strokes all its
+    // points again on any change. The bucket since then is a short tail of its
+    // own. Buckets double in size, so that they seldom have to be read again.
+    std::size_t bucket = 1;
+    while (n > bucket * kMostCurvePoints) bucket *= 2;
     CurveCache& cache = curveCache_;
+    bool settledChanged = false;
     if (cache.revision != session.Revision() || cache.bucket != bucket || cache.read > n || cache.start != start) {
         cache = {};
         cache.revision = session.Revision();
@@ -520,6 +616,7 @@ void StatsWindow::RefreshScore() {
         cache.start = start;
         cache.curve = cache.mean = cache.low = cache.high = {{0.0, start}};
         cache.lowest = cache.highest = start;
+        settledChanged = true;
     }
     const auto addBucket = [&](std::size_t first, std::size_t end, bool smooth, QList<QPointF>& curve,
                                QList<QPointF>& mean, QList<QPointF>& low, QList<QPointF>& high, double& lowest,
@@ -550,11 +647,13 @@ void StatsWindow::RefreshScore() {
     for (; cache.read + bucket <= n; cache.read += bucket) {
         addBucket(cache.read, cache.read + bucket, (cache.read / bucket) % kSmoothEvery == 0, cache.curve, cache.mean,
                   cache.low, cache.high, cache.lowest, cache.highest);
+        settledChanged = true;
     }
-    QList<QPointF> curve = cache.curve;
-    QList<QPointF> mean = cache.mean;
-    QList<QPointF> low = cache.low;
-    QList<QPointF> high = cache.high;
+    // Each tail starts where its whole buckets end.
+    QList<QPointF> curve{cache.curve.back()};
+    QList<QPointF> mean{cache.mean.back()};
+    QList<QPointF> low{cache.low.back()};
+    QList<QPointF> high{cache.high.back()};
     double lowest = cache.lowest;
     double highest = cache.highest;
     if (cache.read < n) {
@@ -564,10 +663,20 @@ void StatsWindow::RefreshScore() {
         QList<QPointF> none;
         addBucket(n - 1, n, true, none, mean, low, high, lowest, highest);
     }
-    scoreLine_->replace(curve);
-    expectedScore_->replace(mean);
-    scoreLow_->replace(low);
-    scoreHigh_->replace(high);
+    if (settledChanged) {
+        scoreLine_->replace(cache.curve);
+        expectedScore_->replace(cache.mean);
+        scoreLow_->replace(cache.low);
+        scoreHigh_->replace(cache.high);
+    }
+    const auto tail = [](QLineSeries* line, QList<QPointF> points) {
+        if (points.size() < 2) points.clear();  // a lone point draws nothing
+        if (line->points() != points) line->replace(points);
+    };
+    tail(scoreTail_, std::move(curve));
+    tail(expectedTail_, std::move(mean));
+    tail(lowTail_, std::move(low));
+    tail(highTail_, std::move(high));
     const Drawdown& fall = session.LargestFall();
     QList<QPointF> marks;
     if (fall.depth > 0.0) {
@@ -577,7 +686,7 @@ void StatsWindow::RefreshScore() {
         marks = {{static_cast<double>(fall.peakSpin), at(fall.peakSpin)},
                  {static_cast<double>(fall.troughSpin), at(fall.troughSpin)}};
     }
-    drawdownMarks_->replace(marks);
+    if (drawdownMarks_->points() != marks) drawdownMarks_->replace(marks);
     // Ranges move in steps, not with every spin: a new range lays every series out again.
     const double spins = std::max<double>(1.0, static_cast<double>(n));
     if (spinAxis_->max() < spins || spinAxis_->max() > 2.0 * spins + 10.0) {

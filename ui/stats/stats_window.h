@@ -59,7 +59,10 @@ public:
     QTableWidget* sleepersTable() const { return sleepers_; }
     QLabel* summaryLabel(int tab) const { return summaries_[tab]; }
     QBarSet* hitsSet() const { return hits_; }
+    // The score curve: its whole buckets, and the spins since.
     QLineSeries* scoreSeries() const { return scoreLine_; }
+    QLineSeries* scoreTailSeries() const { return scoreTail_; }
+    QScatterSeries* drawdownSeries() const { return drawdownMarks_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,6 +91,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QCheckBox* useLog_ = nullptr;
     std::array<QLabel*, 3> summaries_{};
+    std::array<QWidget*, 3> summaryBoxes_{};
     std::array<QChartView*, 3> views_{};
     std::array<QWidget*, 3> pages_{};
     std::array<QWidget*, 6> exportButtons_{};
@@ -126,6 +130,11 @@ private:
     QLineSeries* expectedScore_ = nullptr;
     QLineSeries* scoreLow_ = nullptr;
     QLineSeries* scoreHigh_ = nullptr;
+    // The spins since the last whole bucket.
+    QLineSeries* scoreTail_ = nullptr;
+    QLineSeries* expectedTail_ = nullptr;
+    QLineSeries* lowTail_ = nullptr;
+    QLineSeries* highTail_ = nullptr;
     QScatterSeries* drawdownMarks_ = nullptr;
     QValueAxis* spinAxis_ = nullptr;
     QValueAxis* moneyAxis_ = nullptr;
