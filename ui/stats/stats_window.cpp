@@ -124,8 +124,6 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-        // Opaque, so that a new text does not repaint the page and the tabs beneath it.
-        setAutoFillBackground(true);
     }
     QSize sizeHint() const override { return label_->sizeHint(); }
     QSize minimumSizeHint() const override { return {0, label_->minimumSizeHint().height()}; }
