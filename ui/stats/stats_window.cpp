@@ -124,8 +124,6 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-        // Opaque, so that a new text does not repaint the page and the tabs beneath it.
-        setAutoFillBackground(true);
     }
     QSize sizeHint() const override { return label_->sizeHint(); }
     QSize minimumSizeHint() const override { return {0, label_->minimumSizeHint().height()}; }
@@ -231,6 +229,7 @@ void StatsWindow::Build() {
     auto* numbersChart = new QChart;
     hits_ = new QBarSet(QString(), numbersChart);
     hits_->setColor(QColor(0x2e, 0x6f, 0xb5));
+    hits_->setPen(Qt::NoPen);  // filled only: an outlined bar is stroked on every repaint
     for (int n = 0; n < kWheelNumbers; ++n) hits_->append(0.0);
     auto* bars = new QBarSeries(numbersChart);
     bars->append(hits_);
@@ -274,6 +273,7 @@ void StatsWindow::Build() {
     histogramChart_ = new QChart;
     absencesObserved_ = new QBarSet(QString(), histogramChart_);
     absencesObserved_->setColor(QColor(0x2e, 0x6f, 0xb5));
+    absencesObserved_->setPen(Qt::NoPen);
     auto* absenceBars = new QBarSeries(histogramChart_);
     absenceBars->append(absencesObserved_);
     histogramChart_->addSeries(absenceBars);
