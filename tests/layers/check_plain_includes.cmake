@@ -25,6 +25,8 @@ set(standard_headers
     ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream stack stdexcept
     stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
     unordered_map unordered_set utility valarray variant vector version)
+# The compiler's vector instructions: part of the compiler, not of a system.
+list(APPEND standard_headers emmintrin.h immintrin.h arm_neon.h)
 
 set(failures "")
 foreach(layer IN LISTS LAYERS)
