@@ -7,6 +7,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +101,26 @@ QChartView* MakeView(QChart* chart, QWidget* parent) {
     view->setRenderHint(QPainter::Antialiasing, false);
     view->setMinimumSize(520, 260);
     return view;
+}
+
+// Qt Charts asks the holder of a series' bars to repaint its whole rectangle
+// when one bar changes, and so every bar, the background and the axes beneath
+// it. The holder paints nothing itself and each bar asks for its own
+// rectangle, so the holder's request can go. False while Qt has not made the
+// bars yet.
+bool QuietBarHolder(QGraphicsScene* scene, int bars) {
+    if (scene == nullptr) return false;
+    for (QGraphicsItem* item : scene->items(Qt::AscendingOrder)) {
+        const QList<QGraphicsItem*> children = item->childItems();
+        const auto rects = std::count_if(children.begin(), children.end(), [](const QGraphicsItem* child) {
+            return child->type() == QGraphicsRectItem::Type;
+        });
+        if (rects == bars) {
+            item->setFlag(QGraphicsItem::ItemHasNoContents);
+            return true;
+        }
+    }
+    return false;
 }
 
 QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAbstractAxis* x, QAbstractAxis* y) {
@@ -444,6 +466,7 @@ void StatsWindow::RefreshNumbers() {
     flat(bandLow_, band.low);
     flat(bandHigh_, band.high);
     CountAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
+    if (!barHolderQuiet_) barHolderQuiet_ = QuietBarHolder(views_[kNumbersTab]->scene(), kWheelNumbers);
 
     if (test.spins == 0) {
         summaries_[kNumbersTab]->setText(Text(kNoSpinsTextId));
