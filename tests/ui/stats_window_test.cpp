@@ -143,6 +143,30 @@ private slots:
         QCOMPARE(Hits(window, 4), 1.0);
     }
 
+    // A summary in view whose new text needs more lines gets the room for
+    // them, and keeps it when the text is short again at the same width.
+    void summaryInViewGrowsForALongerText() {
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        StatsWindow& window = OpenWithF3(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel* label = window.summaryLabel(StatsWindow::kNumbersTab);
+        const QString shortText = label->text();
+        // A spin first, as in play: the box has measured itself at its width.
+        Spin(frame, kFour);
+        QTest::qWait(50);
+        const int before = label->height();
+        QString longText = shortText;
+        for (int line = 0; line < 12; ++line) longText += QStringLiteral("\n%1").arg(line);
+        label->setText(longText);
+        const int needed = label->heightForWidth(label->width());
+        QVERIFY(needed > before);
+        QTRY_VERIFY(label->height() >= needed);
+        label->setText(shortText);
+        QTest::qWait(50);
+        QVERIFY(label->height() >= needed);
+    }
+
     // A long session is drawn thinned, in whole buckets and the spins since:
     // together they run from the start to the last spin without a gap and keep
     // its highest and lowest score, and the drawdown is marked where it was.

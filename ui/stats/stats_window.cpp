@@ -7,17 +7,21 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -101,6 +105,26 @@ QChartView* MakeView(QChart* chart, QWidget* parent) {
     return view;
 }
 
+// Qt Charts asks the holder of a series' bars to repaint its whole rectangle
+// when one bar changes, and so every bar, the background and the axes beneath
+// it. The holder paints nothing itself and each bar asks for its own
+// rectangle, so the holder's request can go. False while Qt has not made the
+// bars yet.
+bool QuietBarHolder(QGraphicsScene* scene, int bars) {
+    if (scene == nullptr) return false;
+    for (QGraphicsItem* item : scene->items(Qt::AscendingOrder)) {
+        const QList<QGraphicsItem*> children = item->childItems();
+        const auto rects = std::count_if(children.begin(), children.end(), [](const QGraphicsItem* child) {
+            return child->type() == QGraphicsRectItem::Type;
+        });
+        if (rects == bars) {
+            item->setFlag(QGraphicsItem::ItemHasNoContents);
+            return true;
+        }
+    }
+    return false;
+}
+
 QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAbstractAxis* x, QAbstractAxis* y) {
     auto* line = new QLineSeries(chart);
     QPen pen(color);
@@ -113,14 +137,36 @@ QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAb
     return line;
 }
 
+// A plain wrapped label that lays its text out once a paint, as the label
+// draws it, and tells its box from that layout when it needs more height;
+// asking the label for its height on each new text lays it out once more.
+class SummaryLabel final : public QLabel {
+public:
+    explicit SummaryLabel(QWidget* parent) : QLabel(parent) {}
+    std::function<void(int)> needs;  // the height the last paint wanted
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+        const QRect area = contentsRect();
+        QRect used;
+        painter.drawText(area, QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextWordWrap, text(),
+                         &used);
+        const int wanted = used.height() + height() - area.height();
+        if (!text().isEmpty() && wanted > height() && needs) needs(wanted);
+    }
+};
+
 // Holds a wrapped label apart from the page's layout. A label's new text asks
 // every layout above it again, and the tab widget then repaints itself whole;
 // here a text of the same height repaints only the label, and the page is laid
 // out again only when the height changes.
 class LabelBox final : public QWidget {
 public:
-    LabelBox(QLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
+    LabelBox(SummaryLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
         label_->setParent(this);
+        label_->needs = [this](int height) { Grow(height); };
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -144,27 +190,29 @@ protected:
         label_->setGeometry(rect());
     }
     bool event(QEvent* event) override {
-        // The label's own request stops here unless its height changes.
+        // The label's own request stops here. At the same width its paint
+        // tells when the text needs more room; at another, or hidden, it is
+        // measured now.
         if (event->type() == QEvent::LayoutRequest) {
-            CheckHeight();
+            if (width() != keptWidth_ || !label_->isVisible()) CheckHeight();
             return true;
         }
         return QWidget::event(event);
     }
 
 private:
-    // The text may have changed. The box grows when the label needs more
-    // room and never shrinks at the same width, so that a line wrapping now
-    // and then does not lay the window out again on every spin.
-    void CheckHeight() {
-        const int height = label_->heightForWidth(width());
+    // The box grows when the label needs more room and never shrinks at the
+    // same width, so that a line wrapping now and then does not lay the
+    // window out again on every spin.
+    void CheckHeight() { Grow(label_->heightForWidth(width())); }
+    void Grow(int height) {
         if (width() == keptWidth_ && height <= keptHeight_) return;
         keptHeight_ = width() == keptWidth_ ? std::max(height, keptHeight_) : height;
         keptWidth_ = width();
         updateGeometry();
     }
 
-    QLabel* label_;
+    SummaryLabel* label_;
     int keptWidth_ = -1;
     int keptHeight_ = 0;
 };
@@ -217,12 +265,13 @@ void StatsWindow::Build() {
 
     for (int tab = 0; tab < 3; ++tab) {
         pages_[tab] = new QWidget(tabs_);
-        summaries_[tab] = new QLabel(pages_[tab]);
+        auto* summary = new SummaryLabel(pages_[tab]);
+        summaries_[tab] = summary;
         // Plain and not selectable: a selectable label lays its text out as a
         // whole document on every change and paint. The CSV export has the figures.
         summaries_[tab]->setTextFormat(Qt::PlainText);
         summaries_[tab]->setWordWrap(true);
-        summaryBoxes_[tab] = new LabelBox(summaries_[tab], pages_[tab]);
+        summaryBoxes_[tab] = new LabelBox(summary, pages_[tab]);
     }
 
     // Numbers: the hits of each number against the expected count and its band.
@@ -444,6 +493,7 @@ void StatsWindow::RefreshNumbers() {
     flat(bandLow_, band.low);
     flat(bandHigh_, band.high);
     CountAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
+    if (!barHolderQuiet_) barHolderQuiet_ = QuietBarHolder(views_[kNumbersTab]->scene(), kWheelNumbers);
 
     if (test.spins == 0) {
         summaries_[kNumbersTab]->setText(Text(kNoSpinsTextId));

@@ -102,6 +102,7 @@ private:
     QLineSeries* bandHigh_ = nullptr;
     QValueAxis* hitsAxis_ = nullptr;
     QBarCategoryAxis* numbersAxis_ = nullptr;
+    bool barHolderQuiet_ = false;
 
     QTableWidget* sleepers_ = nullptr;
     QLabel* sleepersNote_ = nullptr;
