@@ -273,8 +273,8 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
 
 void CVellantoriumDlg::OpenSettings() {
     bool saved = false;
-    const SaveResult written = session_.RunSettings([&](SettingsModel& model) {
-        CPropertyDialog dialog(model, services_.resources, this);
+    const SaveResult written = session_.RunSettings([&](SettingsDraft& draft) {
+        CPropertyDialog dialog(draft, services_.resources, this);
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
         return saved;
     });
