@@ -37,7 +37,8 @@ struct Bench {
     Bench()
         : configFiles(directory.path().toStdString()),
           logFile(directory.path().toStdString()),
-          window(CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}) {
+          session(CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}, nullptr),
+          window(CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}, session) {
         window.OnInitDialog();
     }
 
@@ -48,6 +49,7 @@ struct Bench {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     SystemClock clock;
+    WindowSession session;
     CVellantoriumDlg window;
 };
 

@@ -19,7 +19,7 @@ TableSession::TableSession(std::unique_ptr<Tracker> tracker, FieldPort& fields, 
 
 void TableSession::LoadSettings() {
     CaptureSettings(*tracker_, *model_);
-    model_->reloadBeforeOpen = LoadConfiguration(*model_, files_, question_) ? 0 : 1;
+    reloadBeforeOpen_ = !LoadConfiguration(*model_, files_, question_);
     ApplySettings(*tracker_, *model_);
 }
 
@@ -89,9 +89,10 @@ void TableSession::LeaveMonitorMode() {
 }
 
 void TableSession::PrepareSettings() {
-    if (model_->reloadBeforeOpen == 0) return;
-    const bool loaded = LoadConfiguration(*model_, files_, question_);
-    model_->reloadBeforeOpen = (!loaded || model_->bothFilesFound != 0) ? 1 : 0;
+    if (!reloadBeforeOpen_) return;
+    bool bothFilesFound = false;
+    const bool loaded = LoadConfiguration(*model_, files_, question_, &bothFilesFound);
+    reloadBeforeOpen_ = !loaded || bothFilesFound;
 }
 
 void TableSession::FinishSettings(bool saved) {
@@ -108,24 +109,22 @@ void TableSession::FinishSettings(bool saved) {
 SaveResult TableSession::RunSettings(const SettingsEditor& editor) {
     PrepareSettings();
     // Every opening shows category 0, no group, and the numbers in adding mode.
-    model_->currentCategory = 0;
-    model_->currentGroup = -1;
-    model_->addMode = 1;
-    const bool saved = editor(*model_);
+    SettingsDraft draft{*model_, SettingsDialogState{}};
+    const bool saved = editor(draft);
+    settingsDialog_ = draft.dialog;
     SaveResult written;
     if (saved) {
+        *model_ = std::move(draft.model);
         written = SaveConfiguration(*model_, files_);
-        model_->reloadBeforeOpen = 0;
-    } else {
-        model_->reloadBeforeOpen = 1;
     }
+    reloadBeforeOpen_ = !saved;
     FinishSettings(saved);
     return written;
 }
 
 SaveResult TableSession::SaveSettingsUnchanged() {
-    return RunSettings([](SettingsModel& model) {
-        StoreCategory(model, 0, ShowCategory(model, 0));
+    return RunSettings([](SettingsDraft& draft) {
+        StoreCategory(draft.model, 0, ShowCategory(draft.model, 0));
         return true;
     });
 }

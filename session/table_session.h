@@ -8,6 +8,7 @@
 #include "config_file_port.h"
 #include "field_port.h"
 #include "question_port.h"
+#include "settings_draft.h"
 #include "settings_model.h"
 #include "stop_rules.h"
 #include "tracker.h"
@@ -60,17 +61,25 @@ public:
     // command and for one that a field without a number dropped.
     bool Run(Command command);
 
-    // The settings command: the reload when one is due, the dialog on the
-    // model opened on category 0 with no group and the numbers in adding
-    // mode, then on "Сохранить" the file written and the model applied, or
-    // else the changes dropped. The editor is the dialog: it changes the
-    // model and says whether it ended with "Сохранить". Says why the file
-    // could not be written, if it could not.
-    using SettingsEditor = std::function<bool(SettingsModel&)>;
+    // The settings command: the reload when one is due, then the dialog on a
+    // draft (a copy of the model, opened on category 0 with no group and the
+    // numbers in adding mode); on "Сохранить" the draft is committed, the file
+    // written and the model applied, or else the draft is dropped and the
+    // model falls back to the tracker's values. The editor is the dialog: it
+    // changes the draft and says whether it ended with "Сохранить". Says why
+    // the file could not be written, if it could not.
+    using SettingsEditor = std::function<bool(SettingsDraft&)>;
     SaveResult RunSettings(const SettingsEditor& editor);
     // Its steps before and after the dialog, with whether it ended with "Сохранить".
     void PrepareSettings();
     void FinishSettings(bool saved);
+    // Whether the next opening reads the file first: after a start or an
+    // opening that did not leave the file and the model alike.
+    bool reloadBeforeOpen() const { return reloadBeforeOpen_; }
+    void SetReloadBeforeOpen(bool reload) { reloadBeforeOpen_ = reload; }
+    // Where the last opening of the dialog stood when it closed.
+    SettingsDialogState& settingsDialog() { return settingsDialog_; }
+    const SettingsDialogState& settingsDialog() const { return settingsDialog_; }
     // The settings command with the dialog confirmed by "Сохранить" at once,
     // nothing changed: category 0 stored as shown.
     SaveResult SaveSettingsUnchanged();
@@ -91,6 +100,8 @@ private:
     StopRules stops_;
     std::function<std::int64_t()> milliseconds_;
     StopRule newStop_ = StopRule::None;
+    bool reloadBeforeOpen_ = true;
+    SettingsDialogState settingsDialog_;
 };
 
 }  // namespace vellantorium

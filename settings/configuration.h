@@ -14,9 +14,11 @@ namespace vellantorium {
 inline constexpr std::string_view kCurrentConfigurationName = "vellantoriumv2.cfg";
 inline constexpr std::string_view kOldConfigurationName = "vellantorium.config1";
 
-// Reads one of the two files into the model; sets bothFilesFound and
-// loadStatus. True when the model now holds a whole file's settings.
-bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort& question);
+// Reads one of the two files into the model; sets loadStatus, and says in
+// bothFilesFound (when given) whether both files were there. True when the
+// model now holds a whole file's settings.
+bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort& question,
+                       bool* bothFilesFound = nullptr);
 
 // Reads an opened current file into the model. What was read before an early
 // end stays in the model.

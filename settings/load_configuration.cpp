@@ -2,9 +2,9 @@
 
 namespace vellantorium {
 
-bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort& question) {
+bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort& question, bool* bothFilesFound) {
     model.loadStatus = LoadStatus::Complete;
-    model.bothFilesFound = 0;
+    if (bothFilesFound != nullptr) *bothFilesFound = false;
     std::unique_ptr<ConfigReadStream> old = files.OpenForReading(kOldConfigurationName);
     std::unique_ptr<ConfigReadStream> current = files.OpenForReading(kCurrentConfigurationName);
 
@@ -13,7 +13,7 @@ bool LoadConfiguration(SettingsModel& model, ConfigFilePort& files, QuestionPort
         return true;
     }
     if (old && current) {
-        model.bothFilesFound = 1;
+        if (bothFilesFound != nullptr) *bothFilesFound = true;
         if (question.AskLoadOldConfiguration()) {
             current.reset();
             ReadOldConfiguration(model, std::move(old));

@@ -88,13 +88,7 @@ struct SettingsModel {
     std::array<GroupSettings, kMaxGroups> groups;
     GroupMembershipTable groupTable;
 
-    std::int32_t reloadBeforeOpen = 1;
-    std::int32_t bothFilesFound = 0;
     LoadStatus loadStatus = LoadStatus::Complete;
-
-    std::int32_t currentCategory = 0;
-    std::int32_t currentGroup = -1;
-    std::int32_t addMode = 1;
 };
 static_assert(SettingsModel::kHeaderText.size() == 33);
 

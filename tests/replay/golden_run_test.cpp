@@ -185,7 +185,7 @@ std::string PlayScenario(const Scenario& scenario) {
             // the settings reads it and applies it, refunding what it must.
             files.files[std::string(kCurrentConfigurationName)] =
                 DrawFile(draw, scenario.maxGroups, draw.Chance(20) ? 1 : 0);
-            session.model().reloadBeforeOpen = 1;
+            session.SetReloadBeforeOpen(true);
             command = "settings";
         }
         out << "> " << command << '\n';

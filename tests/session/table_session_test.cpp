@@ -40,7 +40,7 @@ struct SessionFixture : ::testing::Test {
 };
 
 TEST_F(SessionFixture, StartsWithoutAFileAndLoadsAgainBeforeTheDialog) {
-    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    EXPECT_EQ(session.reloadBeforeOpen(), true);
     EXPECT_EQ(session.model().loadStatus, LoadStatus::NoFile);
     EXPECT_EQ(Edit(t).categories[0].enabled, 1);
     EXPECT_EQ(Edit(t).Items(0)[0].threshold, 2);
@@ -131,7 +131,7 @@ TEST_F(SessionFixture, MonitorModeRefundsAGroupOncePerNumber) {
 TEST_F(SessionFixture, SettingsAreAppliedOnlyAfterSave) {
     session.ClickNumber(1);
     session.PrepareSettings();  // no file: the reload stays due
-    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    EXPECT_EQ(session.reloadBeforeOpen(), true);
     session.model().categories[3].enabled = 1;
     session.FinishSettings(false);
     EXPECT_EQ(Edit(t).categories[3].enabled, 0);
@@ -155,7 +155,7 @@ TEST_F(SessionFixture, ASavedConfigurationIsLoadedAtStart) {
     SaveConfiguration(session.model(), files);
     TableSession next{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
     next.LoadSettings();
-    EXPECT_EQ(next.model().reloadBeforeOpen, 0);
+    EXPECT_EQ(next.reloadBeforeOpen(), false);
     EXPECT_EQ(Edit(next.tracker()).categories[4].enabled, 1);
     EXPECT_EQ(Edit(next.tracker()).categories[4].maxBets, 2);
     EXPECT_EQ(question.asked, 0);
@@ -165,15 +165,15 @@ TEST_F(SessionFixture, SettingsSavedUnchangedWriteTheFileAndApplyTheModel) {
     session.ClickNumber(1);
     session.model().categories[0].threshold1 = 0;  // as a damaged file could leave it
     session.model().categories[0].maxBets = 9;
-    session.model().currentCategory = 5;
-    session.model().addMode = 0;
+    session.settingsDialog().currentCategory = 5;
+    session.settingsDialog().addMode = 0;
     session.SaveSettingsUnchanged();
     const SettingsModel& model = session.model();
     EXPECT_EQ(model.categories[0].threshold1, 1);
     EXPECT_EQ(model.categories[0].maxBets, 2);
-    EXPECT_EQ(model.currentCategory, 0);
-    EXPECT_EQ(model.addMode, 1);
-    EXPECT_EQ(model.reloadBeforeOpen, 0);
+    EXPECT_EQ(session.settingsDialog().currentCategory, 0);
+    EXPECT_EQ(session.settingsDialog().addMode, 1);
+    EXPECT_EQ(session.reloadBeforeOpen(), false);
     EXPECT_EQ(Edit(t).Items(0)[0].threshold, 1);
     EXPECT_EQ(Edit(t).categories[0].maxBets, 2);
     EXPECT_EQ(Edit(t).undoUnavailable, 1);
@@ -182,7 +182,7 @@ TEST_F(SessionFixture, SettingsSavedUnchangedWriteTheFileAndApplyTheModel) {
 
     // The next command finds the file and loads it before the dialog.
     session.model().categories[0].threshold1 = 0;
-    session.model().reloadBeforeOpen = 1;
+    session.SetReloadBeforeOpen(true);
     fields.texts[Field::Chip] = "?";
     session.SaveSettingsUnchanged();
     EXPECT_EQ(session.model().categories[0].threshold1, 1);
@@ -253,24 +253,27 @@ TEST_F(SessionFixture, RunDoesEachCommandOfTheSessionAndNoneOfTheWindows) {
 // dialog that ends with "Отмена" drops its changes and loads the file again
 // next time; "Сохранить" writes the file and applies.
 TEST_F(SessionFixture, RunSettingsCommitsOnSaveAndDropsOnCancel) {
-    const SaveResult dropped = session.RunSettings([](SettingsModel& model) {
-        EXPECT_EQ(std::make_tuple(model.currentCategory, model.currentGroup, model.addMode), std::make_tuple(0, -1, 1));
-        model.categories[3].enabled = 1;
+    const SaveResult dropped = session.RunSettings([](SettingsDraft& draft) {
+        const SettingsDialogState& state = draft.dialog;
+        EXPECT_EQ(std::make_tuple(state.currentCategory, state.currentGroup, state.addMode), std::make_tuple(0, -1, 1));
+        draft.model.categories[3].enabled = 1;
         return false;
     });
     EXPECT_TRUE(dropped);
     EXPECT_EQ(session.model().categories[3].enabled, 0);
     EXPECT_EQ(Edit(t).categories[3].enabled, 0);
-    EXPECT_EQ(session.model().reloadBeforeOpen, 1);
+    EXPECT_EQ(session.reloadBeforeOpen(), true);
     EXPECT_EQ(files.replaceCount, 0);
 
-    const SaveResult saved = session.RunSettings([](SettingsModel& model) {
-        model.categories[3].enabled = 1;
+    const SaveResult saved = session.RunSettings([this](SettingsDraft& draft) {
+        draft.model.categories[3].enabled = 1;
+        // The dialog edits a copy: the session's model changes only on the commit.
+        EXPECT_EQ(session.model().categories[3].enabled, 0);
         return true;
     });
     EXPECT_TRUE(saved);
     EXPECT_EQ(Edit(t).categories[3].enabled, 1);
-    EXPECT_EQ(session.model().reloadBeforeOpen, 0);
+    EXPECT_EQ(session.reloadBeforeOpen(), false);
     EXPECT_EQ(files.replaceCount, 1);
     EXPECT_TRUE(files.files.count(std::string(kCurrentConfigurationName)) == 1);
 }

@@ -23,11 +23,11 @@ TEST(LoadConfiguration, WithoutFilesFailsAndChangesNothing) {
     MemoryConfigFiles files;
     testing::AnsweringQuestion question(true);
     SettingsModel model = testing::SampleModel();
-    model.bothFilesFound = 1;
+    bool bothFilesFound = true;
     const std::vector<std::uint8_t> before = ConfigurationBytes(model);
-    EXPECT_FALSE(LoadConfiguration(model, files, question));
+    EXPECT_FALSE(LoadConfiguration(model, files, question, &bothFilesFound));
     EXPECT_EQ(model.loadStatus, LoadStatus::NoFile);
-    EXPECT_EQ(model.bothFilesFound, 0);
+    EXPECT_FALSE(bothFilesFound);
     EXPECT_EQ(question.asked, 0);
     EXPECT_EQ(ConfigurationBytes(model), before);
 }
@@ -44,9 +44,10 @@ TEST_P(BothFiles, AskOnceAndReadTheChosenOne) {
     testing::AnsweringQuestion question(loadOld);
     SettingsModel model;
 
-    EXPECT_TRUE(LoadConfiguration(model, files, question));
+    bool bothFilesFound = false;
+    EXPECT_TRUE(LoadConfiguration(model, files, question, &bothFilesFound));
     EXPECT_EQ(question.asked, 1);
-    EXPECT_EQ(model.bothFilesFound, 1);
+    EXPECT_TRUE(bothFilesFound);
     EXPECT_EQ(model.loadStatus, LoadStatus::Complete);
     EXPECT_EQ(model.categories[0].threshold1, loadOld ? 7 : 21);
     EXPECT_EQ(files.OpenStreams(), 0);
@@ -60,9 +61,10 @@ TEST(LoadConfiguration, BothFilesWithADamagedCurrentOneFailOnNo) {
     files.files[kOld] = TinyOldFile();
     testing::AnsweringQuestion question(false);
     SettingsModel model;
-    EXPECT_FALSE(LoadConfiguration(model, files, question));
+    bool bothFilesFound = false;
+    EXPECT_FALSE(LoadConfiguration(model, files, question, &bothFilesFound));
     EXPECT_EQ(model.loadStatus, LoadStatus::HeaderTooShort);
-    EXPECT_EQ(model.bothFilesFound, 1);
+    EXPECT_TRUE(bothFilesFound);
 }
 
 TEST(SaveConfiguration, ReplacesOnlyTheCurrentFileAndSaysWhyItFailed) {

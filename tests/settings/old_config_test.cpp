@@ -80,10 +80,11 @@ bool LoadOld(SettingsModel& model, const std::vector<std::uint8_t>& bytes) {
     MemoryConfigFiles files;
     files.files[std::string(kOldConfigurationName)] = bytes;
     testing::AnsweringQuestion question(false);
-    const bool ok = LoadConfiguration(model, files, question);
+    bool bothFilesFound = true;
+    const bool ok = LoadConfiguration(model, files, question, &bothFilesFound);
     EXPECT_EQ(files.OpenStreams(), 0);
     EXPECT_EQ(question.asked, 0);
-    EXPECT_EQ(model.bothFilesFound, 0);
+    EXPECT_FALSE(bothFilesFound);
     EXPECT_EQ(model.loadStatus, LoadStatus::Complete);
     return ok;
 }

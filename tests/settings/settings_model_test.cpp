@@ -43,9 +43,6 @@ TEST(SettingsModel, StartsWithDefaultsAndAFreshTable) {
         EXPECT_EQ(g.useGroupProgression, 0);
         EXPECT_EQ(g.useGroupThreshold, 0);
     }
-    EXPECT_EQ(model.reloadBeforeOpen, 1);
-    EXPECT_EQ(model.addMode, 1);
-    EXPECT_EQ(model.currentGroup, -1);
 }
 
 TEST(GroupTable, AddsOnceAndRemovesKeepingTheOrder) {

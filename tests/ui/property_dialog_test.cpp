@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(result, saved);
         QCOMPARE(window_->tracker().categories[0].enabled, saved ? 1 - before : before);
         QCOMPARE(QFileInfo::exists(harness_->directory.filePath("vellantoriumv2.cfg")), saved);
-        QCOMPARE(model().reloadBeforeOpen, saved ? 0 : 1);
+        QCOMPARE(window_->session().reloadBeforeOpen(), !saved);
     }
 
     void ReopeningStartsOnCategoryZeroInAddingMode() {
@@ -201,11 +201,11 @@ private slots:
             QCOMPARE(qobject_cast<QLabel*>(dialog.Control(kModeLabel))->text(),
                      QStringLiteral("Удаление чисел из группы"));
         });
-        QCOMPARE(model().addMode, 0);
+        QCOMPARE(window_->session().settingsDialog().addMode, 0);
         Settings([&](CPropertyDialog& dialog) {
             QCOMPARE(qobject_cast<QComboBox*>(dialog.Control(kCategoryList))->currentIndex(), 0);
-            QCOMPARE(model().currentCategory, 0);
-            QCOMPARE(model().addMode, 1);
+            QCOMPARE(dialog.draft().dialog.currentCategory, 0);
+            QCOMPARE(dialog.draft().dialog.addMode, 1);
             QCOMPARE(qobject_cast<QLabel*>(dialog.Control(kModeLabel))->text(),
                      QStringLiteral("Добавление чисел в группу"));
             QVERIFY(!dialog.Control(kModeLabel)->isEnabled());
@@ -267,7 +267,7 @@ private slots:
             QCOMPARE(RowsOf(dialog), (Rows{{"Группа 1", "1"}, {"Группа 2", "3"}}));
         });
         QCOMPARE(model().categories[kCustomGroupCategory].itemCount, 2);
-        QCOMPARE(model().currentGroup, -1);
+        QCOMPARE(window_->session().settingsDialog().currentGroup, -1);
     }
 
     // Each group's own threshold and progression, typed after a click on its
@@ -373,7 +373,7 @@ private slots:
             ClickRow(dialog, 0);
             QTest::keyClick(&dialog.groupList(), Qt::Key_Down);
             QCOMPARE(dialog.groupList().SelectedRow(), 1);
-            QCOMPARE(model().currentGroup, 0);
+            QCOMPARE(dialog.draft().dialog.currentGroup, 0);
             ClickNumbers(dialog, {9});
             QCOMPARE(RowsOf(dialog), (Rows{{"Группа 1", "1", ""}, {"Группа 2", "2", "9"}}));
         });

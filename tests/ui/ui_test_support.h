@@ -41,10 +41,12 @@ struct WindowHarness {
     explicit WindowHarness(int toneDelayMs = 0)
         : tone(toneDelayMs), configFiles(directory.path().toStdString()), logFile(directory.path().toStdString()) {}
 
+    // The harness owns each window's session, as the frame does: the window
+    // must go before the harness.
     std::unique_ptr<CVellantoriumDlg> Make(std::unique_ptr<Tracker> tracker = nullptr) {
-        auto window = std::make_unique<CVellantoriumDlg>(
-            CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}, std::move(tracker));
-        return window;
+        const CVellantoriumDlg::Services services{resources, tone, boxes, configFiles, logFile, clock};
+        sessions.push_back(std::make_unique<WindowSession>(services, std::move(tracker)));
+        return std::make_unique<CVellantoriumDlg>(services, *sessions.back());
     }
 
     QString LogPath() const { return directory.filePath(QStringLiteral("log.txt")); }
@@ -56,6 +58,7 @@ struct WindowHarness {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     FixedClock clock{{2024, 3, 9, 14, 5, 7}};
+    std::vector<std::unique_ptr<WindowSession>> sessions;
 };
 
 }  // namespace vellantorium::test

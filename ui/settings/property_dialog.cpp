@@ -41,8 +41,8 @@ QString Number(int value) {
 
 }  // namespace
 
-CPropertyDialog::CPropertyDialog(SettingsModel& model, const ActiveResources& resources, QWidget* parent)
-    : QDialog(parent), model_(model), resources_(resources) {
+CPropertyDialog::CPropertyDialog(SettingsDraft& draft, const ActiveResources& resources, QWidget* parent)
+    : QDialog(parent), draft_(draft), model_(draft.model), state_(draft.dialog), resources_(resources) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
@@ -160,8 +160,8 @@ void CPropertyDialog::Connect() {
 }
 
 void CPropertyDialog::Open() {
-    model_.currentCategory = 0;
-    model_.currentGroup = -1;
+    state_.currentCategory = 0;
+    state_.currentGroup = -1;
     Categories().setCurrentIndex(0);
     ShowCategory(0);
     SetAddMode(true);
@@ -298,14 +298,14 @@ void CPropertyDialog::EnableGroupSection(bool on) {
 
 void CPropertyDialog::OnCategoryChanged(int category) {
     if (category < 0 || category >= kCategoryCount) return;
-    if (model_.currentCategory == kCustomGroupCategory) {
+    if (state_.currentCategory == kCustomGroupCategory) {
         model_.categories[kCustomGroupCategory].itemCount = groupList().rowCount();
     }
-    StoreCategory(model_.currentCategory);
+    StoreCategory(state_.currentCategory);
     ShowCategory(category);
-    model_.currentCategory = category;
+    state_.currentCategory = category;
     ClearGroupControls();
-    model_.currentGroup = -1;
+    state_.currentGroup = -1;
     EnableGroupSection(category == kCustomGroupCategory);
 }
 
@@ -316,7 +316,7 @@ void CPropertyDialog::OnEnabledClicked() {
         Control(id)->setEnabled(on);
     }
     Edit(kThreshold2Edit).setEnabled(on && Check(kRandomThresholdCheck).isChecked());
-    if (model_.currentCategory < kFirstCategoryWithMax) Edit(kMaxBetsEdit).setEnabled(false);
+    if (state_.currentCategory < kFirstCategoryWithMax) Edit(kMaxBetsEdit).setEnabled(false);
 }
 
 void CPropertyDialog::OnRandomThresholdClicked() {
@@ -324,10 +324,10 @@ void CPropertyDialog::OnRandomThresholdClicked() {
 }
 
 void CPropertyDialog::OnGroupListClicked(int row) {
-    if (row == model_.currentGroup) return;
-    if (model_.currentGroup >= 0) StoreGroup(model_.currentGroup);
+    if (row == state_.currentGroup) return;
+    if (state_.currentGroup >= 0) StoreGroup(state_.currentGroup);
     if (row >= 0) ShowGroup(row);
-    model_.currentGroup = row;
+    state_.currentGroup = row;
 }
 
 void CPropertyDialog::OnAddGroup() {
@@ -337,7 +337,7 @@ void CPropertyDialog::OnAddGroup() {
     ResetGroupSettings(model_, rows);
     list.AppendRow(GroupName(rows));
     if (list.SelectedRow() < 0) {
-        model_.currentGroup = -1;
+        state_.currentGroup = -1;
         ClearGroupControls();
     }
 }
@@ -347,7 +347,7 @@ void CPropertyDialog::OnRemoveGroup() {
     const int removed = list.SelectedRow();
     if (removed < 0) return;
     // What the group controls show is kept for their group before the slots move.
-    if (model_.currentGroup >= 0 && model_.currentGroup != removed) StoreGroup(model_.currentGroup);
+    if (state_.currentGroup >= 0 && state_.currentGroup != removed) StoreGroup(state_.currentGroup);
     const int last = list.columnCount() - 1;
     RemoveGroupFromTable(model_.groupTable, removed);
     list.removeRow(removed);
@@ -358,7 +358,7 @@ void CPropertyDialog::OnRemoveGroup() {
     for (int column = last; column > needed; --column) list.removeColumn(column);
     for (int row = 0; row < list.rowCount(); ++row) list.SetCell(row, 0, GroupName(row));
     RemoveGroupSlot(model_, removed);
-    model_.currentGroup = -1;
+    state_.currentGroup = -1;
     ClearGroupControls();
 }
 
@@ -366,7 +366,7 @@ void CPropertyDialog::SetAddMode(bool adding) {
     if (auto* label = qobject_cast<QLabel*>(Control(kModeLabel))) {
         label->setText(FromUtf8(resources_.Text(adding ? kAddingModeTextId : kRemovingModeTextId)));
     }
-    model_.addMode = adding ? 1 : 0;
+    state_.addMode = adding ? 1 : 0;
 }
 
 void CPropertyDialog::OnNumber(int number) {
@@ -374,7 +374,7 @@ void CPropertyDialog::OnNumber(int number) {
     const int slot = list.SelectedRow();
     if (slot < 0) return;
     const int last = list.columnCount() - 1;
-    if (model_.addMode != 0) {
+    if (state_.addMode != 0) {
         if (!AddNumberToGroup(model_.groupTable, number, slot)) return;
         const int size = GroupSize(model_.groupTable, slot);
         if (size > last) list.AddColumn();
@@ -395,11 +395,11 @@ void CPropertyDialog::OnNumber(int number) {
 }
 
 void CPropertyDialog::accept() {
-    if (model_.currentCategory == kCustomGroupCategory) {
+    if (state_.currentCategory == kCustomGroupCategory) {
         model_.categories[kCustomGroupCategory].itemCount = groupList().rowCount();
     }
-    StoreCategory(model_.currentCategory);
-    if (model_.currentGroup >= 0) StoreGroup(model_.currentGroup);
+    StoreCategory(state_.currentCategory);
+    if (state_.currentGroup >= 0) StoreGroup(state_.currentGroup);
     QDialog::accept();
 }
 

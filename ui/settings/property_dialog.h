@@ -6,7 +6,7 @@
 
 #include "active_resources.h"
 #include "dialog_template.h"
-#include "settings_model.h"
+#include "settings_draft.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,18 +18,21 @@ namespace vellantorium {
 
 class GroupList;
 
-// CPropertyDialog, the settings dialog ("Настройки"): it edits the settings
-// model and says whether it ended with "Сохранить"; the session then saves and
-// applies, or drops the changes. The category on the left, the custom
-// groups on the right, the category's progression below. Made from template
-// 3000 of the active language for each opening; values move between the
-// controls and the model only at the moments the handlers below name.
+// CPropertyDialog, the settings dialog ("Настройки"): it edits a draft of the
+// settings model and says whether it ended with "Сохранить"; the session then
+// commits the draft, saves and applies, or drops it. The category on the
+// left, the custom groups on the right, the category's progression below.
+// Made from template 3000 of the active language for each opening; values
+// move between the controls and the draft only at the moments the handlers
+// below name.
 class CPropertyDialog final : public QDialog {
     Q_OBJECT
 
 public:
     // Opens on category 0 with no group shown and the numbers in adding mode.
-    CPropertyDialog(SettingsModel& model, const ActiveResources& resources, QWidget* parent = nullptr);
+    CPropertyDialog(SettingsDraft& draft, const ActiveResources& resources, QWidget* parent = nullptr);
+
+    SettingsDraft& draft() const { return draft_; }
 
     // By template id; every id the dialog uses exists, made hidden when the
     // template lacks it.
@@ -43,11 +46,11 @@ public:
     void ClearGroupControls();
     void EnableGroupSection(bool on);
 
-    // "Сохранить" (also Enter): stores the shown values in the model and
-    // closes; the session then writes the file and applies the model.
+    // "Сохранить" (also Enter): stores the shown values in the draft and
+    // closes; the session then commits it, writes the file and applies it.
     void accept() override;
     // "Отмена" (also Escape and the close box): nothing is stored, and the
-    // session drops what the model holds.
+    // session drops the draft.
     void reject() override;
 
 private:
@@ -73,7 +76,9 @@ private:
     void SetAddMode(bool adding);
     void OnNumber(int number);
 
-    SettingsModel& model_;
+    SettingsDraft& draft_;
+    SettingsModel& model_;  // the draft's
+    SettingsDialogState& state_;
     const ActiveResources& resources_;
     std::map<int, QWidget*> controls_;
 };

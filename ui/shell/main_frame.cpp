@@ -35,7 +35,8 @@ bool IsLook(int id) {
 CMainFrame::CMainFrame(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
-      table_(new CVellantoriumDlg(context.services, nullptr, this)) {
+      session_(std::make_unique<WindowSession>(context.services, nullptr)),
+      table_(new CVellantoriumDlg(context.services, *session_, this)) {
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
     context_.appLook = IsLook(look) ? look : kDefaultLook;
@@ -45,8 +46,8 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
-    sessionStats_ = std::make_unique<SessionStats>(table_->tracker());
-    SessionNotifier& notifier = table_->notifier();
+    sessionStats_ = std::make_unique<SessionStats>(session_->tracker());
+    SessionNotifier& notifier = session_->notifier();
     connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
     connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
     connect(table_, &CVellantoriumDlg::stopReached, this, [this](const QString& text) {
@@ -57,6 +58,9 @@ CMainFrame::CMainFrame(const Context& context)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The table window goes before the session it was handed.
+    delete table_;
+    table_ = nullptr;
 }
 
 void CMainFrame::Create() {
@@ -116,7 +120,7 @@ void CMainFrame::ShowBacktest() {
 
 void CMainFrame::SyncStatistics(SessionStats::Command command) {
     if (sessionStats_ == nullptr) return;
-    const SessionStats::Change change = sessionStats_->Sync(table_->tracker(), command);
+    const SessionStats::Change change = sessionStats_->Sync(session_->tracker(), command);
     if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
     if (command == SessionStats::Command::Other) {
         // Seen from the table's paint: the window is redrawn after it, not inside it.
@@ -157,7 +161,7 @@ void CMainFrame::ResetMenuBar() {
 
 void CMainFrame::UpdateCommandUi() {
     if (menuBar() == nullptr) return;
-    const Tracker& tracker = table_->tracker();
+    const Tracker& tracker = session_->tracker();
     const auto mark = [this](int id, bool on) {
         if (QAction* action = menu_.Action(id)) action->setChecked(on);
     };
@@ -179,7 +183,7 @@ void CMainFrame::UpdateCommandUi() {
 void CMainFrame::OnCommand(int id) {
     const CommandEntry* entry = CommandOfMenuId(id);
     if (entry == nullptr) return;
-    table_->notifier().Run(entry->command, id);
+    session_->notifier().Run(entry->command, id);
     // The frame may be closing: the exit leaves its bars alone.
     if (entry->command != Command::Exit) FinishCommand();
 }

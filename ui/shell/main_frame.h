@@ -61,6 +61,8 @@ public:
     void UpdateCommandUi();
 
     CVellantoriumDlg& table() { return *table_; }
+    // The session the frame owns and hands to the table window.
+    WindowSession& session() { return *session_; }
     FrameStatusBar& frameStatusBar() { return *statusBar_; }
     QAction* CommandAction(int id) const { return menu_.Action(id); }
     bool statusBarVisible() const { return statusBarVisible_ != 0; }
@@ -89,7 +91,8 @@ private:
     void SyncStatistics(SessionStats::Command command);
 
     Context context_;
-    CVellantoriumDlg* table_;  // the frame's child; its window part comes and goes
+    std::unique_ptr<WindowSession> session_;  // outlives the table window
+    CVellantoriumDlg* table_;                 // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;
     FrameMenu menu_;
     ApplicationLooks looks_;

@@ -6,9 +6,6 @@
 
 namespace vellantorium {
 
-FieldEdits::FieldEdits(QWidget& window, const ActiveResources& resources, MessageBoxes& messages)
-    : window_(window), resources_(resources), messages_(messages) {}
-
 std::size_t FieldEdits::Slot(Field field) {
     return static_cast<std::size_t>(static_cast<int>(field) - static_cast<int>(Field::Recent));
 }
@@ -33,7 +30,7 @@ void FieldEdits::SetText(Field field, std::string_view text) {
 }
 
 void FieldEdits::ReportNotANumber(Field field) {
-    messages_.Inform(&window_, resources_.QText(kAppTitleTextId), resources_.QText(kNotANumberTextId));
+    messages_.Inform(window_, resources_.QText(kAppTitleTextId), resources_.QText(kNotANumberTextId));
     if (QLineEdit* edit = Edit(field)) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();

@@ -17,7 +17,9 @@ namespace vellantorium {
 // The three edit boxes of the table window as the session sees them.
 class FieldEdits final : public FieldPort {
 public:
-    FieldEdits(QWidget& window, const ActiveResources& resources, MessageBoxes& messages);
+    FieldEdits(const ActiveResources& resources, MessageBoxes& messages) : resources_(resources), messages_(messages) {}
+    // The window the message box stands over; none until the window is made.
+    void Bind(QWidget& window) { window_ = &window; }
 
     // The boxes of the current window; null until it is made.
     void SetEdit(Field field, QLineEdit* edit);
@@ -30,7 +32,7 @@ public:
 private:
     static std::size_t Slot(Field field);
 
-    QWidget& window_;
+    QWidget* window_ = nullptr;
     const ActiveResources& resources_;
     MessageBoxes& messages_;
     std::array<QPointer<QLineEdit>, 3> edits_;

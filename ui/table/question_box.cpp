@@ -5,7 +5,7 @@
 namespace vellantorium {
 
 bool QuestionBox::AskLoadOldConfiguration() {
-    return messages_.AskYesNo(&window_, resources_.QText(kAppTitleTextId),
+    return messages_.AskYesNo(window_, resources_.QText(kAppTitleTextId),
                               resources_.QText(kBothConfigurationsQuestionId));
 }
 

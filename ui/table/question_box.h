@@ -11,13 +11,15 @@ namespace vellantorium {
 // "Загрузить старую?" as a Yes/No box over the table window.
 class QuestionBox final : public QuestionPort {
 public:
-    QuestionBox(QWidget& window, const ActiveResources& resources, MessageBoxes& messages)
-        : window_(window), resources_(resources), messages_(messages) {}
+    QuestionBox(const ActiveResources& resources, MessageBoxes& messages)
+        : resources_(resources), messages_(messages) {}
+    // The window the box stands over; none until the window is made.
+    void Bind(QWidget& window) { window_ = &window; }
 
     bool AskLoadOldConfiguration() override;
 
 private:
-    QWidget& window_;
+    QWidget* window_ = nullptr;
     const ActiveResources& resources_;
     MessageBoxes& messages_;
 };

@@ -53,20 +53,15 @@ std::optional<Field> FieldOf(int id) {
 
 }  // namespace
 
-CVellantoriumDlg::CVellantoriumDlg(const Services& services, std::unique_ptr<Tracker> tracker, QWidget* parent)
+CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent)
     : QWidget(parent),
       services_(services),
-      fields_(*this, services.resources, services.messages),
-      question_(*this, services.resources, services.messages),
-      ready_(std::move(tracker), SessionServices{fields_, question_, services.configFiles, services.logFile,
-                                                 services.resources, services.clock, &services.tone, true,
-                                                 [] {
-                                                     return std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                std::chrono::steady_clock::now().time_since_epoch())
-                                                         .count();
-                                                 }}),
-      session_(ready_.session()),
-      notifier_(session_) {
+      fields_(session.fields()),
+      ready_(session.ready()),
+      session_(session.session()),
+      notifier_(session.notifier()) {
+    session.fields().Bind(*this);
+    session.question().Bind(*this);
     tableOrigin_ = QPoint(0, 0);
     signal_ = std::make_unique<SignalThread>(services.tone, [this] {
         QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
@@ -273,8 +268,8 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
 
 void CVellantoriumDlg::OpenSettings() {
     bool saved = false;
-    const SaveResult written = session_.RunSettings([&](SettingsModel& model) {
-        CPropertyDialog dialog(model, services_.resources, this);
+    const SaveResult written = session_.RunSettings([&](SettingsDraft& draft) {
+        CPropertyDialog dialog(draft, services_.resources, this);
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
         return saved;
     });

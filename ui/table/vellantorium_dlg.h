@@ -25,6 +25,7 @@
 #include "signal_thread.h"
 #include "table_paint.h"
 #include "table_session.h"
+#include "window_session.h"
 
 class QLineEdit;
 
@@ -44,19 +45,11 @@ class CVellantoriumDlg final : public QWidget {
 
 public:
     // What the window uses from outside; all of it outlives the window.
-    struct Services {
-        ActiveResources& resources;
-        TonePort& tone;
-        MessageBoxes& messages;
-        ConfigFilePort& configFiles;
-        LogFilePort& logFile;
-        Clock& clock;
-    };
+    using Services = TableServices;
 
-    // Starts the signal thread and makes the icon and fonts. A null tracker
-    // gets the defaults.
-    explicit CVellantoriumDlg(const Services& services, std::unique_ptr<Tracker> tracker = nullptr,
-                              QWidget* parent = nullptr);
+    // Starts the signal thread and makes the icon and fonts. The session is
+    // its owner's and outlives the window; its ports are bound to the window.
+    CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent = nullptr);
     // Stops the signal thread, then ends the log session.
     ~CVellantoriumDlg() override;
 
@@ -125,11 +118,10 @@ private:
     void OnStopReached(StopRule rule);
 
     Services services_;
-    FieldEdits fields_;
-    QuestionBox question_;
-    ReadySession ready_;
+    FieldEdits& fields_;
+    ReadySession& ready_;
     TableSession& session_;
-    SessionNotifier notifier_;
+    SessionNotifier& notifier_;
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;
