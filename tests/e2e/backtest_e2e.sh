@@ -6,24 +6,12 @@
 # Usage: backtest_e2e.sh PROGRAM (under xvfb-run).
 source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/MFC local application"
-printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+use_scratch_store status-bar-hidden
 
-"$program" 2>stderr.txt &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
-[[ -n "$wid" ]] || fail "no window"
-xdotool windowfocus --sync "$wid"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-top=$((HEIGHT - 284))  # the menu bar above the table
-click() {
-    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
-    sleep 0.2
-}
+start_program
 for cell in "100 10" "100 100" "20 20" "100 10" "100 100" "100 10" "20 20" "100 100"; do
     # shellcheck disable=SC2086
-    click $cell
+    click_table $cell
 done
 [[ -s log.txt ]] || fail "no log to run"
 before=$(md5sum log.txt)
@@ -60,13 +48,10 @@ curve=$(blue backtest-run.png)
 
 # The table still takes spins with the window open.
 xdotool windowfocus --sync "$wid"
-click 100 10
+click_table 100 10
 [[ "$(md5sum log.txt)" != "$before" ]] || fail "the table took no spin"
 
 xdotool windowfocus --sync "$wid"
 xdotool key --delay 120 alt Return  # "Exit"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+expect_clean_exit
 echo "ok"

@@ -14,3 +14,42 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# The program's store in the scratch folder, never the user's ($store). With
+# "status-bar-hidden" the status bar starts hidden, so the table sits right
+# under the menu bar.
+use_scratch_store() {
+    export XDG_CONFIG_HOME=$work/config
+    store=$XDG_CONFIG_HOME/"MFC local application"/Vellantorium.conf
+    if [[ "${1:-}" == status-bar-hidden ]]; then
+        mkdir -p "$(dirname "$store")"
+        printf '[Workspace]\nShowStatusBar=0\n' >"$store"
+    fi
+}
+
+# Starts the program in the current folder and waits for its table window:
+# $pid and the focused $wid, and $top, where the table starts below the menu
+# bar (with the status bar hidden).
+start_program() {
+    "$program" 2>stderr.txt &
+    pid=$!
+    wid=$(timeout 30 xdotool search --sync --onlyvisible --name "${1:-^Vellantorium ver 2\.1}" | head -1)
+    [[ -n "$wid" ]] || fail "no window"
+    xdotool windowfocus --sync "$wid"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    top=$((HEIGHT - 284))
+}
+
+# A click at X Y of the table's own picture.
+click_table() {
+    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
+    sleep 0.2
+}
+
+# Waits for the program to end, which it must do cleanly.
+expect_clean_exit() {
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    [[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+}

@@ -6,8 +6,7 @@
 # Usage: frame_e2e.sh PROGRAM (under xvfb-run).
 source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
-export XDG_CONFIG_HOME=$work/config  # never the real user's store
-store=$XDG_CONFIG_HOME/"MFC local application"/Vellantorium.conf
+use_scratch_store
 
 "$program" 2>stderr.txt &
 pid=$!
@@ -76,10 +75,7 @@ bar_item 6      # back to Russian
 grep -q "Language=0" "$store" || fail "Russian was not stored"
 shot ru-again.png
 menu Return     # "Выход"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+expect_clean_exit
 
 log=$(iconv -f windows-1251 -t utf-8 log.txt)
 [[ $(grep -c "^Начало сессии - " <<<"$log") == 2 ]] || fail "not two Russian sessions: $log"

@@ -8,9 +8,7 @@ source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
 # A per-user store of its own, with the status bar hidden: the table then
 # fills the frame below the menu bar.
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/MFC local application"
-printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+use_scratch_store status-bar-hidden
 unset LC_ALL LC_MESSAGES LANGUAGE
 
 shot() {
@@ -64,7 +62,4 @@ xdotool mousemove --window "$frame" 100 $((HEIGHT - 284 + 100)) click 3
 window 'Счетчики невыпадений' >/dev/null
 
 kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+expect_clean_exit

@@ -21,10 +21,7 @@ start() {
 }
 stop() {
     kill -TERM "$pid"
-    local status=0
-    wait "$pid" || status=$?
-    pid=
-    [[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+    expect_clean_exit
 }
 # Spins 1 and 20 move no even chance to its threshold of 2; with dozens on at
 # threshold 1 a dozen is staked after the first.

@@ -5,25 +5,13 @@
 # Usage: stats_e2e.sh PROGRAM (under xvfb-run).
 source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/MFC local application"
-printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+use_scratch_store status-bar-hidden
 
-"$program" 2>stderr.txt &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
-[[ -n "$wid" ]] || fail "no window"
-xdotool windowfocus --sync "$wid"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-top=$((HEIGHT - 284))  # the menu bar above the table
-click() {
-    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
-    sleep 0.2
-}
-click 100 10    # 6
-click 100 100   # 4
-click 100 10    # 6
-click 20 20     # 0
+start_program
+click_table 100 10    # 6
+click_table 100 100   # 4
+click_table 100 10    # 6
+click_table 20 20     # 0
 xdotool windowfocus --sync "$wid"
 xdotool key F3
 stats=$(timeout 20 xdotool search --sync --onlyvisible --name '^Статистика' | head -1)
@@ -44,7 +32,7 @@ blue=$(convert stats-ru.png -fill black +opaque "#2e6fb5" -fill white -opaque "#
 
 # A spin more while it is open: the table still takes clicks.
 xdotool windowfocus --sync "$wid"
-click 100 100   # 4
+click_table 100 100   # 4
 shot stats-ru-after.png
 compare -metric AE stats-ru.png stats-ru-after.png null: 2>diff.txt && fail "the window did not follow the spin"
 
@@ -56,8 +44,5 @@ shot stats-en.png
 
 xdotool windowfocus --sync "$wid"
 xdotool key --delay 120 alt Return  # "Exit"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+expect_clean_exit
 echo "ok"

@@ -6,9 +6,7 @@ source "$(dirname "$0")/e2e_common.sh"
 cd "$work"
 # A per-user store of its own, with the status bar hidden: the table then
 # fills the frame below the menu bar.
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/MFC local application"
-printf '[Workspace]\nShowStatusBar=0\n' >"$XDG_CONFIG_HOME/MFC local application/Vellantorium.conf"
+use_scratch_store status-bar-hidden
 
 # Without a display the program says so and ends.
 if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>no-display.txt; then
@@ -16,23 +14,12 @@ if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>no-display.
 fi
 grep -q "no display" no-display.txt || fail "no message without a display: $(cat no-display.txt)"
 
-"$program" 2>stderr.txt &
-pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellantorium ver 2\.1' | head -1)
-[[ -n "$wid" ]] || fail "no window"
-xdotool windowfocus --sync "$wid"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_program
 [[ "$WIDTH" == 672 && "$HEIGHT" -gt 284 && "$HEIGHT" -lt 340 ]] || fail "window is ${WIDTH}x${HEIGHT}"
-top=$((HEIGHT - 284))  # the menu bar above the table
-
-click() {
-    xdotool mousemove --window "$wid" "$1" $(($2 + top)) click 1
-    sleep 0.1
-}
-click 100 10    # 6
-click 100 100   # 4
-click 20 20     # 0
-click 630 10    # the column bet: nothing
+click_table 100 10    # 6
+click_table 100 100   # 4
+click_table 20 20     # 0
+click_table 630 10    # the column bet: nothing
 sleep 0.5       # the signal thread's repaint
 import -window "$wid" shot.png
 
@@ -49,10 +36,7 @@ colours 17x11+29+131 | grep -qi '#00FF00' && fail "0's counter is green"
 colours 17x11+29+131 | grep -qi '#FFFFFF' || fail "0's counter is not drawn"
 
 kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
+expect_clean_exit
 
 log=$(iconv -f windows-1251 -t utf-8 log.txt)
 grep -q "^Начало сессии - " <<<"$log" || fail "no session header"
