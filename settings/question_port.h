@@ -13,4 +13,15 @@ public:
     virtual bool AskLoadOldConfiguration() = 0;
 };
 
+// Where nobody can be asked (the replay tool, a backtest, a risk run): the
+// answer is given up front.
+class FixedAnswer final : public QuestionPort {
+public:
+    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
+    bool AskLoadOldConfiguration() override { return loadOld_; }
+
+private:
+    bool loadOld_;
+};
+
 }  // namespace vellantorium

@@ -9,6 +9,7 @@
 #include "backtest_summary.h"
 #include "config_file_port.h"
 #include "csv_writer.h"
+#include "question_port.h"
 #include "replay_observer.h"
 #include "settings_model.h"
 #include "table_session.h"
@@ -70,17 +71,12 @@ public:
     BacktestResult Run(const BacktestSpins& spins, ReplayObserver* observer, CsvWriter* csv = nullptr);
 
 private:
-    // Both configuration files in one folder: the current one, as the tool
-    // reads them unless told otherwise.
-    class CurrentFileAnswer final : public QuestionPort {
-    public:
-        bool AskLoadOldConfiguration() override { return false; }
-    };
-
     void Load(ConfigFilePort& settings, bool stopRules);
 
     std::unique_ptr<ConfigFilePort> ownedSettings_;
-    CurrentFileAnswer question_;
+    // Both configuration files in one folder: the current one, as the tool
+    // reads them unless told otherwise.
+    FixedAnswer question_{false};
     std::ostringstream out_;
     TextFields fields_;
     std::uint64_t seed_;

@@ -15,6 +15,7 @@
 #include "configuration.h"
 #include "limits_file.h"
 #include "log_file.h"
+#include "question_port.h"
 #include "random.h"
 #include "ready_session.h"
 #include "replay.h"
@@ -27,16 +28,6 @@
 namespace vellantorium {
 
 namespace {
-
-// The question when both configuration files exist, answered as told.
-class FixedAnswer final : public QuestionPort {
-public:
-    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
-    bool AskLoadOldConfiguration() override { return loadOld_; }
-
-private:
-    bool loadOld_;
-};
 
 // Names come as UTF-8 (on Windows the program's code page is UTF-8), but a
 // path made from a plain string there takes the C library's code page.

@@ -12,6 +12,7 @@
 #include "builtin_strings.h"
 #include "configuration.h"
 #include "memory_config_store.h"
+#include "question_port.h"
 #include "random.h"
 #include "session_ids.h"
 #include "spin_generator.h"
@@ -24,15 +25,6 @@ namespace {
 
 // Far above any configuration file; a bigger one is not ours.
 constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
-
-class FixedAnswer final : public QuestionPort {
-public:
-    explicit FixedAnswer(bool loadOld) : loadOld_(loadOld) {}
-    bool AskLoadOldConfiguration() override { return loadOld_; }
-
-private:
-    bool loadOld_;
-};
 
 // Fields that would report a wrong number report it nowhere: a session's
 // fields only ever hold what the tracker wrote.
