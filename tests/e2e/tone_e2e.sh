@@ -39,9 +39,15 @@ pactl info >/dev/null 2>&1 || fail "the sound server did not start: $(cat "$work
 
 parec -d test_sink.monitor --rate=44100 --channels=1 --format=s16le --file-format=wav "$work/heard.wav" &
 recorder=$!
-sleep 0.5
+# Play only once the recorder listens, and stop it only after the server has
+# had time to hand it the last tone: fixed pauses missed both on a busy machine.
+for _ in $(seq 200); do
+    [[ -n "$(pactl list short source-outputs 2>/dev/null)" ]] && break
+    sleep 0.05
+done
+[[ -n "$(pactl list short source-outputs 2>/dev/null)" ]] || fail "the recorder did not start"
 "$probe" play || fail "the tones did not play"
-sleep 0.3
+sleep 1
 kill -INT "$recorder"
 wait "$recorder" || true
 recorder=
