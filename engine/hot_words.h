@@ -92,6 +92,9 @@ struct SettleTally {
     ItemBits staying;    // running bets that go on to their next stake
     ItemBits ended;      // the bets that won or lost their last stake
     ItemBits wins;
+    int candidates = 0;  // the bits set above
+    int running = 0;
+    int winCount = 0;
     bool lost = false;            // some bet lost its last stake
     std::int64_t wonStakes = 0;   // the stakes of the wins, in chips
     std::int64_t stakeChips = 0;  // the chips of the staying bets' next stakes (a group's once per number)

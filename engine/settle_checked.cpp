@@ -36,16 +36,17 @@ Grain GrainOf(float x) {
     return {mantissa >> zeros, scale + zeros, scale + 31 - std::countl_zero(mantissa)};
 }
 
+}  // namespace
+
 // Every amount of a spin is a whole number of chips times the chip value.
 // While no partial sum can leave the range where float32 holds every multiple
 // of the finest grain of the score and the chip value, each "double, then
 // float32" step is exact, so the order of the steps cannot show and one
-// addition gives the same bits. `sizes` is the sum of the amounts' sizes in
-// chips, none of them zero, and `net` their signed sum. False where the range
-// cannot be shown: the caller then takes the steps one by one.
-bool AddWholeChips(float& score, float chipValue, std::int64_t net, std::int64_t sizes) {
-    if (sizes == 0) return true;  // no amount: what is left is adding -0, which changes nothing
-    if (!std::isfinite(score) || !std::isfinite(chipValue) || chipValue == 0.0f || sizes >= (1 << 24)) return false;
+// addition per category gives the same bits. The budget is how many chips of
+// amounts (their sizes added up) the spin may book that way; -1 where the
+// range cannot be shown.
+std::int64_t ExactChipBudget(float score, float chipValue) {
+    if (!std::isfinite(score) || !std::isfinite(chipValue) || chipValue == 0.0f) return -1;
     const Grain chip = GrainOf(chipValue);
     int finest = chip.low;
     const bool hasScore = score != 0.0f;
@@ -53,19 +54,13 @@ bool AddWholeChips(float& score, float chipValue, std::int64_t net, std::int64_t
     if (hasScore) {
         held = GrainOf(score);
         finest = std::min(finest, held.low);
-        if (held.high - finest >= 24) return false;
+        if (held.high - finest >= 24) return -1;
     }
-    if (chip.high - finest >= 24) return false;
+    if (chip.high - finest >= 24) return 0;
     const std::int64_t chipUnits = std::int64_t{chip.odd} << (chip.low - finest);
     const std::int64_t scoreUnits = hasScore ? std::int64_t{held.odd} << (held.low - finest) : 0;
-    if (scoreUnits + sizes * chipUnits >= (std::int64_t{1} << 24)) return false;
-    const double total = static_cast<double>(score) + static_cast<double>(net) * static_cast<double>(chipValue);
-    // After an amount that is not zero, a sum of exactly nothing is +0.
-    score = total == 0.0 ? 0.0f : static_cast<float>(total);
-    return true;
+    return ((std::int64_t{1} << 24) - 1 - scoreUnits) / chipUnits;
 }
-
-}  // namespace
 
 void Tracker::CheckStakes() {
     stakesStale_ = false;
@@ -134,6 +129,7 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     if (groups) {
         pass.candidate.words[0] &= covers_.words[0];
         pass.candidate.words[1] &= covers_.words[1];
+        pass.candidates = CountBits(pass.candidate);
     }
     ItemBits draws;
     for (std::size_t w = 0; w < 2; ++w) draws.words[w] = pass.ended.words[w] & randomItems_[k].words[w];
@@ -141,8 +137,8 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
 
     std::int64_t stakeChips = pass.stakeChips;
     std::int64_t longestSeries = pass.longestSeries;
-    const int running = CountBits(pass.staying);
-    const int candidateCount = CountBits(pass.candidate);
+    const int running = pass.running;
+    const int candidateCount = pass.candidates;
     const int free = category.maxBets - running;
     int starting = 0;
     if (candidateCount >= free) {
@@ -172,11 +168,21 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     const std::int64_t wonChips = category.payout * pass.wonStakes;
     report.stakes = staked;
     report.stakeChips = stakeChips;
-    report.wins = CountBits(pass.wins);
+    report.wins = pass.winCount;
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    if (!AddWholeChips(s_.score, s_.chipValue, wonChips - stakeChips, wonChips + stakeChips)) {
+    const std::int64_t amountChips = wonChips + stakeChips;
+    if (amountChips <= exactChips_) {
+        exactChips_ -= amountChips;
+        if (amountChips != 0) {
+            const double total =
+                static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
+            // After an amount that is not zero, a sum of exactly nothing is +0.
+            s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+        }
+    } else {
+        exactChips_ = -1;
         // The steps one by one, in the order of Settle; a win's stake is the
         // one it had when the spin began.
         const double chip = s_.chipValue;

@@ -17,6 +17,9 @@ SettleTally SettlePass(const HotView& view, const SettleInputs& in) {
         out.staying.words[w] = kTakeOffAll ? 0 : pass.running.words[w] & ~pass.ended.words[w];
     }
     out.lost = (pass.lost.words[0] | pass.lost.words[1]) != 0;
+    out.candidates = CountBits(out.candidate);
+    out.running = CountBits(out.staying);
+    out.winCount = CountBits(out.wins);
     std::int32_t* step = view.step;
     std::int64_t* series = in.series;
     out.wins.ForEach([&](int j) { out.wonStakes += in.pool[in.first[j] + step[j]]; });

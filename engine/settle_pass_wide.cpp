@@ -51,9 +51,11 @@ VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
 }
 
 template <bool kTakeOffAll>
-VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in) {
+VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
     SettleTally out;
+    // Copies the compiler can keep in registers: the stores below might otherwise change them.
     const HotView v = view;
+    const SettleInputs in = inputs;
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
@@ -61,67 +63,73 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
     const __m256i lastCounts = in.repeat ? zero : none;
     __m256i won = zero;
     __m256i chips = zero;
-    __m256i longest = _mm256_setzero_si256();
+    __m256i longest = zero;
     __m256i lostAny = zero;
-    std::uint64_t candidate[2] = {0, 0}, staying[2] = {0, 0}, ended[2] = {0, 0}, wins[2] = {0, 0};
-    for (int j = 0; j < in.count; j += kHotBlock) {
-        // Lanes past the last item in use stay as they are, padding included:
-        // a step there must not look like a bet.
-        const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(in.count - j), lanes);
-        const __m256i h = _mm256_and_si256(Load(in.hit + j), inUse);
-        const __m256i a0 = Load(v.absence + j);
-        const __m256i l0 = Load(v.locked + j);
-        const __m256i s0 = Load(v.step + j);
-        const __m256i idle = _mm256_and_si256(_mm256_cmpeq_epi32(s0, none), inUse);
-        const __m256i run = _mm256_andnot_si256(_mm256_cmpeq_epi32(s0, none), inUse);
-        const __m256i a1 = _mm256_blendv_epi8(a0, _mm256_andnot_si256(h, _mm256_add_epi32(a0, one)), inUse);
-        const __m256i unhit = _mm256_andnot_si256(h, l0);
-        const __m256i s1 = _mm256_add_epi32(s0, one);
-        const __m256i last = _mm256_cmpeq_epi32(s1, Load(v.length + j));
-        const __m256i win = _mm256_and_si256(run, h);
-        const __m256i missed = _mm256_andnot_si256(h, run);
-        const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
-        const __m256i end = _mm256_or_si256(win, lost);
-        __m256i stay = zero;
-        __m256i s2, l1;
-        if constexpr (kTakeOffAll) {
-            s2 = _mm256_or_si256(s0, run);
-            // Still running but taken off: locked; everything else in use unlocked.
-            l1 = _mm256_blendv_epi8(l0, _mm256_and_si256(_mm256_andnot_si256(end, run), one), inUse);
-        } else {
-            stay = _mm256_andnot_si256(lost, missed);
-            const __m256i advance = _mm256_andnot_si256(last, stay);
-            s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), end);
-            l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
+    for (int base = 0; base < in.count; base += 64) {
+        std::uint64_t candidate = 0, staying = 0, ended = 0, wins = 0;
+        const int stop = in.count - base < 64 ? in.count : base + 64;
+        for (int j = base; j < stop; j += kHotBlock) {
+            // Lanes past the last item in use stay as they are, padding
+            // included: a step there must not look like a bet.
+            const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(in.count - j), lanes);
+            const __m256i h = _mm256_and_si256(Load(in.hit + j), inUse);
+            const __m256i a0 = Load(v.absence + j);
+            const __m256i l0 = Load(v.locked + j);
+            const __m256i s0 = Load(v.step + j);
+            const __m256i idleAny = _mm256_cmpeq_epi32(s0, none);
+            const __m256i idle = _mm256_and_si256(idleAny, inUse);
+            const __m256i run = _mm256_andnot_si256(idleAny, inUse);
+            const __m256i a1 = _mm256_blendv_epi8(a0, _mm256_andnot_si256(h, _mm256_add_epi32(a0, one)), inUse);
+            const __m256i unhit = _mm256_andnot_si256(h, l0);
+            const __m256i s1 = _mm256_add_epi32(s0, one);
+            const __m256i last = _mm256_cmpeq_epi32(s1, Load(v.length + j));
+            const __m256i win = _mm256_and_si256(run, h);
+            const __m256i missed = _mm256_andnot_si256(h, run);
+            const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+            const __m256i end = _mm256_or_si256(win, lost);
+            __m256i stay = zero;
+            __m256i s2, l1;
+            if constexpr (kTakeOffAll) {
+                s2 = _mm256_or_si256(s0, run);
+                // Still running but taken off: locked; everything else in use unlocked.
+                l1 = _mm256_blendv_epi8(l0, _mm256_and_si256(_mm256_andnot_si256(end, run), one), inUse);
+            } else {
+                stay = _mm256_andnot_si256(lost, missed);
+                const __m256i advance = _mm256_andnot_si256(last, stay);
+                s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), end);
+                l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
+            }
+            const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
+            const __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+            const __m256i first = Load(in.first + j);
+            won =
+                _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s0), win, 4));
+            if constexpr (!kTakeOffAll) {
+                __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), stay, 4);
+                if (in.sizes != nullptr) stake = _mm256_mullo_epi32(stake, Load(in.sizes + j));
+                chips = _mm256_add_epi32(chips, stake);
+            }
+            Store(v.absence + j, a1);
+            Store(v.locked + j, l1);
+            Store(v.step + j, s2);
+            const __m256i cleared = kTakeOffAll ? run : end;
+            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared), longest);
+            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1), longest);
+            lostAny = _mm256_or_si256(lostAny, lost);
+            const int shift = j - base;
+            candidate |= Bits(cand) << shift;
+            staying |= Bits(stay) << shift;
+            ended |= Bits(end) << shift;
+            wins |= Bits(win) << shift;
         }
-        const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
-        const __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
-        const __m256i first = Load(in.first + j);
-        won = _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s0), win, 4));
-        if constexpr (!kTakeOffAll) {
-            __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), stay, 4);
-            if (in.sizes != nullptr) stake = _mm256_mullo_epi32(stake, Load(in.sizes + j));
-            chips = _mm256_add_epi32(chips, stake);
-        }
-        Store(v.absence + j, a1);
-        Store(v.locked + j, l1);
-        Store(v.step + j, s2);
-        const __m256i cleared = kTakeOffAll ? run : end;
-        Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared), longest);
-        Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1), longest);
-        lostAny = _mm256_or_si256(lostAny, lost);
-        const std::size_t w = static_cast<std::size_t>(j >> 6);
-        const int shift = j & 63;
-        candidate[w] |= Bits(cand) << shift;
-        staying[w] |= Bits(stay) << shift;
-        ended[w] |= Bits(end) << shift;
-        wins[w] |= Bits(win) << shift;
-    }
-    for (std::size_t w = 0; w < 2; ++w) {
-        out.candidate.words[w] = candidate[w];
-        out.staying.words[w] = staying[w];
-        out.ended.words[w] = ended[w];
-        out.wins.words[w] = wins[w];
+        const std::size_t w = static_cast<std::size_t>(base >> 6);
+        out.candidate.words[w] = candidate;
+        out.staying.words[w] = staying;
+        out.ended.words[w] = ended;
+        out.wins.words[w] = wins;
+        out.candidates += static_cast<int>(_mm_popcnt_u64(candidate));
+        out.running += static_cast<int>(_mm_popcnt_u64(staying));
+        out.winCount += static_cast<int>(_mm_popcnt_u64(wins));
     }
     out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
     out.wonStakes = SumLanes(won);

@@ -244,6 +244,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+    exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
     s_.showBets = 1;
     s_.undoUnavailable = 0;
@@ -335,6 +336,7 @@ void Tracker::SpinCategory(int k, int number) {
         SettleChecked(k, won, hit, report_.categories[k]);
     } else {
         Settle<true>(k, won, hit, report_.categories[k]);
+        exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
     }
     for (std::int32_t entry : entries) {
         if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;

@@ -39,6 +39,10 @@ struct TrackerState {
 
 class TrackerEdit;
 
+// How many chips of amounts a spin may add to the score in whole chips, each
+// category's at once, and still give the bits of adding them one by one.
+std::int64_t ExactChipBudget(float score, float chipValue);
+
 // The stake of a step, -1 where the progression has none.
 inline float StakeAt(const Progression& progression, std::int32_t step) {
     // Compared without "length - 1", which a damaged length could overflow.
@@ -210,6 +214,8 @@ private:
     bool stakesStale_ = true;
     // The hot words as the running spin found them (its undo snapshot).
     const HotState* spinStart_ = nullptr;
+    // What is left of ExactChipBudget in the running spin.
+    std::int64_t exactChips_ = -1;
     // Whether the settlement pass may take eight items at a time.
     bool widePass_ = false;
     // Off only where a test holds the checked settlement against the general one.
