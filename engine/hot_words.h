@@ -97,7 +97,7 @@ struct SettleTally {
     int winCount = 0;
     bool lost = false;            // some bet lost its last stake
     std::int64_t wonStakes = 0;   // the stakes of the wins, in chips
-    std::int64_t stakeChips = 0;  // the chips of the staying bets' next stakes (a group's once per number)
+    std::int64_t stakeChips = 0;  // the chips of the staying and started bets' stakes (a group's once per number)
     std::int64_t longestSeries = 0;
 };
 

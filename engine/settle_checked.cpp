@@ -112,24 +112,24 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     const bool groups = k == kGroups;
     const bool takeOffAll = won && category.takeOffAll != 0;
     const int capacity = kCatalogue[k].itemCapacity;
+    // "Версия 1" with a place for every item starts every candidate, in index order.
+    const bool startAll = s_.alwaysMaxBets == 0 && category.maxBets >= count;
     const SettleInputs inputs{hit,
                               first,
                               pool,
                               groups ? sizes : nullptr,
                               series_.data() + hot,
+                              groups ? covered_.data() : nullptr,
+                              groups ? &covers_ : nullptr,
                               count,
                               count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
-                              s_.repeatLast != 0};
+                              s_.repeatLast != 0,
+                              startAll};
     SettleTally pass;
     if (widePass_) {
         pass = takeOffAll ? SettlePassWide<true>(view, inputs) : SettlePassWide<false>(view, inputs);
     } else {
         pass = takeOffAll ? SettlePass<true>(view, inputs) : SettlePass<false>(view, inputs);
-    }
-    if (groups) {
-        pass.candidate.words[0] &= covers_.words[0];
-        pass.candidate.words[1] &= covers_.words[1];
-        pass.candidates = CountBits(pass.candidate);
     }
     ItemBits draws;
     for (std::size_t w = 0; w < 2; ++w) draws.words[w] = pass.ended.words[w] & randomItems_[k].words[w];
@@ -146,8 +146,9 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     } else {
         starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
     }
+    // The new bets in the order they are staked.
     std::array<int, kMaxGroups> starts;
-    if (starting > 0) {
+    if (starting > 0 && !startAll) {
         int c = 0;
         pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
         if (candidateCount > free && candidateCount > 1) {
@@ -193,6 +194,10 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
         float nextStakes = 0.0f;
         pass.staying.ForEach([&](int j) { nextStakes = AddMoney(nextStakes, 1.0 * pool[first[j] + step[j]] * chip); });
         money = AddMoney(money, -static_cast<double>(nextStakes));
+        if (startAll && starting > 0) {
+            int c = 0;
+            pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
+        }
         for (int i = 0; i < starting; ++i) {
             money = AddMoney(money, -(1.0 * pool[first[starts[static_cast<std::size_t>(i)]]] * chip));
         }

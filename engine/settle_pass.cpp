@@ -11,6 +11,10 @@ SettleTally SettlePass(const HotView& view, const SettleInputs& in) {
                                          : CountAndStep(view, in.hit, in.count, wholeEnd, in.repeat);
     SettleTally out;
     out.candidate = pass.candidate;
+    if (in.covers != nullptr) {
+        out.candidate.words[0] &= in.covers->words[0];
+        out.candidate.words[1] &= in.covers->words[1];
+    }
     for (std::size_t w = 0; w < 2; ++w) {
         out.ended.words[w] = pass.ended.words[w];
         out.wins.words[w] = pass.ended.words[w] & ~pass.lost.words[w];
@@ -30,6 +34,14 @@ SettleTally SettlePass(const HotView& view, const SettleInputs& in) {
         out.stakeChips += (in.sizes != nullptr ? in.sizes[j] : 1) * stake;
         out.longestSeries = std::max(out.longestSeries, ++series[j]);
     });
+    if (in.startAll && out.candidates > 0) {
+        out.candidate.ForEach([&](int j) {
+            step[j] = 0;
+            out.stakeChips += (in.sizes != nullptr ? in.sizes[j] : 1) * std::int64_t{in.pool[in.first[j]]};
+            series[j] = 1;
+        });
+        out.longestSeries = std::max<std::int64_t>(out.longestSeries, 1);
+    }
     return out;
 }
 

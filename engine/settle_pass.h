@@ -13,16 +13,21 @@ struct SettleInputs {
     const std::int32_t* pool;
     const std::int32_t* sizes;  // numbers per item: a group's stake counts once for each; null for one
     std::int64_t* series;
-    int count;     // items in use
-    int writable;  // how far whole groups of eight may be written (past `count` only into padding)
-    bool repeat;   // "Повторять последний элемент"
+    // Custom groups: -1 for a group that holds a number, and the same as bits; null elsewhere.
+    const std::int32_t* covered;
+    const ItemBits* covers;
+    int count;      // items in use
+    int writable;   // how far whole groups of eight may be written (past `count` only into padding)
+    bool repeat;    // "Повторять последний элемент"
+    bool startAll;  // every candidate starts ("Версия 1" with a place for every item), in the pass
 };
 
 // Whether this processor runs SettlePassWide.
 bool WidePassAvailable();
 
 // One pass over a checked category: the counters, locks and steps, the
-// candidates, the wins, the series and the staying bets' stakes. With
+// candidates, the wins, the series and the staying bets' stakes, and with
+// `startAll` the new bets. With
 // kTakeOffAll a win took off every bet: every running bet stops, and only the
 // ones that neither won nor lost their last stake stay locked.
 template <bool kTakeOffAll>

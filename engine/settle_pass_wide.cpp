@@ -27,14 +27,17 @@ VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
 VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
 }
-// Series of four items: a staying bet's grows, an ended one's is cleared;
-// `longest` keeps the most a staying bet reached.
-VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i staying, __m128i ended, __m256i& longest) {
+// Series of four items: a staying bet's grows, an ended one's is cleared, a
+// started one's is 1; `longest` keeps the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i staying, __m128i ended, __m128i started,
+                                       __m256i& longest) {
     const __m256i stay = _mm256_cvtepi32_epi64(staying);
+    const __m256i start = _mm256_cvtepi32_epi64(started);
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     s = _mm256_andnot_si256(_mm256_cvtepi32_epi64(ended), _mm256_sub_epi64(s, stay));
+    s = _mm256_or_si256(_mm256_andnot_si256(start, s), _mm256_srli_epi64(start, 63));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-    const __m256i more = _mm256_and_si256(stay, _mm256_cmpgt_epi64(s, longest));
+    const __m256i more = _mm256_and_si256(_mm256_or_si256(stay, start), _mm256_cmpgt_epi64(s, longest));
     longest = _mm256_blendv_epi8(longest, s, more);
 }
 VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
@@ -100,12 +103,17 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
                 l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
             }
             const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
-            const __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+            __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+            if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
             const __m256i first = Load(in.first + j);
             won =
                 _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s0), win, 4));
-            if constexpr (!kTakeOffAll) {
-                __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), stay, 4);
+            // A new bet's first stake, at step 0.
+            const __m256i start = in.startAll ? cand : zero;
+            s2 = _mm256_andnot_si256(start, s2);
+            const __m256i staked = _mm256_or_si256(stay, start);
+            if (!_mm256_testz_si256(staked, staked)) {
+                __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), staked, 4);
                 if (in.sizes != nullptr) stake = _mm256_mullo_epi32(stake, Load(in.sizes + j));
                 chips = _mm256_add_epi32(chips, stake);
             }
@@ -113,8 +121,10 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Store(v.locked + j, l1);
             Store(v.step + j, s2);
             const __m256i cleared = kTakeOffAll ? run : end;
-            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared), longest);
-            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1), longest);
+            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared),
+                   _mm256_castsi256_si128(start), longest);
+            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
+                   _mm256_extracti128_si256(start, 1), longest);
             lostAny = _mm256_or_si256(lostAny, lost);
             const int shift = j - base;
             candidate |= Bits(cand) << shift;

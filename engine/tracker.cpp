@@ -185,6 +185,7 @@ void Tracker::ComputeItemSizes(int category) {
         covers_ = ItemBits{};
         for (int j = 0; j < capacity; ++j) {
             if (sizes[j] >= 1) covers_.Set(j);
+            covered_[static_cast<std::size_t>(j)] = sizes[j] >= 1 ? -1 : 0;
         }
     }
 }

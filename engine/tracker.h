@@ -190,8 +190,9 @@ private:
     alignas(32) HotArray length_{};
     // How many numbers each item covers; kept in step with the tables.
     alignas(32) HotArray itemSizes_{};
-    // The custom groups that hold a number.
+    // The custom groups that hold a number, as bits and as words of -1.
     ItemBits covers_;
+    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
     std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
     // A hit item's word is -1 while its category is settled, 0 otherwise.
