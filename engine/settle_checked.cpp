@@ -174,6 +174,7 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     report.longestSeries = longestSeries;
 
     const std::int64_t amountChips = wonChips + stakeChips;
+    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
     if (amountChips <= exactChips_) {
         exactChips_ -= amountChips;
         if (amountChips != 0) {

@@ -245,7 +245,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
-    exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
     s_.showBets = 1;
     s_.undoUnavailable = 0;
@@ -332,12 +332,15 @@ void Tracker::SpinCategory(int k, int number) {
             locked[entry] = 0;
         }
     }
-    // A damaged payout would give amounts of no chips or negative ones, which the whole-chip sums cannot order.
-    if (checkedSettle_ && n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+    // A damaged payout would give amounts of no chips or negative ones, which
+    // the whole-chip sums cannot order. A category of a few items costs less
+    // item by item.
+    if (checkedSettle_ && n > kHotBlock && n <= checkedItems_[k] && category.payout >= 1 &&
+        category.payout <= 1 << 16) {
         SettleChecked(k, won, hit, report_.categories[k]);
     } else {
         Settle<true>(k, won, hit, report_.categories[k]);
-        exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        exactChips_ = kBudgetUnknown;
     }
     for (std::int32_t entry : entries) {
         if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;

@@ -215,8 +215,10 @@ private:
     bool stakesStale_ = true;
     // The hot words as the running spin found them (its undo snapshot).
     const HotState* spinStart_ = nullptr;
-    // What is left of ExactChipBudget in the running spin.
-    std::int64_t exactChips_ = -1;
+    // What is left of ExactChipBudget in the running spin; worked out when
+    // first needed after the score moved otherwise.
+    static constexpr std::int64_t kBudgetUnknown = -2;
+    std::int64_t exactChips_ = kBudgetUnknown;
     // Whether the settlement pass may take eight items at a time.
     bool widePass_ = false;
     // Off only where a test holds the checked settlement against the general one.
