@@ -84,6 +84,18 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             const __m256i run = _mm256_andnot_si256(idleAny, inUse);
             const __m256i a1 = _mm256_blendv_epi8(a0, _mm256_andnot_si256(h, _mm256_add_epi32(a0, one)), inUse);
             const __m256i unhit = _mm256_andnot_si256(h, l0);
+            const int shift = j - base;
+            if (!in.startAll && _mm256_testz_si256(run, run)) {
+                // No bet here and none to start: only the counters, locks and candidates.
+                const __m256i l1 = kTakeOffAll ? _mm256_andnot_si256(inUse, l0) : unhit;
+                const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
+                __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+                if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
+                Store(v.absence + j, a1);
+                Store(v.locked + j, l1);
+                candidate |= Bits(cand) << shift;
+                continue;
+            }
             const __m256i s1 = _mm256_add_epi32(s0, one);
             const __m256i last = _mm256_cmpeq_epi32(s1, Load(v.length + j));
             const __m256i win = _mm256_and_si256(run, h);
@@ -126,7 +138,6 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
                    _mm256_extracti128_si256(start, 1), longest);
             lostAny = _mm256_or_si256(lostAny, lost);
-            const int shift = j - base;
             candidate |= Bits(cand) << shift;
             staying |= Bits(stay) << shift;
             ended |= Bits(end) << shift;
