@@ -15,13 +15,14 @@
 namespace vellantorium {
 
 // The words of an item that every spin reads and writes live in arrays of
-// their own, each category's block padded to whole groups of four, so the
-// counter update and the candidate test take four items at a time.
+// their own, each category's block padded to whole groups of eight, so the
+// counter update and the candidate test take four or eight items at a time.
 inline constexpr int kHotLanes = 4;
+inline constexpr int kHotBlock = 8;
 inline constexpr std::array<int, kCategoryCount + 1> kHotOffsets = [] {
     std::array<int, kCategoryCount + 1> offsets{};
     for (int k = 0; k < kCategoryCount; ++k) {
-        offsets[k + 1] = offsets[k] + (kCatalogue[k].itemCapacity + kHotLanes - 1) / kHotLanes * kHotLanes;
+        offsets[k + 1] = offsets[k] + (kCatalogue[k].itemCapacity + kHotBlock - 1) / kHotBlock * kHotBlock;
     }
     return offsets;
 }();
@@ -34,9 +35,9 @@ using HotArray = std::array<std::int32_t, kHotCapacity>;
 
 // What undo takes back: one copy of these per spin.
 struct HotState {
-    alignas(16) HotArray absenceCount;
-    alignas(16) HotArray step;
-    alignas(16) HotArray lockedUntilHit;
+    alignas(32) HotArray absenceCount;
+    alignas(32) HotArray step;
+    alignas(32) HotArray lockedUntilHit;
 
     // The words of the items before `end` (the custom groups in use come last).
     void CopyFrom(const HotState& other, int end) {
@@ -66,11 +67,38 @@ struct ItemBits {
     }
 };
 
+// Set bits, without a call where the target has no instruction for it.
+inline int CountBits(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+inline int CountBits(const ItemBits& bits) {
+    return CountBits(bits.words[0]) + CountBits(bits.words[1]);
+}
+
 struct CountResult {
     ItemBits running;    // items staked before the spin
     ItemBits candidate;  // idle items whose counter reached the threshold, unlocked
     ItemBits ended;      // taken off every bet: the running ones that were hit or lost their last stake
     ItemBits lost;       // taken off every bet: the running ones that lost their last stake
+};
+
+// What the settlement pass of a checked category did: the counters, locks and
+// steps are updated, the series counted, the bets that ended stopped.
+struct SettleTally {
+    ItemBits candidate;  // idle items whose counter reached the threshold, unlocked
+    ItemBits staying;    // running bets that go on to their next stake
+    ItemBits ended;      // the bets that won or lost their last stake
+    ItemBits wins;
+    int candidates = 0;  // the bits set above
+    int running = 0;
+    int winCount = 0;
+    bool lost = false;            // some bet lost its last stake
+    std::int64_t wonStakes = 0;   // the stakes of the wins, in chips
+    std::int64_t stakeChips = 0;  // the chips of the staying and started bets' stakes (a group's once per number)
+    std::int64_t longestSeries = 0;
 };
 
 // One category's hot words, from its item 0.
@@ -190,6 +218,102 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
             if (lost) out.lost.Set(j);
             v.locked[j] = hit[j] == 0 && !lost ? 1 : 0;
             if (hit[j] == 0 && !lost) v.step[j] = -1;  // the ended ones keep it until their money is worked out
+        }
+    }
+#endif
+    return out;
+}
+
+// The counter update, the candidate test and the next step of every running
+// bet in one pass, for a category whose steps all lie within their
+// progressions. A bet that is hit keeps its step until its win is paid and is
+// marked ended; one that lost its last stake is stopped and locked and marked
+// ended and lost; "Повторять последний элемент" keeps the last stake; every
+// other running bet goes to its next step. Bounds as for CountAndTest.
+inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+    CountResult out;
+    const HotView v = view;
+#ifdef VELLANTORIUM_SSE2
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i none = _mm_set1_epi32(-1);
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastCounts = repeat ? zero : none;
+    const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto bits = [](__m128i m) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))));
+    };
+    for (int base = 0; base < n; base += 64) {
+        std::uint64_t running = 0, candidate = 0, ended = 0, lost = 0;
+        const int stop = n - base < 64 ? n : base + 64;
+        const auto quad = [&](int j, __m128i inUse, bool whole) {
+            const __m128i h = whole ? load(hit + j) : _mm_and_si128(load(hit + j), inUse);
+            const __m128i a0 = load(v.absence + j);
+            const __m128i l0 = load(v.locked + j);
+            const __m128i s0 = load(v.step + j);
+            const __m128i len = load(v.length + j);
+            __m128i a1 = _mm_andnot_si128(h, _mm_add_epi32(a0, one));
+            __m128i idle = _mm_cmpeq_epi32(s0, none);
+            __m128i run = _mm_xor_si128(idle, none);
+            if (!whole) {
+                a1 = _mm_or_si128(_mm_and_si128(inUse, a1), _mm_andnot_si128(inUse, a0));
+                idle = _mm_and_si128(idle, inUse);
+                run = _mm_and_si128(run, inUse);
+            }
+            const __m128i s1 = _mm_add_epi32(s0, one);
+            const __m128i last = _mm_cmpeq_epi32(s1, len);
+            const __m128i missed = _mm_andnot_si128(h, run);
+            const __m128i lostMask = _mm_and_si128(missed, _mm_and_si128(last, lastCounts));
+            const __m128i endedMask = _mm_or_si128(_mm_and_si128(run, h), lostMask);
+            // Past the last stake (with the repeat) the step stays; a lost bet stops.
+            const __m128i advance = _mm_andnot_si128(_mm_or_si128(last, lostMask), missed);
+            __m128i s2 = _mm_or_si128(_mm_and_si128(advance, s1), _mm_andnot_si128(advance, s0));
+            s2 = _mm_or_si128(s2, lostMask);
+            // The hits unlock, a lost series locks.
+            __m128i l1 = _mm_or_si128(_mm_andnot_si128(h, l0), _mm_and_si128(lostMask, one));
+            if (!whole) l1 = _mm_or_si128(_mm_and_si128(inUse, l1), _mm_andnot_si128(inUse, l0));
+            const __m128i below = _mm_cmplt_epi32(a1, load(v.threshold + j));
+            const __m128i candidateMask = _mm_andnot_si128(below, _mm_and_si128(idle, _mm_cmpeq_epi32(l1, zero)));
+            const int shift = j - base;
+            running |= bits(run) << shift;
+            candidate |= bits(candidateMask) << shift;
+            ended |= bits(endedMask) << shift;
+            lost |= bits(lostMask) << shift;
+            _mm_store_si128(reinterpret_cast<__m128i*>(v.absence + j), a1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(v.locked + j), l1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(v.step + j), s2);
+        };
+        int j = base;
+        const int wholeStop = stop < writable ? stop : writable;
+        for (; j < wholeStop; j += kHotLanes) quad(j, none, true);
+        if (j < stop) quad(j, _mm_cmplt_epi32(lanes, _mm_set1_epi32(stop - j)), false);
+        const std::size_t w = static_cast<std::size_t>(base >> 6);
+        const std::uint64_t inUse = stop - base == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (stop - base)) - 1;
+        out.running.words[w] = running & inUse;
+        out.candidate.words[w] = candidate & inUse;
+        out.ended.words[w] = ended & inUse;
+        out.lost.words[w] = lost & inUse;
+    }
+#else
+    for (int j = 0; j < n; ++j) {
+        v.absence[j] = (v.absence[j] + 1) & ~hit[j];
+        v.locked[j] &= ~hit[j];
+        if (v.step[j] == -1) {
+            if (v.absence[j] >= v.threshold[j] && v.locked[j] == 0) out.candidate.Set(j);
+            continue;
+        }
+        out.running.Set(j);
+        if (hit[j] != 0) {
+            out.ended.Set(j);
+            continue;
+        }
+        if (v.step[j] + 1 != v.length[j]) {
+            v.step[j] += 1;
+        } else if (!repeat) {
+            out.ended.Set(j);
+            out.lost.Set(j);
+            v.step[j] = -1;
+            v.locked[j] = 1;
         }
     }
 #endif

@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "random.h"
 #include "rounding.h"
+#include "settle_pass.h"
 
 namespace vellantorium {
 
@@ -31,7 +32,7 @@ Progression EvenChanceProgression() {
 
 Tracker::Tracker() : Tracker(std::make_unique<CrtRandom>(ClockSeed())) {}
 
-Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(random)) {
+Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(random)), widePass_(WidePassAvailable()) {
     for (int k = 0; k < kCategoryCount; ++k) {
         BetCategory& c = s_.categories[k];
         c = BetCategory{};
@@ -98,6 +99,7 @@ void Tracker::WriteItems() const {
 }
 
 void Tracker::ReadItems() {
+    stakesStale_ = true;
     for (int k = 0; k < kCategoryCount; ++k) {
         const BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
@@ -161,6 +163,7 @@ void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
 }
 
 void Tracker::ComputeItemSizes(int category) {
+    stakesStale_ = true;
     std::int32_t* sizes = itemSizes_.data() + HotOffset(category);
     const int capacity = kCatalogue[category].itemCapacity;
     std::fill_n(sizes, capacity, 0);
@@ -182,6 +185,7 @@ void Tracker::ComputeItemSizes(int category) {
         covers_ = ItemBits{};
         for (int j = 0; j < capacity; ++j) {
             if (sizes[j] >= 1) covers_.Set(j);
+            covered_[static_cast<std::size_t>(j)] = sizes[j] >= 1 ? -1 : 0;
         }
     }
 }
@@ -228,6 +232,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     report_ = SpinReport{};
     if (number < 0 || number >= kNumberCount) return report_;
     BeginCommand();
+    if (stakesStale_) CheckStakes();
     if (log_ != nullptr) log_->BeginSession();
     s_.recentNumbers[s_.recentCount % 6] = number;
     s_.recentCount += 1;
@@ -236,8 +241,11 @@ const SpinReport& Tracker::EnterNumber(int number) {
     s_.spinCount += 1;
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed.
-    BeginSnapshot().items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
+    UndoSnapshot& snapshot = BeginSnapshot();
+    snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
+    spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+    exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
     s_.showBets = 1;
     s_.undoUnavailable = 0;
@@ -247,6 +255,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
 
 void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
     BeginCommand();
+    stakesStale_ = true;
     const int n = InUse(k);
     const int hot = HotOffset(k);
     std::int32_t* step = hot_.step.data() + hot;
@@ -323,7 +332,16 @@ void Tracker::SpinCategory(int k, int number) {
             locked[entry] = 0;
         }
     }
-    Settle<true>(k, won, hit, report_.categories[k]);
+    // A damaged payout would give amounts of no chips or negative ones, which
+    // the whole-chip sums cannot order. A category of a few items costs less
+    // item by item.
+    if (checkedSettle_ && n > kHotBlock && n <= checkedItems_[k] && category.payout >= 1 &&
+        category.payout <= 1 << 16) {
+        SettleChecked(k, won, hit, report_.categories[k]);
+    } else {
+        Settle<true>(k, won, hit, report_.categories[k]);
+        exactChips_ = kBudgetUnknown;
+    }
     for (std::int32_t entry : entries) {
         if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;
     }

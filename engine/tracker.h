@@ -39,6 +39,10 @@ struct TrackerState {
 
 class TrackerEdit;
 
+// How many chips of amounts a spin may add to the score in whole chips, each
+// category's at once, and still give the bits of adding them one by one.
+std::int64_t ExactChipBudget(float score, float chipValue);
+
 // The stake of a step, -1 where the progression has none.
 inline float StakeAt(const Progression& progression, std::int32_t step) {
     // Compared without "length - 1", which a damaged length could overflow.
@@ -152,6 +156,12 @@ private:
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // The same settlement for a category whose stakes were all checked: one
+    // pass over the hot words, the money kept in whole chips.
+    void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // Which categories SettleChecked may take, worked out again after any
+    // command but a spin.
+    void CheckStakes();
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot();
     void ComputeItemSizes(int category);
@@ -175,20 +185,44 @@ private:
     mutable bool itemsStale_ = false;
     bool itemsEdited_ = false;
     HotState hot_{};
-    alignas(16) HotArray threshold_{};
+    alignas(32) HotArray threshold_{};
     // The progressions' lengths, read from the items with the rest.
-    alignas(16) HotArray length_{};
+    alignas(32) HotArray length_{};
     // How many numbers each item covers; kept in step with the tables.
-    alignas(16) HotArray itemSizes_{};
-    // The custom groups that hold a number.
+    alignas(32) HotArray itemSizes_{};
+    // The custom groups that hold a number, as bits and as words of -1.
     ItemBits covers_;
+    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
     std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
     // A hit item's word is -1 while its category is settled, 0 otherwise.
-    alignas(16) std::array<std::int32_t, kMaxGroups> hitScratch_{};
+    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> hitScratch_{};
     SpinReport report_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
     std::array<std::int64_t, kHotCapacity> series_{};
+
+    // The stakes of every progression in use, one after another (a run of
+    // items with the same progression shares one copy), and where each item's
+    // first stake is. Filled by CheckStakes.
+    static constexpr int kStakePoolWords = 8192;
+    std::array<std::int32_t, kStakePoolWords> stakePool_{};
+    alignas(32) HotArray stakeStart_{};
+    // Per category, how many items from the first have steps within their
+    // progressions, stakes above zero and (groups) numbers to stake on.
+    std::array<std::int32_t, kCategoryCount> checkedItems_{};
+    // The items that draw their threshold again when a bet ends.
+    std::array<ItemBits, kCategoryCount> randomItems_{};
+    bool stakesStale_ = true;
+    // The hot words as the running spin found them (its undo snapshot).
+    const HotState* spinStart_ = nullptr;
+    // What is left of ExactChipBudget in the running spin; worked out when
+    // first needed after the score moved otherwise.
+    static constexpr std::int64_t kBudgetUnknown = -2;
+    std::int64_t exactChips_ = kBudgetUnknown;
+    // Whether the settlement pass may take eight items at a time.
+    bool widePass_ = false;
+    // Off only where a test holds the checked settlement against the general one.
+    bool checkedSettle_ = true;
 };
 
 }  // namespace vellantorium

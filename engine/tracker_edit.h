@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "settle_pass.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -66,6 +67,12 @@ public:
         tracker_.EndCommand();
     }
     void RebuildRecentText() { tracker_.RebuildRecentText(); }
+    // The settlement of every bet item by item, or the checked one (eight
+    // items at a time only where `wide` and the processor allow).
+    void UseSettlement(bool checked, bool wide) {
+        tracker_.checkedSettle_ = checked;
+        tracker_.widePass_ = wide && WidePassAvailable();
+    }
 };
 
 inline TrackerEdit Edit(Tracker& tracker) {

@@ -30,6 +30,7 @@ UndoSnapshot& Tracker::BeginSnapshot() {
 }
 
 void Tracker::RestoreSnapshot() {
+    stakesStale_ = true;
     s_.snapshotCount -= 1;
     if (s_.snapshotCount < s_.snapshotFirst) {
         s_.snapshotCount = s_.snapshotFirst;

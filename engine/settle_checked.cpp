@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "settle_pass.h"
+#include "tracker.h"
+
+namespace vellantorium {
+
+namespace {
+
+constexpr int kGroups = kCustomGroupCategory;
+
+// Money: float32 values, each change computed in double and stored at once.
+float AddMoney(float value, double amount) {
+    return static_cast<float>(static_cast<double>(value) + amount);
+}
+
+// A finite, non-zero float as odd × 2^low, its highest bit at 2^high.
+struct Grain {
+    std::uint32_t odd;
+    int low;
+    int high;
+};
+
+Grain GrainOf(float x) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const int exponent = static_cast<int>((bits >> 23) & 0xffu);
+    std::uint32_t mantissa = bits & 0x7fffffu;
+    int scale = -149;
+    if (exponent != 0) {
+        mantissa |= 0x800000u;
+        scale = exponent - 150;
+    }
+    const int zeros = std::countr_zero(mantissa);
+    return {mantissa >> zeros, scale + zeros, scale + 31 - std::countl_zero(mantissa)};
+}
+
+}  // namespace
+
+// Every amount of a spin is a whole number of chips times the chip value.
+// While no partial sum can leave the range where float32 holds every multiple
+// of the finest grain of the score and the chip value, each "double, then
+// float32" step is exact, so the order of the steps cannot show and one
+// addition per category gives the same bits. The budget is how many chips of
+// amounts (their sizes added up) the spin may book that way; -1 where the
+// range cannot be shown.
+std::int64_t ExactChipBudget(float score, float chipValue) {
+    if (!std::isfinite(score) || !std::isfinite(chipValue) || chipValue == 0.0f) return -1;
+    const Grain chip = GrainOf(chipValue);
+    int finest = chip.low;
+    const bool hasScore = score != 0.0f;
+    Grain held{0, 0, 0};
+    if (hasScore) {
+        held = GrainOf(score);
+        finest = std::min(finest, held.low);
+        if (held.high - finest >= 24) return -1;
+    }
+    if (chip.high - finest >= 24) return 0;
+    const std::int64_t chipUnits = std::int64_t{chip.odd} << (chip.low - finest);
+    const std::int64_t scoreUnits = hasScore ? std::int64_t{held.odd} << (held.low - finest) : 0;
+    return ((std::int64_t{1} << 24) - 1 - scoreUnits) / chipUnits;
+}
+
+void Tracker::CheckStakes() {
+    stakesStale_ = false;
+    int used = 0;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const int hot = HotOffset(k);
+        const BetItem* items = items_.data() + ItemOffset(k);
+        randomItems_[k] = ItemBits{};
+        const Progression* shared = nullptr;
+        int sharedStart = 0;
+        int checked = 0;
+        for (int j = 0; j < kCatalogue[k].itemCapacity; ++j) {
+            const Progression& p = items[j].progression;
+            const std::int32_t step = hot_.step[hot + j];
+            if (p.length < 1 || p.length > kMaxProgressionSteps || length_[hot + j] != p.length) break;
+            if (step < -1 || step >= p.length) break;
+            if (k == kGroups && step != -1 && itemSizes_[hot + j] < 1) break;
+            const auto stakes = p.steps.begin();
+            if (shared == nullptr || shared->length != p.length ||
+                !std::equal(stakes, stakes + p.length, shared->steps.begin())) {
+                if (used + p.length > kStakePoolWords) break;
+                if (std::any_of(stakes, stakes + p.length, [](std::int16_t s) { return s <= 0; })) break;
+                std::copy(stakes, stakes + p.length, stakePool_.begin() + used);
+                shared = &p;
+                sharedStart = used;
+                used += p.length;
+            }
+            stakeStart_[hot + j] = sharedStart;
+            if (items[j].randomThreshold != 0) randomItems_[k].Set(j);
+            checked = j + 1;
+        }
+        checkedItems_[k] = checked;
+    }
+}
+
+// Settle<true> for a category that CheckStakes let through: the same order of
+// events, in one pass over the hot words, and the money summed in whole chips,
+// taken step by step only where a sum might not be exact.
+void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    const HotView view{hot_.absenceCount.data() + hot, hot_.lockedUntilHit.data() + hot, hot_.step.data() + hot,
+                       threshold_.data() + hot, length_.data() + hot};
+    std::int32_t* step = view.step;
+    const std::int32_t* sizes = itemSizes_.data() + hot;
+    const std::int32_t* first = stakeStart_.data() + hot;
+    const std::int32_t* pool = stakePool_.data();
+    const bool groups = k == kGroups;
+    const bool takeOffAll = won && category.takeOffAll != 0;
+    const int capacity = kCatalogue[k].itemCapacity;
+    // "Версия 1" with a place for every item starts every candidate, in index order.
+    const bool startAll = s_.alwaysMaxBets == 0 && category.maxBets >= count;
+    const SettleInputs inputs{hit,
+                              first,
+                              pool,
+                              groups ? sizes : nullptr,
+                              series_.data() + hot,
+                              groups ? covered_.data() : nullptr,
+                              groups ? &covers_ : nullptr,
+                              count,
+                              count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
+                              s_.repeatLast != 0,
+                              startAll};
+    SettleTally pass;
+    if (widePass_) {
+        pass = takeOffAll ? SettlePassWide<true>(view, inputs) : SettlePassWide<false>(view, inputs);
+    } else {
+        pass = takeOffAll ? SettlePass<true>(view, inputs) : SettlePass<false>(view, inputs);
+    }
+    ItemBits draws;
+    for (std::size_t w = 0; w < 2; ++w) draws.words[w] = pass.ended.words[w] & randomItems_[k].words[w];
+    draws.ForEach([&](int j) { DrawThreshold(k, j); });
+
+    std::int64_t stakeChips = pass.stakeChips;
+    std::int64_t longestSeries = pass.longestSeries;
+    const int running = pass.running;
+    const int candidateCount = pass.candidates;
+    const int free = category.maxBets - running;
+    int starting = 0;
+    if (candidateCount >= free) {
+        starting = free;
+    } else {
+        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
+    }
+    // The new bets in the order they are staked.
+    std::array<int, kMaxGroups> starts;
+    if (starting > 0 && !startAll) {
+        int c = 0;
+        pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
+        if (candidateCount > free && candidateCount > 1) {
+            const std::int32_t* absence = view.absence;
+            std::sort(starts.begin(), starts.begin() + candidateCount,
+                      [&](int a, int b) { return absence[a] > absence[b]; });
+        }
+        std::int64_t* series = series_.data() + hot;
+        for (int i = 0; i < starting; ++i) {
+            const int j = starts[static_cast<std::size_t>(i)];
+            step[j] = 0;
+            stakeChips += (groups ? sizes[j] : 1) * std::int64_t{pool[first[j]]};
+            series[j] = 1;
+        }
+        longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    }
+    const int staked = running + std::max(starting, 0);
+    const std::int64_t wonChips = category.payout * pass.wonStakes;
+    report.stakes = staked;
+    report.stakeChips = stakeChips;
+    report.wins = pass.winCount;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+
+    const std::int64_t amountChips = wonChips + stakeChips;
+    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    if (amountChips <= exactChips_) {
+        exactChips_ -= amountChips;
+        if (amountChips != 0) {
+            const double total =
+                static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
+            // After an amount that is not zero, a sum of exactly nothing is +0.
+            s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+        }
+    } else {
+        exactChips_ = -1;
+        // The steps one by one, in the order of Settle; a win's stake is the
+        // one it had when the spin began.
+        const double chip = s_.chipValue;
+        const double payout = category.payout;
+        const std::int32_t* stepBefore = spinStart_->step.data() + hot;
+        float money = s_.score;
+        pass.wins.ForEach([&](int j) { money = AddMoney(money, payout * pool[first[j] + stepBefore[j]] * chip); });
+        float nextStakes = 0.0f;
+        pass.staying.ForEach([&](int j) { nextStakes = AddMoney(nextStakes, 1.0 * pool[first[j] + step[j]] * chip); });
+        money = AddMoney(money, -static_cast<double>(nextStakes));
+        if (startAll && starting > 0) {
+            int c = 0;
+            pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
+        }
+        for (int i = 0; i < starting; ++i) {
+            money = AddMoney(money, -(1.0 * pool[first[starts[static_cast<std::size_t>(i)]]] * chip));
+        }
+        if (groups && staked > 0) {
+            for (int i = 0; i < starting; ++i) pass.staying.Set(starts[static_cast<std::size_t>(i)]);
+            pass.staying.ForEach([&](int j) {
+                const double multiple = sizes[j] - 1;
+                money = AddMoney(money, -(multiple * pool[first[j] + step[j]] * chip));
+            });
+        }
+        s_.score = money;
+    }
+
+    if (s_.asyncReset != 0 && (won || pass.lost)) {
+        std::fill_n(view.absence, count, 0);
+        std::fill_n(view.locked, count, 0);
+    }
+}
+
+}  // namespace vellantorium

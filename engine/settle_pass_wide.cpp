@@ -1,0 +1,185 @@
+#include "settle_pass.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VELLANTORIUM_WIDE 1
+#endif
+
+namespace vellantorium {
+
+#ifdef VELLANTORIUM_WIDE
+
+bool WidePassAvailable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
+
+namespace {
+
+#define VELLANTORIUM_TARGET __attribute__((target("avx2,popcnt")))
+
+VELLANTORIUM_TARGET inline __m256i Load(const std::int32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
+}
+// Series of four items: a staying bet's grows, an ended one's is cleared, a
+// started one's is 1; `longest` keeps the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i staying, __m128i ended, __m128i started,
+                                       __m256i& longest) {
+    const __m256i stay = _mm256_cvtepi32_epi64(staying);
+    const __m256i start = _mm256_cvtepi32_epi64(started);
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    s = _mm256_andnot_si256(_mm256_cvtepi32_epi64(ended), _mm256_sub_epi64(s, stay));
+    s = _mm256_or_si256(_mm256_andnot_si256(start, s), _mm256_srli_epi64(start, 63));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+    const __m256i more = _mm256_and_si256(_mm256_or_si256(stay, start), _mm256_cmpgt_epi64(s, longest));
+    longest = _mm256_blendv_epi8(longest, s, more);
+}
+VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
+    const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    const __m128i two = _mm_add_epi32(four, _mm_shuffle_epi32(four, 0x4e));
+    return _mm_cvtsi128_si32(_mm_add_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
+}
+VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
+    alignas(32) std::int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+    std::int64_t m = lanes[0];
+    for (int i = 1; i < 4; ++i) m = lanes[i] > m ? lanes[i] : m;
+    return m;
+}
+
+template <bool kTakeOffAll>
+VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
+    SettleTally out;
+    // Copies the compiler can keep in registers: the stores below might otherwise change them.
+    const HotView v = view;
+    const SettleInputs in = inputs;
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lastCounts = in.repeat ? zero : none;
+    __m256i won = zero;
+    __m256i chips = zero;
+    __m256i longest = zero;
+    __m256i lostAny = zero;
+    for (int base = 0; base < in.count; base += 64) {
+        std::uint64_t candidate = 0, staying = 0, ended = 0, wins = 0;
+        const int stop = in.count - base < 64 ? in.count : base + 64;
+        for (int j = base; j < stop; j += kHotBlock) {
+            // Lanes past the last item in use stay as they are, padding
+            // included: a step there must not look like a bet.
+            const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(in.count - j), lanes);
+            const __m256i h = _mm256_and_si256(Load(in.hit + j), inUse);
+            const __m256i a0 = Load(v.absence + j);
+            const __m256i l0 = Load(v.locked + j);
+            const __m256i s0 = Load(v.step + j);
+            const __m256i idleAny = _mm256_cmpeq_epi32(s0, none);
+            const __m256i idle = _mm256_and_si256(idleAny, inUse);
+            const __m256i run = _mm256_andnot_si256(idleAny, inUse);
+            const __m256i a1 = _mm256_blendv_epi8(a0, _mm256_andnot_si256(h, _mm256_add_epi32(a0, one)), inUse);
+            const __m256i unhit = _mm256_andnot_si256(h, l0);
+            const int shift = j - base;
+            if (!in.startAll && _mm256_testz_si256(run, run)) {
+                // No bet here and none to start: only the counters, locks and candidates.
+                const __m256i l1 = kTakeOffAll ? _mm256_andnot_si256(inUse, l0) : unhit;
+                const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
+                __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+                if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
+                Store(v.absence + j, a1);
+                Store(v.locked + j, l1);
+                candidate |= Bits(cand) << shift;
+                continue;
+            }
+            const __m256i s1 = _mm256_add_epi32(s0, one);
+            const __m256i last = _mm256_cmpeq_epi32(s1, Load(v.length + j));
+            const __m256i win = _mm256_and_si256(run, h);
+            const __m256i missed = _mm256_andnot_si256(h, run);
+            const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+            const __m256i end = _mm256_or_si256(win, lost);
+            __m256i stay = zero;
+            __m256i s2, l1;
+            if constexpr (kTakeOffAll) {
+                s2 = _mm256_or_si256(s0, run);
+                // Still running but taken off: locked; everything else in use unlocked.
+                l1 = _mm256_blendv_epi8(l0, _mm256_and_si256(_mm256_andnot_si256(end, run), one), inUse);
+            } else {
+                stay = _mm256_andnot_si256(lost, missed);
+                const __m256i advance = _mm256_andnot_si256(last, stay);
+                s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), end);
+                l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
+            }
+            const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
+            __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
+            if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
+            const __m256i first = Load(in.first + j);
+            won =
+                _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s0), win, 4));
+            // A new bet's first stake, at step 0.
+            const __m256i start = in.startAll ? cand : zero;
+            s2 = _mm256_andnot_si256(start, s2);
+            const __m256i staked = _mm256_or_si256(stay, start);
+            if (!_mm256_testz_si256(staked, staked)) {
+                __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), staked, 4);
+                if (in.sizes != nullptr) stake = _mm256_mullo_epi32(stake, Load(in.sizes + j));
+                chips = _mm256_add_epi32(chips, stake);
+            }
+            Store(v.absence + j, a1);
+            Store(v.locked + j, l1);
+            Store(v.step + j, s2);
+            const __m256i cleared = kTakeOffAll ? run : end;
+            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared),
+                   _mm256_castsi256_si128(start), longest);
+            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
+                   _mm256_extracti128_si256(start, 1), longest);
+            lostAny = _mm256_or_si256(lostAny, lost);
+            candidate |= Bits(cand) << shift;
+            staying |= Bits(stay) << shift;
+            ended |= Bits(end) << shift;
+            wins |= Bits(win) << shift;
+        }
+        const std::size_t w = static_cast<std::size_t>(base >> 6);
+        out.candidate.words[w] = candidate;
+        out.staying.words[w] = staying;
+        out.ended.words[w] = ended;
+        out.wins.words[w] = wins;
+        out.candidates += static_cast<int>(_mm_popcnt_u64(candidate));
+        out.running += static_cast<int>(_mm_popcnt_u64(staying));
+        out.winCount += static_cast<int>(_mm_popcnt_u64(wins));
+    }
+    out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
+    out.wonStakes = SumLanes(won);
+    out.stakeChips = SumLanes(chips);
+    out.longestSeries = MaxLanes(longest);
+    return out;
+}
+
+}  // namespace
+
+template <bool kTakeOffAll>
+SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
+    return Pass<kTakeOffAll>(view, in);
+}
+
+#else
+
+bool WidePassAvailable() {
+    return false;
+}
+
+template <bool kTakeOffAll>
+SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
+    return SettlePass<kTakeOffAll>(view, in);
+}
+
+#endif
+
+template SettleTally SettlePassWide<true>(const HotView&, const SettleInputs&);
+template SettleTally SettlePassWide<false>(const HotView&, const SettleInputs&);
+
+}  // namespace vellantorium

@@ -1,0 +1,214 @@
+// The settlement of checked categories (one pass over the hot words, money in
+// whole chips, eight items at a time where the processor can) against the
+// general one that settles item by item: the same commands must give the same
+// bits of the score, the same items and the same reports.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "random.h"
+#include "settle_pass.h"
+#include "tracker.h"
+#include "tracker_edit.h"
+
+namespace vellantorium {
+namespace {
+
+class Draw {
+    std::mt19937_64 g_;
+
+public:
+    explicit Draw(unsigned seed) : g_(seed) {}
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g_); }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(g_) < p; }
+};
+
+// Every category on with eight doubling stakes and 100 groups of six numbers
+// (`heavy`), or random rules: damaged progressions, random thresholds, groups
+// of no number, bets fewer than the candidates.
+std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy) {
+    auto s = std::make_unique<TrackerSettings>();
+    const auto progression = [&](Progression& p) {
+        const int length = d.Chance(0.03) ? 0 : d.Chance(0.1) ? d.Int(1, kMaxProgressionSteps) : d.Int(1, 10);
+        p.length = length;
+        p.tokenCount = length + 1;
+        for (int i = 0; i < length; ++i) {
+            p.steps[i] = static_cast<std::int16_t>(heavy ? 1 << (i % 8) : d.Int(1, d.Chance(0.5) ? 9 : 3000));
+            if (!heavy && d.Chance(0.01)) p.steps[i] = static_cast<std::int16_t>(d.Int(-2, 0));
+        }
+        if (length < kMaxProgressionSteps) p.steps[length] = -1;
+    };
+    for (int k = 0; k < kCategoryCount; ++k) {
+        CategoryRules& c = s->categories[k];
+        const int capacity = kCatalogue[k].itemCapacity;
+        c.enabled = heavy || d.Chance(0.8) ? 1 : 0;
+        c.takeOffAll = heavy || d.Chance(0.5) ? 1 : 0;
+        c.resetOnZero = d.Chance(0.7) ? 1 : 0;
+        c.itemCount = heavy || d.Chance(0.6) ? capacity : d.Int(0, capacity);
+        c.maxBets = heavy ? c.itemCount : d.Int(0, c.itemCount + 2);
+        c.randomThreshold = !heavy && d.Chance(0.3) ? 1 : 0;
+        c.threshold1 = heavy ? 1 : d.Int(0, 4);
+        c.threshold2 = c.threshold1 + d.Int(0, 6);
+        progression(c.progression);
+        if (heavy) c.progression.length = 8;
+    }
+    for (int g = 0; g < kMaxGroups; ++g) {
+        GroupRules& group = s->groups[g];
+        group.index = g;
+        group.threshold1 = d.Int(0, 5);
+        group.useGroupProgression = !heavy && d.Chance(0.3) ? 1 : 0;
+        group.useGroupThreshold = d.Chance(0.3) ? 1 : 0;
+        progression(group.progression);
+        const int size = heavy ? 6 : d.Int(0, 8);
+        for (int j = 0; j < size; ++j) {
+            const int n = heavy ? (g * 7 + j * 5) % kNumberCount : d.Int(0, kNumberCount - 1);
+            std::int32_t* row = &s->groupTable[static_cast<std::size_t>(n * kGroupRowWidth)];
+            if (row[0] < kMaxGroups) row[1 + row[0]++] = g;
+        }
+    }
+    return s;
+}
+
+void ExpectSame(const Tracker& general, const Tracker& checked, const std::string& where) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(general.score), std::bit_cast<std::uint32_t>(checked.score))
+        << where << ": score " << general.score << " against " << checked.score;
+    ASSERT_EQ(general.spinCount, checked.spinCount) << where;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const std::span<const BetItem> a = general.Items(k);
+        const std::span<const BetItem> b = checked.Items(k);
+        for (std::size_t j = 0; j < a.size(); ++j) {
+            ASSERT_EQ(std::memcmp(&a[j], &b[j], sizeof(BetItem)), 0)
+                << where << ": category " << k << " item " << j << " counter " << a[j].absenceCount << "/"
+                << b[j].absenceCount << " step " << a[j].step << "/" << b[j].step << " lock " << a[j].lockedUntilHit
+                << "/" << b[j].lockedUntilHit << " threshold " << a[j].threshold << "/" << b[j].threshold;
+        }
+        const CategorySpinReport& x = general.LastSpin().categories[k];
+        const CategorySpinReport& y = checked.LastSpin().categories[k];
+        ASSERT_EQ(x.stakes, y.stakes) << where << ": category " << k;
+        ASSERT_EQ(x.stakeChips, y.stakeChips) << where << ": category " << k;
+        ASSERT_EQ(x.wins, y.wins) << where << ": category " << k;
+        ASSERT_EQ(x.wonChips, y.wonChips) << where << ": category " << k;
+        ASSERT_EQ(x.longestSeries, y.longestSeries) << where << ": category " << k;
+    }
+}
+
+struct PathCase {
+    const char* name;
+    bool wide;
+};
+
+class SettlementPaths : public ::testing::TestWithParam<PathCase> {};
+
+// Random commands on two trackers, one settling item by item, one checked;
+// the scores run through whole and fractional chip values, -0, the edge of
+// float's exact whole numbers and far past it.
+TEST_P(SettlementPaths, GiveTheSameBitsAsTheGeneralSettlement) {
+    if (GetParam().wide && !WidePassAvailable()) GTEST_SKIP() << "no eight-wide pass on this processor";
+    static constexpr float kChips[] = {1.0f, 0.1f, 0.5f, 0.25f, 3.0f, 2.0f, 0.125f, -1.0f, 0.0f};
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Draw d(seed);
+        Tracker general(std::make_unique<CrtRandom>(seed));
+        Tracker checked(std::make_unique<CrtRandom>(seed));
+        Edit(general).UseSettlement(false, false);
+        Edit(checked).UseSettlement(true, GetParam().wide);
+        const bool heavy = seed % 3 == 0;
+        const auto apply = [&] {
+            const std::unique_ptr<TrackerSettings> settings = RandomSettings(d, heavy);
+            general.ApplySettings(*settings);
+            checked.ApplySettings(*settings);
+        };
+        apply();
+        if (heavy) {
+            general.SetAlwaysMaxBets(false);
+            checked.SetAlwaysMaxBets(false);
+        }
+        for (int i = 0; i < 2500; ++i) {
+            const int op = d.Int(0, 999);
+            std::string what = "spin";
+            if (op < 900) {
+                const int number = d.Chance(0.002) ? d.Int(-3, 40) : d.Int(0, kNumberCount - 1);
+                general.EnterNumber(number);
+                checked.EnterNumber(number);
+            } else if (op < 930) {
+                what = "undo";
+                general.Undo();
+                checked.Undo();
+            } else if (op < 933) {
+                what = "reset";
+                general.Reset();
+                checked.Reset();
+            } else if (op < 945) {
+                what = "monitor mode";
+                const bool on = general.monitorMode == 0;
+                general.SetMonitorMode(on);
+                checked.SetMonitorMode(on);
+                if (on) {
+                    general.EnterMonitorMode();
+                    checked.EnterMonitorMode();
+                } else {
+                    general.LeaveMonitorMode();
+                    checked.LeaveMonitorMode();
+                }
+            } else if (op < 960) {
+                what = "flags";
+                const bool repeat = d.Chance(0.5), async = d.Chance(0.3), always = d.Chance(0.5);
+                general.SetRepeatLast(repeat);
+                checked.SetRepeatLast(repeat);
+                general.SetAsyncReset(async);
+                checked.SetAsyncReset(async);
+                general.SetAlwaysMaxBets(always);
+                checked.SetAlwaysMaxBets(always);
+            } else if (op < 972) {
+                what = "chip value";
+                const float chip = kChips[d.Int(0, static_cast<int>(std::size(kChips)) - 1)];
+                general.SetChipValue(chip);
+                checked.SetChipValue(chip);
+            } else if (op < 990) {
+                what = "score";
+                float score = 0.0f;
+                switch (d.Int(0, 6)) {
+                    case 0:
+                        score = -0.0f;
+                        break;
+                    case 1:
+                        score = static_cast<float>(d.Int(-20000000, 20000000));
+                        break;
+                    case 2:
+                        score = 16777216.0f - static_cast<float>(d.Int(0, 3000));
+                        break;
+                    case 3:
+                        score = -16777216.0f + static_cast<float>(d.Int(0, 3000));
+                        break;
+                    case 4:
+                        score = static_cast<float>(d.Int(-100000, 100000)) * 0.1f;
+                        break;
+                    case 5:
+                        score = 0.0f;
+                        break;
+                    default:
+                        score = d.Chance(0.5) ? 1e30f : -1e30f;
+                        break;
+                }
+                general.SetScore(score);
+                checked.SetScore(score);
+            } else {
+                what = "settings";
+                apply();
+            }
+            ExpectSame(general, checked,
+                       "seed " + std::to_string(seed) + " command " + std::to_string(i) + " (" + what + ")");
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, SettlementPaths,
+                         ::testing::Values(PathCase{"FourWide", false}, PathCase{"EightWide", true}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vellantorium
