@@ -113,7 +113,6 @@ void CVellantoriumDlg::OnInitDialog() {
     setFixedSize(layoutRect_.right, layoutRect_.bottom);
 
     ready_.Start();
-    contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     made_ = true;
     setFocus(Qt::OtherFocusReason);
 }
@@ -247,15 +246,21 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+CContextDialog* CVellantoriumDlg::contextDialog() {
+    if (!contextDialog_ && made_) contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
+    return contextDialog_.get();
+}
+
 void CVellantoriumDlg::OnRightButton(QPoint point) {
-    if (!contextDialog_ || contextDialog_->isVisible()) return;  // it keeps its content until hidden
-    contextDialog_->anchor = mapToGlobal(point);
-    CounterRows& rows = contextDialog_->rows;
+    CContextDialog* popUp = contextDialog();
+    if (popUp == nullptr || popUp->isVisible()) return;  // it keeps its content until hidden
+    popUp->anchor = mapToGlobal(point);
+    CounterRows& rows = popUp->rows;
     rows.rowCount = 0;
     if (const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()})) {
         ShowCountersFor(session_.tracker(), services_.resources, *number, rows);
     }
-    if (rows.rowCount > 0) contextDialog_->show();
+    if (rows.rowCount > 0) popUp->show();
 }
 
 void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
