@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
-#include <cstring>
 
 #include "table_geometry.h"
 
@@ -24,17 +24,6 @@ constexpr int kCounterX = 29;
 constexpr int kCounterY = 35;
 // Room for texts that run past their cell; nothing clips them.
 constexpr int kTextRoom = 1000;
-
-void CleanSlate(QImage& work, const QImage& background) {
-    if (work.size() == background.size() && work.format() == background.format() &&
-        work.bytesPerLine() == background.bytesPerLine()) {
-        std::memcpy(work.bits(), background.constBits(), static_cast<std::size_t>(background.sizeInBytes()));
-        return;
-    }
-    QPainter p(&work);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, background);
-}
 
 void DrawCounters(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
     const auto numbers = tracker.Items(static_cast<int>(Category::Numbers));
@@ -80,11 +69,18 @@ void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
 
 }  // namespace
 
-void ComposeTable(QImage& work, const QImage& background, const Tracker& tracker, const TableFonts& fonts) {
-    CleanSlate(work, background);
-    QPainter p(&work);
+void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
+               const TableFonts& fonts) {
+    QRegion shown;
+    for (const QRect& band : bands) {
+        p.drawImage(band.topLeft(), background, band);
+        shown += band;
+    }
+    p.save();
+    p.setClipRegion(shown, Qt::IntersectClip);
     DrawCounters(p, tracker, fonts);
     if (tracker.showBets != 0) DrawStakes(p, tracker, fonts);
+    p.restore();
 }
 
 }  // namespace vellantorium

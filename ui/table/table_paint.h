@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <span>
 
 #include "tracker.h"
 
@@ -13,10 +16,12 @@ struct TableFonts {
     int stakeHeight = 0;
 };
 
-// Composes the table for the tracker's state in work: the clean picture from
-// background, the absence counters (the largest in green) and, while stakes
-// are shown, the stake boxes of the even chances. Reads the tracker only.
-// Both images are the picture's size and format.
-void ComposeTable(QImage& work, const QImage& background, const Tracker& tracker, const TableFonts& fonts);
+// Paints the table for the tracker's state within the picture's shown bands:
+// the clean picture from background, the absence counters (the largest in
+// green) and, while stakes are shown, the stake boxes of the even chances,
+// straight onto the painter (no picture-sized copy to compose in), clipped to
+// the bands as the picture's own edges would clip them. Reads the tracker only.
+void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
+               const TableFonts& fonts);
 
 }  // namespace vellantorium

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -102,7 +103,6 @@ void CVellantoriumDlg::OnInitDialog() {
 
     const QImage picture = active.Bitmap(kTableBitmapId).convertToFormat(QImage::Format_RGB32);
     backgroundImage_ = picture;
-    workImage_ = picture.copy();  // a copy of its own: each paint composes in it
     tableOrigin_ = QPoint(0, 0);
 
     if (!layoutRectGiven_ && dialog) layoutRect_ = {dialog->x, dialog->y, dialog->width, dialog->height};
@@ -150,7 +150,6 @@ void CVellantoriumDlg::OnDestroy() {
     made_ = false;
     contextDialog_.reset();
     ready_.End();
-    workImage_ = QImage();
     backgroundImage_ = QImage();
     for (QWidget* control : controls_) delete control;
     controls_.clear();
@@ -172,9 +171,11 @@ void CVellantoriumDlg::PaintTable(QPainter& painter) {
         return;
     }
     if (backgroundImage_.isNull()) return;
-    ComposeTable(workImage_, backgroundImage_, session_.tracker(), fonts_);
-    painter.drawImage(kUpperBand.topLeft() + tableOrigin_, workImage_, kUpperBand);
-    painter.drawImage(kLowerBand.topLeft() + tableOrigin_, workImage_, kLowerBand);
+    const std::array<QRect, 2> bands{kUpperBand, kLowerBand};
+    painter.save();
+    painter.translate(tableOrigin_);
+    DrawTable(painter, backgroundImage_, bands, session_.tracker(), fonts_);
+    painter.restore();
 }
 
 void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {

@@ -125,7 +125,6 @@ private:
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;
-    QImage workImage_;
     QImage backgroundImage_;
     DialogRect layoutRect_{};
     bool layoutRectGiven_ = false;
