@@ -52,8 +52,8 @@ bin=$root/usr/bin
 # The chart windows come from a module the program loads from the package's
 # library folder when one is opened; the program itself does not link the
 # chart library, whose loading would slow every start.
-module=$root/usr/lib/vellantorium/libvellantorium-charts.so
-[[ -f "$module" ]] || fail "the chart module is not in usr/lib/vellantorium"
+module=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/vellantorium/libvellantorium-charts.so
+[[ -f "$module" ]] || fail "the chart module is not in ${module#"$root"/}"
 ! objdump -p "$bin/vellantorium" | grep -q 'NEEDED.*libQt6Charts' || fail "the program links the chart library"
 if [[ -f "$module" ]]; then
     unresolved=$(ldd "$module" | grep 'not found' || true)

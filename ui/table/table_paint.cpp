@@ -40,8 +40,8 @@ void DrawCounters(QPainter& p, const Tracker& tracker, const TableFonts& fonts) 
     }
 }
 
-void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
-    p.setFont(fonts.stake);
+void DrawStakes(QPainter& p, const Tracker& tracker, TableFonts& fonts) {
+    bool fontSet = false;
     p.setPen(kStakeText);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(kStakeFill);
@@ -56,6 +56,10 @@ void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
             p.fillRect(rect, kStakeFill);
             const int centre = box.left + box.width / 2;
             const int top = box.top + box.height / 2 - fonts.stakeHeight / 2;
+            if (!fontSet) {
+                p.setFont(fonts.Stake());
+                fontSet = true;
+            }
             p.drawText(QRect(centre - kTextRoom, top, 2 * kTextRoom, kTextRoom),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QString::number(static_cast<int>(stake)));
             // A one-pixel frame inside the box's edges.
@@ -70,7 +74,7 @@ void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
 }  // namespace
 
 void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
-               const TableFonts& fonts) {
+               TableFonts& fonts) {
     QRegion shown;
     for (const QRect& band : bands) {
         p.drawImage(band.topLeft(), background, band);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "tracker.h"
@@ -12,8 +14,16 @@ namespace vellantorium {
 
 struct TableFonts {
     QFont counter;
-    QFont stake;
+    // The stake font is made when a stake is first drawn: finding its size
+    // loads its face at several sizes, and most starts show no stake.
+    std::function<QFont()> makeStake;
+    std::optional<QFont> stake;
     int stakeHeight = 0;
+
+    const QFont& Stake() {
+        if (!stake) stake = makeStake ? makeStake() : QFont();
+        return *stake;
+    }
 };
 
 // Paints the table for the tracker's state within the picture's shown bands:
@@ -22,6 +32,6 @@ struct TableFonts {
 // straight onto the painter (no picture-sized copy to compose in), clipped to
 // the bands as the picture's own edges would clip them. Reads the tracker only.
 void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
-               const TableFonts& fonts);
+               TableFonts& fonts);
 
 }  // namespace vellantorium

@@ -69,7 +69,7 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     });
     // Before the language is chosen: always the program's own icon.
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
-    fonts_ = {CounterFont(), StakeFont(), kStakeFontHeight};
+    fonts_ = {CounterFont(), &StakeFont, std::nullopt, kStakeFontHeight};
 
     connect(&notifier_, &SessionNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
         if (command == Command::Settings) {
