@@ -170,5 +170,7 @@ inline constexpr int kCannotSaveFileTextId = 724;
 inline constexpr int kChooseSpinsTextId = 725;
 inline constexpr int kChooseSettingsTextId = 726;
 inline constexpr int kRunningTextId = 727;
+// The chart module could not be loaded; the table goes on.
+inline constexpr int kChartModuleMissingTextId = 728;
 
 }  // namespace vellantorium

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <utility>
@@ -61,7 +62,17 @@ std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory, const 
     const ResourcePackLimits limits;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    QByteArray bytes = file.read(static_cast<qint64>(limits.pack) + 1);
+    // In pieces up to one byte over the bound: a buffer of the bound's size
+    // at once would also make the allocator keep every later large block.
+    const qint64 bound = static_cast<qint64>(limits.pack) + 1;
+    constexpr qint64 kPiece = 1 << 16;
+    QByteArray bytes;
+    bytes.reserve(std::min(file.size() + 1, bound));
+    while (bytes.size() < bound) {
+        const QByteArray piece = file.read(std::min(kPiece, bound - bytes.size()));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     file.close();
     // Resource data only, and only once every offset in it is known to lie
     // inside it: the toolkit trusts them all.

@@ -17,6 +17,8 @@ namespace vellantorium {
 // One language's resources by the program's ids, under a Qt resource root
 // (":/ru" for the built-in ones): root/strings.txt, root/bitmap_ID.png,
 // root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt, root/menu_ID.txt.
+// The built-in table picture is kept unpacked as root/bitmap_ID.pixels, so
+// that the start of the program does not decode it.
 class ResourceSource {
 public:
     // With texts null, the string table is read from root/strings.txt.
@@ -39,7 +41,10 @@ public:
     std::optional<MenuDescription> Menu(int id) const;
 
 private:
+    friend std::unique_ptr<ResourceSource> MakeBuiltinResources();
+
     QString root_;
+    bool compiledIn_ = false;  // its data lasts as long as the program
     std::unique_ptr<StringTable> ownTexts_;
     const TextSource* texts_;
     const ResourceSource* fallback_ = nullptr;

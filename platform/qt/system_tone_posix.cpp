@@ -60,10 +60,12 @@ struct SystemTone::Stream {
     pa_simple* handle = nullptr;
 };
 
-SystemTone::SystemTone() : opener_(&SystemTone::Open, this) {}
+SystemTone::SystemTone(Opening opening) {
+    if (opening == Opening::AtOnce) StartOpening();
+}
 
 SystemTone::~SystemTone() {
-    opener_.join();
+    if (opener_.joinable()) opener_.join();
     if (stream_) stream_->pulse.free(stream_->handle);
 }
 
@@ -102,7 +104,19 @@ void SystemTone::Open() {
     opened_.notify_all();
 }
 
+void SystemTone::StartOpening() {
+    std::lock_guard lock(mutex_);
+    StartOpeningLocked();
+}
+
+void SystemTone::StartOpeningLocked() const {
+    if (isOpen_ || opener_.joinable()) return;
+    // Open writes only the members the mutex guards.
+    opener_ = std::thread(&SystemTone::Open, const_cast<SystemTone*>(this));
+}
+
 void SystemTone::WaitUntilOpen(std::unique_lock<std::mutex>& lock) const {
+    StartOpeningLocked();
     opened_.wait(lock, [this] { return isOpen_; });
 }
 

@@ -7,10 +7,14 @@ namespace vellantorium {
 struct SystemTone::Stream {};
 
 // The system beep needs nothing opened.
-SystemTone::SystemTone() : isOpen_(true) {}
+SystemTone::SystemTone(Opening /*opening*/) : isOpen_(true) {}
 SystemTone::~SystemTone() = default;
 
 void SystemTone::Open() {}
+
+void SystemTone::StartOpening() {}
+
+void SystemTone::StartOpeningLocked() const {}
 
 void SystemTone::WaitUntilOpen(std::unique_lock<std::mutex>& /*lock*/) const {}
 

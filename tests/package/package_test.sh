@@ -30,9 +30,9 @@ for file in usr/bin/vellantorium usr/bin/vellantorium-replay usr/bin/vellantoriu
     grep -qx "\./$file" <<<"$contents" || fail "$file is not in the package"
 done
 ! grep -q '^\./usr/bin/vteng.rcc$' <<<"$contents" || fail "the English pack lies in /usr/bin"
-# The dependencies come from the binaries' libraries.
+# The dependencies come from the binaries' libraries, the chart module's included.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libpulse0; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6 libpulse0; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 # No maintainer scripts: installing or removing touches no user's file.
@@ -48,6 +48,18 @@ bin=$root/usr/bin
     fail "vellantorium-replay --version: $("$bin/vellantorium-replay" --version 2>&1)"
 [[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/vellantorium" --version)" == "vellantorium $version" ]] ||
     fail "vellantorium --version: $("$bin/vellantorium" --version 2>&1)"
+
+# The chart windows come from a module the program loads from the package's
+# library folder when one is opened; the program itself does not link the
+# chart library, whose loading would slow every start.
+module=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/vellantorium/libvellantorium-charts.so
+[[ -f "$module" ]] || fail "the chart module is not in ${module#"$root"/}"
+! objdump -p "$bin/vellantorium" | grep -q 'NEEDED.*libQt6Charts' || fail "the program links the chart library"
+if [[ -f "$module" ]]; then
+    unresolved=$(ldd "$module" | grep 'not found' || true)
+    [[ -z "$unresolved" ]] || fail "the chart module lacks libraries: $unresolved"
+    objdump -T "$module" | grep -q 'vellantorium_chart_windows' || fail "the chart module has no entry"
+fi
 
 # The replay tool plays spins in the folder it works in and writes the log there.
 work=$scratch/work

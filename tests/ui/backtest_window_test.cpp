@@ -20,7 +20,9 @@
 #include <sstream>
 
 #include "backtest_window.h"
+#include "chart_module.h"
 #include "configuration.h"
+#include "linked_chart_windows.h"
 #include "replay_run.h"
 #include "score_thinner.h"
 #include "session_ids.h"
@@ -120,8 +122,10 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeDir_->path());
         harness_ = std::make_unique<WindowHarness>();
         messages_.clear();
+        ChartModule::UseLinked(&LinkedChartWindows());
     }
     void cleanup() {
+        ChartModule::UseLinked(nullptr);
         window_.reset();
         if (app_) app_->frame()->close();
         app_.reset();
@@ -160,7 +164,7 @@ private slots:
         } else {
             items.back()->trigger();
         }
-        BacktestWindow* window = frame.backtestWindow();
+        auto* window = qobject_cast<BacktestWindow*>(frame.backtestWindow());
         QVERIFY(window != nullptr && window->isVisible());
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(window->windowTitle(), english ? QStringLiteral("Backtest") : QStringLiteral("Бэктест"));

@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "apply_settings.h"
+#include "chart_module.h"
+#include "linked_chart_windows.h"
 #include "session_stats.h"
 #include "settings_model.h"
 #include "stats_window.h"
@@ -60,7 +62,7 @@ private:
     static StatsWindow& OpenWithF3(CMainFrame& frame) {
         frame.table().setFocus();
         QTest::keyClick(&frame.table(), Qt::Key_F3);
-        StatsWindow* window = frame.statsWindow();
+        auto* window = qobject_cast<StatsWindow*>(frame.statsWindow());
         if (window == nullptr) qFatal("F3 made no window");
         return *window;
     }
@@ -71,8 +73,10 @@ private slots:
         storeDir_ = std::make_unique<QTemporaryDir>();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeDir_->path());
         harness_ = std::make_unique<WindowHarness>();
+        ChartModule::UseLinked(&LinkedChartWindows());
     }
     void cleanup() {
+        ChartModule::UseLinked(nullptr);
         if (app_) app_->frame()->close();
         app_.reset();
         harness_.reset();
@@ -97,7 +101,7 @@ private slots:
         QVERIFY(frame.statsWindow() == nullptr);  // closed until asked for
 
         last->trigger();
-        StatsWindow* window = frame.statsWindow();
+        auto* window = qobject_cast<StatsWindow*>(frame.statsWindow());
         QVERIFY(window != nullptr && window->isVisible());
         QCOMPARE(window->windowModality(), Qt::NonModal);
         QCOMPARE(window->windowTitle(), english ? QStringLiteral("Statistics") : QStringLiteral("Статистика"));
@@ -105,6 +109,51 @@ private slots:
         // The table still takes spins while it is open.
         Spin(frame, kSix);
         QCOMPARE(Hits(*window, 6), 1.0);
+    }
+
+    // Without the chart module the program says so once per try and the table
+    // goes on; the statistics still count from the start.
+    void withoutTheModuleTheTableGoesOn() {
+        ChartModule::UseLinked(nullptr);  // the module is not beside the test, nor in a library folder
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        frame.table().setFocus();
+        QTest::keyClick(&frame.table(), Qt::Key_F3);
+        QTest::keyClick(&frame.table(), Qt::Key_F4);
+        QVERIFY(frame.statsWindow() == nullptr);
+        QVERIFY(frame.backtestWindow() == nullptr);
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{2});
+        for (const QString& told : harness_->boxes.informed) {
+            QVERIFY2(told.contains(QStringLiteral("vellantorium-charts")), qPrintable(told));
+        }
+        Spin(frame, kFour);
+        QCOMPARE(frame.sessionStats().WheelSpins().size(), std::size_t{2});
+    }
+
+    // The module as the program loads it: its windows work in this process;
+    // a folder without it, or with a file that is no module, gives none.
+    void moduleGivesTheWindowsOrNone() {
+        ChartWindows* windows = ChartModule::LoadFrom(QStringLiteral(VT_CHART_MODULE_BUILT));
+        QVERIFY(windows != nullptr);
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        SessionStats stats(frame.table().tracker());
+        std::unique_ptr<ChartWindow> window(
+            windows->MakeStatsWindow(stats, harness_->resources, harness_->LogPath().toStdString(), nullptr));
+        window->show();
+        window->Refresh();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Статистика"));
+        std::unique_ptr<ChartWindow> backtest(windows->MakeBacktestWindow(harness_->resources, harness_->configFiles,
+                                                                          harness_->LogPath().toStdString(), nullptr));
+        QCOMPARE(backtest->windowTitle(), QStringLiteral("Бэктест"));
+
+        const QTemporaryDir empty;
+        QVERIFY(ChartModule::LoadFrom(empty.path()) == nullptr);
+        QFile junk(empty.filePath(QStringLiteral("libvellantorium-charts.so")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a module");
+        junk.close();
+        QVERIFY(ChartModule::LoadFrom(empty.path()) == nullptr);
     }
 
     void followsSpinUndoAndReset() {

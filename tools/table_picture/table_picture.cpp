@@ -5,7 +5,9 @@
 // Cells are 48 pixels square; only the colours of the table are used (text is
 // drawn without anti-aliasing), so each pixel is felt, field, edge or line.
 
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 
@@ -142,8 +145,27 @@ QImage DrawIcon(int size) {
     return image;
 }
 
+// The picture unpacked, as the program keeps its built-in one: "VTPX", then
+// width, height and bytes a line (32-bit little-endian), then RGB32 lines.
+bool SavePixels(const QImage& picture, const QString& path) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes("VTPX", 4);
+    for (const qsizetype value : {qsizetype{image.width()}, qsizetype{image.height()}, image.bytesPerLine()}) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((value >> shift) & 0xff));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (qsizetype x = 0; x < image.bytesPerLine(); x += 4) {
+            const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(line + x);  // host order
+            for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((pixel >> shift) & 0xff));
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 int Usage() {
-    std::fputs("usage: table_picture --table ru|en OUT.png | --icon SIZE OUT.png\n", stderr);
+    std::fputs("usage: table_picture --table ru|en OUT.png|OUT.pixels | --icon SIZE OUT.png\n", stderr);
     return 2;
 }
 
@@ -161,7 +183,9 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    if (!image.save(args[3], "PNG")) {
+    const bool saved =
+        args[3].endsWith(QStringLiteral(".pixels")) ? SavePixels(image, args[3]) : image.save(args[3], "PNG");
+    if (!saved) {
         std::fprintf(stderr, "table_picture: cannot write %s\n", qPrintable(args[3]));
         return 1;
     }

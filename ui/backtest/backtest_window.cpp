@@ -58,7 +58,7 @@ QString FileName(const std::string& path) {
 
 BacktestWindow::BacktestWindow(const ActiveResources& resources, ConfigFilePort& currentSettings,
                                std::filesystem::path logPath, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : ChartWindow(parent, Qt::Window),
       resources_(resources),
       currentSettings_(currentSettings),
       logPath_(std::move(logPath)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backtest_worker.h"
+#include "chart_windows.h"
 
 class QChart;
 class QChartView;
@@ -35,7 +36,7 @@ class ConfigFilePort;
 // replay tool's own code; the score curve, the tool's summary, a comparison
 // with a second settings file, and CSV and PNG exports. Never modal; what the
 // table does is untouched by it.
-class BacktestWindow final : public QWidget {
+class BacktestWindow final : public ChartWindow {
     Q_OBJECT
 
 public:
@@ -46,7 +47,7 @@ public:
                    QWidget* parent = nullptr);
     ~BacktestWindow() override;
 
-    void Retranslate();
+    void Retranslate() override;
 
     // Choices, as the controls make them.
     void SetSpinsSource(SpinsSource source, const QString& file = QString());

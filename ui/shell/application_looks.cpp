@@ -80,8 +80,14 @@ void ApplicationLooks::Apply(int id) {
     if (look == nullptr) look = Find(kDefaultLook);
     if (look->id >= 215 && look->id <= 218) office2007_ = look->id;
     shown_ = look->id;
-    if (QStyle* style = QStyleFactory::create(QString::fromLatin1(look->style))) QApplication::setStyle(style);
-    QApplication::setPalette(PaletteOf(*look));
+    // Each of these polishes every window again; the same style or colours
+    // once more would change nothing.
+    const QString styleName = QString::fromLatin1(look->style);
+    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
+        if (QStyle* style = QStyleFactory::create(styleName)) QApplication::setStyle(style);
+    }
+    const QPalette palette = PaletteOf(*look);
+    if (!(QApplication::palette() == palette)) QApplication::setPalette(palette);
 }
 
 }  // namespace vellantorium

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "active_resources.h"
+#include "after_first_paint.h"
 #include "config_file.h"
 #include "english_pack_directories.h"
 #include "log_file.h"
@@ -62,8 +64,14 @@ int main(int argc, char** argv) {
     // The boxes' standard buttons in the system's language, as in any Qt program.
     vellantorium::InstallQtTranslations(app, QLocale::system());
 
+    // Qt's own icons (the menu bar's) are PNG files, read without any plugin,
+    // but guessing their format loads every image format plugin first. None is
+    // needed to start; they are found again once the window is up.
+    const QStringList pluginPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+
     vellantorium::ActiveResources resources;
-    vellantorium::SystemTone tone;
+    vellantorium::SystemTone tone(vellantorium::SystemTone::Opening::WhenAsked);
     vellantorium::QtMessageBoxes messages;
     vellantorium::ConfigFileDirectory configFiles;
     vellantorium::LogFile logFile;
@@ -75,6 +83,13 @@ int main(int argc, char** argv) {
         {resources, tone, messages, configFiles, logFile, clock},
         vellantorium::FindEnglishPackDirectory(QCoreApplication::applicationDirPath()));
     if (!application.InitInstance()) return 1;
+    // The sound stream is not needed for the first frame either; it opens once
+    // the window is up (a tone asked for sooner opens it at once).
+    constexpr int kWindowUpMs = 200;
+    vellantorium::AfterFirstPaint::Run(application.frame()->table(), kWindowUpMs, [&tone, pluginPaths] {
+        QCoreApplication::setLibraryPaths(pluginPaths);
+        tone.StartOpening();
+    });
 
     vellantorium::QuitAfterFirstPaint::InstallIfAsked(application.frame()->table(), app);
     return app.exec();

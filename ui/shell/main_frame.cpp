@@ -9,10 +9,9 @@
 #include <algorithm>
 #include <map>
 
-#include "backtest_window.h"
+#include "chart_module.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
-#include "stats_window.h"
 #include "ui_ids.h"
 #include "user_store.h"
 #include "window_placement.h"
@@ -65,6 +64,9 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::Create() {
     const ActiveResources& resources = context_.services.resources;
+    // Style and colours before the windows are made, so that each is polished
+    // once; ApplyLook below then finds them in place.
+    looks_.Apply(context_.appLook);
     setWindowIcon(resources.Builtin().Icon(kAppIconId));
     setWindowTitle(resources.QText(kTitleTextId));
     ResetMenuBar();
@@ -88,11 +90,25 @@ void CMainFrame::CreateTableWindow() {
     SyncStatistics(SessionStats::Command::Other);
 }
 
+ChartWindows* CMainFrame::ChartWindowsOrSay() {
+    QString missing;
+    ChartWindows* windows = ChartModule::Windows(missing);
+    if (windows == nullptr) {
+        // The table goes on without the chart windows.
+        const ActiveResources& resources = context_.services.resources;
+        context_.services.messages.Inform(this, resources.QText(kAppTitleTextId),
+                                          resources.QText(kChartModuleMissingTextId).arg(missing));
+    }
+    return windows;
+}
+
 void CMainFrame::ShowStatistics() {
     if (statsWindow_ == nullptr) {
+        ChartWindows* windows = ChartWindowsOrSay();
+        if (windows == nullptr) return;
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
-        statsWindow_ = new StatsWindow(*sessionStats_, context_.services.resources, logPath, this);
+        statsWindow_ = windows->MakeStatsWindow(*sessionStats_, context_.services.resources, logPath, this);
         // Beside the table on its right, kept on the screen.
         QPoint place = frameGeometry().topRight() + QPoint(8, 0);
         if (const QScreen* shown = screen()) {
@@ -110,9 +126,12 @@ void CMainFrame::ShowStatistics() {
 
 void CMainFrame::ShowBacktest() {
     if (backtestWindow_ == nullptr) {
+        ChartWindows* windows = ChartWindowsOrSay();
+        if (windows == nullptr) return;
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
-        backtestWindow_ = new BacktestWindow(context_.services.resources, context_.services.configFiles, logPath, this);
+        backtestWindow_ =
+            windows->MakeBacktestWindow(context_.services.resources, context_.services.configFiles, logPath, this);
     }
     backtestWindow_->show();
     backtestWindow_->raise();
@@ -124,7 +143,8 @@ void CMainFrame::SyncStatistics(SessionStats::Command command) {
     if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
     if (command == SessionStats::Command::Other) {
         // Seen from the table's paint: the window is redrawn after it, not inside it.
-        QMetaObject::invokeMethod(statsWindow_, &StatsWindow::Refresh, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            statsWindow_, [window = statsWindow_] { window->Refresh(); }, Qt::QueuedConnection);
     } else {
         statsWindow_->Refresh();
     }

@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "application_looks.h"
+#include "chart_windows.h"
 #include "frame_menu.h"
 #include "session_stats.h"
 #include "vellantorium_dlg.h"
 
 namespace vellantorium {
 
-class BacktestWindow;
+class ChartWindow;
 class FrameStatusBar;
-class StatsWindow;
 class UserStore;
 
 // CMainFrame, the main window: the one top-level window, owner of the menu
@@ -71,11 +71,11 @@ public:
     // The statistics window, made when first opened (null before), and what it
     // shows, kept from the start.
     void ShowStatistics();
-    StatsWindow* statsWindow() const { return statsWindow_; }
+    ChartWindow* statsWindow() const { return statsWindow_; }
     const SessionStats& sessionStats() const { return *sessionStats_; }
     // The backtest window, made when first opened (null before); F4.
     void ShowBacktest();
-    BacktestWindow* backtestWindow() const { return backtestWindow_; }
+    ChartWindow* backtestWindow() const { return backtestWindow_; }
     int useEnglish = 0;
 
 protected:
@@ -100,8 +100,10 @@ private:
     int statusBarVisible_ = 1;
     bool closed_ = false;
     std::unique_ptr<SessionStats> sessionStats_;
-    StatsWindow* statsWindow_ = nullptr;        // a child window of the frame
-    BacktestWindow* backtestWindow_ = nullptr;  // a child window of the frame
+    ChartWindows* ChartWindowsOrSay();
+
+    ChartWindow* statsWindow_ = nullptr;     // a child window of the frame
+    ChartWindow* backtestWindow_ = nullptr;  // a child window of the frame
 };
 
 }  // namespace vellantorium

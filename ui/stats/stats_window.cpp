@@ -236,7 +236,7 @@ QString CsvField(QString text) {
 
 StatsWindow::StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                          QWidget* parent)
-    : QWidget(parent, Qt::Window), stats_(stats), resources_(resources), logPath_(std::move(logPath)) {
+    : ChartWindow(parent, Qt::Window), stats_(stats), resources_(resources), logPath_(std::move(logPath)) {
     chooseFile_ = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
     };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "chart_windows.h"
 #include "session_stats.h"
 
 class QAbstractSeries;
@@ -31,7 +32,7 @@ class ActiveResources;
 // the table and never modal. It reads the frame's SessionStats; the frame
 // calls Refresh after each spin or command. Only the tab in view is redrawn;
 // the others catch up when they are shown.
-class StatsWindow final : public QWidget {
+class StatsWindow final : public ChartWindow {
     Q_OBJECT
 
 public:
@@ -41,9 +42,8 @@ public:
                 QWidget* parent = nullptr);
     ~StatsWindow() override;
 
-    void Refresh();
-    // Every text again, in the active language.
-    void Retranslate();
+    void Refresh() override;
+    void Retranslate() override;
 
     // The switch for every spin of the log; false when the log could not be read.
     bool SetUseLog(bool on);

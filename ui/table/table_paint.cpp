@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
-#include <cstring>
 
 #include "table_geometry.h"
 
@@ -25,17 +25,6 @@ constexpr int kCounterY = 35;
 // Room for texts that run past their cell; nothing clips them.
 constexpr int kTextRoom = 1000;
 
-void CleanSlate(QImage& work, const QImage& background) {
-    if (work.size() == background.size() && work.format() == background.format() &&
-        work.bytesPerLine() == background.bytesPerLine()) {
-        std::memcpy(work.bits(), background.constBits(), static_cast<std::size_t>(background.sizeInBytes()));
-        return;
-    }
-    QPainter p(&work);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, background);
-}
-
 void DrawCounters(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
     const auto numbers = tracker.Items(static_cast<int>(Category::Numbers));
     int largest = 0;
@@ -51,8 +40,8 @@ void DrawCounters(QPainter& p, const Tracker& tracker, const TableFonts& fonts) 
     }
 }
 
-void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
-    p.setFont(fonts.stake);
+void DrawStakes(QPainter& p, const Tracker& tracker, TableFonts& fonts) {
+    bool fontSet = false;
     p.setPen(kStakeText);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(kStakeFill);
@@ -67,6 +56,10 @@ void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
             p.fillRect(rect, kStakeFill);
             const int centre = box.left + box.width / 2;
             const int top = box.top + box.height / 2 - fonts.stakeHeight / 2;
+            if (!fontSet) {
+                p.setFont(fonts.Stake());
+                fontSet = true;
+            }
             p.drawText(QRect(centre - kTextRoom, top, 2 * kTextRoom, kTextRoom),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QString::number(static_cast<int>(stake)));
             // A one-pixel frame inside the box's edges.
@@ -80,11 +73,18 @@ void DrawStakes(QPainter& p, const Tracker& tracker, const TableFonts& fonts) {
 
 }  // namespace
 
-void ComposeTable(QImage& work, const QImage& background, const Tracker& tracker, const TableFonts& fonts) {
-    CleanSlate(work, background);
-    QPainter p(&work);
+void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
+               TableFonts& fonts) {
+    QRegion shown;
+    for (const QRect& band : bands) {
+        p.drawImage(band.topLeft(), background, band);
+        shown += band;
+    }
+    p.save();
+    p.setClipRegion(shown, Qt::IntersectClip);
     DrawCounters(p, tracker, fonts);
     if (tracker.showBets != 0) DrawStakes(p, tracker, fonts);
+    p.restore();
 }
 
 }  // namespace vellantorium

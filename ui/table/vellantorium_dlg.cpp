@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -68,7 +69,7 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     });
     // Before the language is chosen: always the program's own icon.
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
-    fonts_ = {CounterFont(), StakeFont(), kStakeFontHeight};
+    fonts_ = {CounterFont(), &StakeFont, std::nullopt, kStakeFontHeight};
 
     connect(&notifier_, &SessionNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
         if (command == Command::Settings) {
@@ -102,7 +103,6 @@ void CVellantoriumDlg::OnInitDialog() {
 
     const QImage picture = active.Bitmap(kTableBitmapId).convertToFormat(QImage::Format_RGB32);
     backgroundImage_ = picture;
-    workImage_ = picture.copy();  // a copy of its own: each paint composes in it
     tableOrigin_ = QPoint(0, 0);
 
     if (!layoutRectGiven_ && dialog) layoutRect_ = {dialog->x, dialog->y, dialog->width, dialog->height};
@@ -113,7 +113,6 @@ void CVellantoriumDlg::OnInitDialog() {
     setFixedSize(layoutRect_.right, layoutRect_.bottom);
 
     ready_.Start();
-    contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     made_ = true;
     setFocus(Qt::OtherFocusReason);
 }
@@ -151,7 +150,6 @@ void CVellantoriumDlg::OnDestroy() {
     made_ = false;
     contextDialog_.reset();
     ready_.End();
-    workImage_ = QImage();
     backgroundImage_ = QImage();
     for (QWidget* control : controls_) delete control;
     controls_.clear();
@@ -173,9 +171,11 @@ void CVellantoriumDlg::PaintTable(QPainter& painter) {
         return;
     }
     if (backgroundImage_.isNull()) return;
-    ComposeTable(workImage_, backgroundImage_, session_.tracker(), fonts_);
-    painter.drawImage(kUpperBand.topLeft() + tableOrigin_, workImage_, kUpperBand);
-    painter.drawImage(kLowerBand.topLeft() + tableOrigin_, workImage_, kLowerBand);
+    const std::array<QRect, 2> bands{kUpperBand, kLowerBand};
+    painter.save();
+    painter.translate(tableOrigin_);
+    DrawTable(painter, backgroundImage_, bands, session_.tracker(), fonts_);
+    painter.restore();
 }
 
 void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {
@@ -247,15 +247,21 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+CContextDialog* CVellantoriumDlg::contextDialog() {
+    if (!contextDialog_ && made_) contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
+    return contextDialog_.get();
+}
+
 void CVellantoriumDlg::OnRightButton(QPoint point) {
-    if (!contextDialog_ || contextDialog_->isVisible()) return;  // it keeps its content until hidden
-    contextDialog_->anchor = mapToGlobal(point);
-    CounterRows& rows = contextDialog_->rows;
+    CContextDialog* popUp = contextDialog();
+    if (popUp == nullptr || popUp->isVisible()) return;  // it keeps its content until hidden
+    popUp->anchor = mapToGlobal(point);
+    CounterRows& rows = popUp->rows;
     rows.rowCount = 0;
     if (const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()})) {
         ShowCountersFor(session_.tracker(), services_.resources, *number, rows);
     }
-    if (rows.rowCount > 0) contextDialog_->show();
+    if (rows.rowCount > 0) popUp->show();
 }
 
 void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {

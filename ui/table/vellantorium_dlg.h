@@ -93,8 +93,8 @@ public:
     void SetLimitsRunner(std::function<bool(CLimitsDialog&)> runner) { limitsRunner_ = std::move(runner); }
     // The stop tone: between the categories' pitches, never one of them.
     static constexpr int kStopToneHz = 750;
-    // The counter pop-up; null while the window is not made.
-    CContextDialog* contextDialog() const { return contextDialog_.get(); }
+    // The counter pop-up, made when first needed; null while the window is not made.
+    CContextDialog* contextDialog();
     // Repaints at once, without the signal thread: every change but a spin.
     void RepaintTable() { repaint(); }
     // The whole window's picture: what a paint draws.
@@ -125,7 +125,6 @@ private:
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;
-    QImage workImage_;
     QImage backgroundImage_;
     DialogRect layoutRect_{};
     bool layoutRectGiven_ = false;
