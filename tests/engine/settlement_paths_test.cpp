@@ -111,8 +111,11 @@ TEST_P(SettlementPaths, GiveTheSameBitsAsTheGeneralSettlement) {
     static constexpr float kChips[] = {1.0f, 0.1f, 0.5f, 0.25f, 3.0f, 2.0f, 0.125f, -1.0f, 0.0f};
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Draw d(seed);
-        Tracker general(std::make_unique<CrtRandom>(seed));
-        Tracker checked(std::make_unique<CrtRandom>(seed));
+        // On the heap: two trackers are more than a small stack holds.
+        const auto generalTracker = std::make_unique<Tracker>(std::make_unique<CrtRandom>(seed));
+        const auto checkedTracker = std::make_unique<Tracker>(std::make_unique<CrtRandom>(seed));
+        Tracker& general = *generalTracker;
+        Tracker& checked = *checkedTracker;
         Edit(general).UseSettlement(false, false);
         Edit(checked).UseSettlement(true, GetParam().wide);
         const bool heavy = seed % 3 == 0;
