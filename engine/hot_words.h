@@ -124,6 +124,31 @@ inline void IncrementCounters(std::int32_t* absence, int end) {
     for (; j < end; ++j) absence[j] += 1;
 }
 
+#ifdef VELLANTORIUM_SSE2
+// Calls quad(j, inUse, whole) for each group of four from base to stop. Lanes
+// past the last item but within `writable` are padding: whole groups of four
+// may change them, and their bits are cut off by StoreBlock. Only the last
+// group, where it may not be written whole, gets a mask of its lanes in use.
+template <typename Quad>
+inline void RunQuads(int base, int stop, int writable, Quad&& quad) {
+    int j = base;
+    const int wholeStop = stop < writable ? stop : writable;
+    for (; j < wholeStop; j += kHotLanes) quad(j, _mm_set1_epi32(-1), true);
+    if (j < stop) quad(j, _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(stop - j)), false);
+}
+
+// The bits of one block of up to 64 items, without those of the padding.
+inline void StoreBlock(CountResult& out, int base, int stop, std::uint64_t running, std::uint64_t candidate,
+                       std::uint64_t ended, std::uint64_t lost) {
+    const std::size_t w = static_cast<std::size_t>(base >> 6);
+    const std::uint64_t inUse = stop - base == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (stop - base)) - 1;
+    out.running.words[w] = running & inUse;
+    out.candidate.words[w] = candidate & inUse;
+    out.ended.words[w] = ended & inUse;
+    out.lost.words[w] = lost & inUse;
+}
+#endif
+
 // The counter update followed by the test of every idle item. With
 // kTakeOffAll a win takes off every bet as well: all steps become -1, and
 // only the running bets that neither won nor lost their last stake stay
@@ -138,7 +163,6 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
 #ifdef VELLANTORIUM_SSE2
     const __m128i one = _mm_set1_epi32(1);
     const __m128i none = _mm_set1_epi32(-1);
-    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i zero = _mm_setzero_si128();
     const __m128i lastCounts = repeat ? zero : none;  // "Повторять последний элемент" keeps the last stake
     const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
@@ -189,18 +213,8 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
             _mm_store_si128(reinterpret_cast<__m128i*>(v.absence + j), a1);
             _mm_store_si128(reinterpret_cast<__m128i*>(v.locked + j), l1);
         };
-        int j = base;
-        // Lanes past the last item but within `writable` are padding: whole
-        // groups of four may change them, and their bits are cut off below.
-        const int wholeStop = stop < writable ? stop : writable;
-        for (; j < wholeStop; j += kHotLanes) quad(j, none, true);
-        if (j < stop) quad(j, _mm_cmplt_epi32(lanes, _mm_set1_epi32(stop - j)), false);
-        const std::size_t w = static_cast<std::size_t>(base >> 6);
-        const std::uint64_t inUse = stop - base == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (stop - base)) - 1;
-        out.running.words[w] = running & inUse;
-        out.candidate.words[w] = candidate & inUse;
-        out.ended.words[w] = ended & inUse;
-        out.lost.words[w] = lost & inUse;
+        RunQuads(base, stop, writable, quad);
+        StoreBlock(out, base, stop, running, candidate, ended, lost);
     }
 #else
     for (int j = 0; j < n; ++j) {
@@ -236,7 +250,6 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
 #ifdef VELLANTORIUM_SSE2
     const __m128i one = _mm_set1_epi32(1);
     const __m128i none = _mm_set1_epi32(-1);
-    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i zero = _mm_setzero_si128();
     const __m128i lastCounts = repeat ? zero : none;
     const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
@@ -283,16 +296,8 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
             _mm_store_si128(reinterpret_cast<__m128i*>(v.locked + j), l1);
             _mm_store_si128(reinterpret_cast<__m128i*>(v.step + j), s2);
         };
-        int j = base;
-        const int wholeStop = stop < writable ? stop : writable;
-        for (; j < wholeStop; j += kHotLanes) quad(j, none, true);
-        if (j < stop) quad(j, _mm_cmplt_epi32(lanes, _mm_set1_epi32(stop - j)), false);
-        const std::size_t w = static_cast<std::size_t>(base >> 6);
-        const std::uint64_t inUse = stop - base == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (stop - base)) - 1;
-        out.running.words[w] = running & inUse;
-        out.candidate.words[w] = candidate & inUse;
-        out.ended.words[w] = ended & inUse;
-        out.lost.words[w] = lost & inUse;
+        RunQuads(base, stop, writable, quad);
+        StoreBlock(out, base, stop, running, candidate, ended, lost);
     }
 #else
     for (int j = 0; j < n; ++j) {

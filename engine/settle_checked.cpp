@@ -103,8 +103,7 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     const BetCategory& category = s_.categories[k];
     const int count = InUse(k);
     const int hot = HotOffset(k);
-    const HotView view{hot_.absenceCount.data() + hot, hot_.lockedUntilHit.data() + hot, hot_.step.data() + hot,
-                       threshold_.data() + hot, length_.data() + hot};
+    const HotView view = HotWordsOf(k);
     std::int32_t* step = view.step;
     const std::int32_t* sizes = itemSizes_.data() + hot;
     const std::int32_t* first = stakeStart_.data() + hot;

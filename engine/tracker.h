@@ -159,6 +159,12 @@ private:
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // The hot words of a category, from its item 0.
+    HotView HotWordsOf(int category) {
+        const int hot = HotOffset(category);
+        return {hot_.absenceCount.data() + hot, hot_.lockedUntilHit.data() + hot, hot_.step.data() + hot,
+                threshold_.data() + hot, length_.data() + hot};
+    }
     // Which categories SettleChecked may take, worked out again after any
     // command but a spin.
     void CheckStakes();
