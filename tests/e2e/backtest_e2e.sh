@@ -16,16 +16,7 @@ done
 [[ -s log.txt ]] || fail "no log to run"
 before=$(md5sum log.txt)
 
-xdotool windowfocus --sync "$wid"
-xdotool key F4
-bt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Бэктест' | head -1)
-[[ -n "$bt" ]] || fail "F4 opened no backtest window"
-[[ "$bt" != "$wid" ]] || fail "the backtest took the table's window"
-shot() {
-    sleep 0.6
-    import -window "$bt" "$1"
-    [[ -z "${SHOTS:-}" ]] || cp "$1" "$SHOTS/"
-}
+open_side_window F4 Бэктест
 shot backtest-before.png
 blue() {
     local n
@@ -33,7 +24,7 @@ blue() {
     echo "${n%.*}"
 }
 # "Запустить" has the focus: Space runs the spins of log.txt.
-xdotool windowfocus --sync "$bt"
+xdotool windowfocus --sync "$side"
 xdotool key space
 sleep 2
 shot backtest-run.png

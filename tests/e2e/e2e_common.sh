@@ -53,3 +53,20 @@ expect_clean_exit() {
     pid=
     [[ "$status" == 0 ]] || fail "the program ended with $status: $(cat stderr.txt)"
 }
+
+# Presses KEY in the table window and waits for the window titled TITLE that
+# it opens beside the table, never in the table's place: $side.
+open_side_window() {
+    xdotool windowfocus --sync "$wid"
+    xdotool key "$1"
+    side=$(timeout 20 xdotool search --sync --onlyvisible --name "^$2" | head -1)
+    [[ -n "$side" ]] || fail "$1 opened no window '$2'"
+    [[ "$side" != "$wid" ]] || fail "'$2' took the table's window"
+}
+
+# A screenshot of the window opened beside the table, kept in $SHOTS if set.
+shot() {
+    sleep 0.6
+    import -window "$side" "$1"
+    [[ -z "${SHOTS:-}" ]] || cp "$1" "$SHOTS/"
+}

@@ -12,19 +12,10 @@ click_table 100 10    # 6
 click_table 100 100   # 4
 click_table 100 10    # 6
 click_table 20 20     # 0
-xdotool windowfocus --sync "$wid"
-xdotool key F3
-stats=$(timeout 20 xdotool search --sync --onlyvisible --name '^Статистика' | head -1)
-[[ -n "$stats" ]] || fail "F3 opened no statistics window"
 # The table keeps its window: the statistics one is another, not modal.
-[[ "$stats" != "$wid" ]] || fail "the statistics took the table's window"
-shot() {
-    sleep 0.6
-    import -window "$stats" "$1"
-    [[ -z "${SHOTS:-}" ]] || cp "$1" "$SHOTS/"
-}
+open_side_window F3 Статистика
 shot stats-ru.png
-eval "$(xdotool getwindowgeometry --shell "$stats")"
+eval "$(xdotool getwindowgeometry --shell "$side")"
 [[ "$WIDTH" -ge 600 && "$HEIGHT" -ge 400 ]] || fail "the statistics window is ${WIDTH}x${HEIGHT}"
 # The bars of the hits are drawn in their blue: 6 twice, 4 and 0 once.
 blue=$(convert stats-ru.png -fill black +opaque "#2e6fb5" -fill white -opaque "#2e6fb5" -format "%[fx:mean*w*h]" info:)
