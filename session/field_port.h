@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "field_text.h"
 
 namespace vellantorium {
 
@@ -15,11 +18,24 @@ enum class Field : int {
 // The window's edit boxes; the replay tool keeps them as strings.
 class FieldPort {
 public:
+    // A revision of a port that cannot tell when a field changed.
+    static constexpr std::uint64_t kUntracked = 0;
+
     virtual ~FieldPort() = default;
     virtual std::string Text(Field field) const = 0;
     virtual void SetText(Field field, std::string_view text) = 0;
     // "Введите число." with the focus and the selection on the field.
     virtual void ReportNotANumber(Field field) = 0;
+
+    // A number in the fields' format; a port may keep the number and write
+    // its text only when the text is asked for.
+    virtual void SetNumber(Field field, float value) { SetText(field, FormatFieldNumber(value)); }
+    // Changes whenever the field's text may have changed, so that the session
+    // can skip reading back what it wrote itself; kUntracked where the port
+    // cannot tell, and the text is read every time.
+    virtual std::uint64_t Revision(Field) const { return kUntracked; }
+    // Whether the field shows exactly `text`.
+    virtual bool Shows(Field field, std::string_view text) const { return Text(field) == text; }
 };
 
 }  // namespace vellantorium

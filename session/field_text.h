@@ -14,4 +14,9 @@ std::string FormatFieldNumber(float value);
 // follows it ("2,5" reads 2). No leading number: nothing.
 std::optional<float> ReadFieldNumber(std::string_view text);
 
+// What a field showing `value` gives back when read: ReadFieldNumber of
+// FormatFieldNumber, without either for the whole numbers that come back as
+// they are.
+std::optional<float> ReadBackFieldNumber(float value);
+
 }  // namespace vellantorium

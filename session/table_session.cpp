@@ -1,5 +1,8 @@
 #include "table_session.h"
 
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "apply_settings.h"
@@ -23,26 +26,55 @@ void TableSession::LoadSettings() {
     ApplySettings(*tracker_, *model_);
 }
 
+std::optional<float> TableSession::ReadNumber(Field field, const WrittenNumber& written) const {
+    if (written.revision != FieldPort::kUntracked && fields_.Revision(field) == written.revision) {
+        return written.readBack;
+    }
+    return ReadFieldNumber(fields_.Text(field));
+}
+
+void TableSession::WriteNumber(Field field, float value, WrittenNumber& written) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const bool sameNumber = written.revision != FieldPort::kUntracked && bits == written.bits;
+    if (sameNumber && fields_.Revision(field) == written.revision) return;  // still shown
+    fields_.SetNumber(field, value);
+    const std::uint64_t revision = fields_.Revision(field);
+    if (revision == FieldPort::kUntracked) {
+        written.revision = FieldPort::kUntracked;
+        return;
+    }
+    if (!sameNumber) {
+        const std::optional<float> readBack = ReadBackFieldNumber(value);
+        if (!readBack) {
+            written.revision = FieldPort::kUntracked;
+            return;
+        }
+        written.bits = bits;
+        written.readBack = *readBack;
+    }
+    written.revision = revision;
+}
+
 bool TableSession::ReadFields() {
-    const auto score = ReadFieldNumber(fields_.Text(Field::Score));
+    const auto score = ReadNumber(Field::Score, scoreWritten_);
     if (!score) {
         fields_.ReportNotANumber(Field::Score);
         return false;
     }
     tracker_->SetScore(*score);
-    const auto chip = ReadFieldNumber(fields_.Text(Field::Chip));
+    const auto chip = ReadNumber(Field::Chip, chipWritten_);
     if (!chip) {
         fields_.ReportNotANumber(Field::Chip);
         return false;
     }
     tracker_->SetChipValue(*chip);
-    tracker_->SetRecentText(fields_.Text(Field::Recent));
+    if (!fields_.Shows(Field::Recent, tracker_->recentText)) tracker_->SetRecentText(fields_.Text(Field::Recent));
     return true;
 }
 
 void TableSession::WriteFields() {
-    fields_.SetText(Field::Score, FormatFieldNumber(tracker_->score));
-    fields_.SetText(Field::Chip, FormatFieldNumber(tracker_->chipValue));
+    WriteNumber(Field::Score, tracker_->score, scoreWritten_);
+    WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
     fields_.SetText(Field::Recent, tracker_->recentText);
 }
 

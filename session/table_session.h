@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "command.h"
 #include "config_file_port.h"
@@ -92,6 +93,16 @@ public:
     void VersionCommand(int commandId);
 
 private:
+    // A number the session wrote into a field, and what reading the field
+    // gives while it still shows it: most operations read back unchanged fields.
+    struct WrittenNumber {
+        std::uint64_t revision = FieldPort::kUntracked;  // the field's; kUntracked: read the text
+        std::uint32_t bits = 0;                          // of the number written
+        float readBack = 0.0f;
+    };
+    std::optional<float> ReadNumber(Field field, const WrittenNumber& written) const;
+    void WriteNumber(Field field, float value, WrittenNumber& written);
+
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
     FieldPort& fields_;
@@ -102,6 +113,8 @@ private:
     StopRule newStop_ = StopRule::None;
     bool reloadBeforeOpen_ = true;
     SettingsDialogState settingsDialog_;
+    WrittenNumber scoreWritten_;
+    WrittenNumber chipWritten_;
 };
 
 }  // namespace vellantorium

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -199,6 +200,54 @@ TEST(FieldText, WritesWholeNumbersAsTheGeneralForm) {
     }
     for (int i = -1000000; i <= 1000000; i += 997) {
         EXPECT_EQ(FormatFieldNumber(static_cast<float>(i)), general(static_cast<float>(i))) << i;
+    }
+}
+
+// The session keeps what a field it wrote reads back as; that must be the
+// very bits of writing the number and reading the text.
+TEST(FieldText, ReadsBackWhatItWrites) {
+    const auto expectRoundTrip = [](float value) {
+        const std::optional<float> viaText = ReadFieldNumber(FormatFieldNumber(value));
+        const std::optional<float> readBack = ReadBackFieldNumber(value);
+        ASSERT_EQ(readBack.has_value(), viaText.has_value()) << value;
+        if (!viaText) return;
+        if (std::isnan(*viaText)) {
+            EXPECT_TRUE(std::isnan(*readBack)) << value;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*readBack), std::bit_cast<std::uint32_t>(*viaText)) << value;
+        }
+    };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (float value : {0.0f,
+                        -0.0f,
+                        1.0f,
+                        -79341.0f,
+                        999999.0f,
+                        -999999.0f,
+                        1e6f,
+                        1000001.0f,
+                        16777217.0f,
+                        3e38f,
+                        1234.5678f,
+                        0.1f,
+                        1.0000001f,
+                        999999.5f,
+                        -0.5f,
+                        1e-40f,
+                        kInfinity,
+                        -kInfinity,
+                        std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min()}) {
+        expectRoundTrip(value);
+    }
+    std::uint32_t state = 2463534242u;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        expectRoundTrip(std::bit_cast<float>(state));                                 // any bits
+        expectRoundTrip(static_cast<float>(static_cast<std::int32_t>(state) >> 11));  // whole numbers
     }
 }
 

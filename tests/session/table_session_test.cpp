@@ -278,5 +278,84 @@ TEST_F(SessionFixture, RunSettingsCommitsOnSaveAndDropsOnCancel) {
     EXPECT_TRUE(files.files.count(std::string(kCurrentConfigurationName)) == 1);
 }
 
+// A port that can tell the session when a field changed, as the replay
+// tool's can: the session then keeps what its own numbers read back as
+// instead of reading them, and must end with the same state as reading them.
+class RevisedFields final : public FieldPort {
+public:
+    explicit RevisedFields(bool tracking) : tracking_(tracking) {}
+
+    std::map<Field, std::string> texts{{Field::Recent, ""}, {Field::Score, "0"}, {Field::Chip, "1"}};
+    std::vector<Field> complaints;
+    mutable int numberReads = 0;
+
+    std::string Text(Field field) const override {
+        if (field != Field::Recent) ++numberReads;
+        return texts.at(field);
+    }
+    void SetText(Field field, std::string_view text) override { Type(field, std::string(text)); }
+    void ReportNotANumber(Field field) override { complaints.push_back(field); }
+    std::uint64_t Revision(Field field) const override { return tracking_ ? revisions_.at(field) : kUntracked; }
+    // What the player or a script puts into a field.
+    void Type(Field field, std::string text) {
+        texts[field] = std::move(text);
+        ++revisions_[field];
+    }
+
+private:
+    bool tracking_;
+    std::map<Field, std::uint64_t> revisions_{{Field::Recent, 1}, {Field::Score, 1}, {Field::Chip, 1}};
+};
+
+class RevisedFieldsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RevisedFieldsTest, TheNumbersReadBackAsTheirTextsDo) {
+    RevisedFields fields(GetParam());
+    MemoryConfigFiles files;
+    AnsweringQuestion question;
+    TableSession session{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
+    Tracker& t = session.tracker();
+    session.LoadSettings();
+    // Numbers that six digits do not hold: what comes back is what the fields show.
+    Edit(t).score = 1234.5678f;
+    Edit(t).chipValue = 1.0000001f;
+    session.WriteFields();
+    EXPECT_EQ(fields.texts[Field::Score], "1234.57");
+    EXPECT_EQ(fields.texts[Field::Chip], "1");
+    fields.numberReads = 0;
+    ASSERT_TRUE(session.ClickNumber(3));  // nothing staked on the first spin
+    EXPECT_EQ(t.score, 1234.57f);
+    EXPECT_EQ(t.chipValue, 1.0f);
+    EXPECT_EQ(fields.numberReads, GetParam() ? 0 : 2);
+
+    fields.Type(Field::Chip, "2,5");
+    ASSERT_TRUE(session.ClickNumber(4));
+    EXPECT_EQ(t.chipValue, 2.0f);
+    EXPECT_EQ(fields.texts[Field::Chip], "2");
+
+    // Undo writes the unchanged chip value over what was typed since.
+    fields.Type(Field::Chip, "abc");
+    EXPECT_FALSE(session.ClickNumber(5));
+    EXPECT_EQ(fields.complaints, std::vector<Field>{Field::Chip});
+    session.UndoCommand();
+    EXPECT_EQ(fields.texts[Field::Chip], "2");
+    ASSERT_TRUE(session.ClickNumber(5));
+    EXPECT_EQ(t.chipValue, 2.0f);
+    EXPECT_EQ(fields.complaints.size(), 1u);
+
+    fields.Type(Field::Score, "-7.25 chips");
+    fields.Type(Field::Recent, "1,2");
+    ASSERT_TRUE(session.ReadFields());
+    EXPECT_EQ(t.score, -7.25f);
+    EXPECT_EQ(t.recentText, "1,2");
+    fields.Type(Field::Score, "");
+    EXPECT_FALSE(session.ReadFields());
+    EXPECT_EQ(fields.complaints, (std::vector<Field>{Field::Chip, Field::Score}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, RevisedFieldsTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Tracked" : "Untracked";
+});
+
 }  // namespace
 }  // namespace vellantorium

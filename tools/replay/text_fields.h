@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -9,21 +10,45 @@
 namespace vellantorium {
 
 // The table window's three edit boxes as strings. Where the window would show
-// its message box, the message goes to the output as a JSON line.
+// its message box, the message goes to the output as a JSON line. A number is
+// kept as it is and written out only when its text is asked for: most spins
+// of a long run are never shown.
 class TextFields final : public FieldPort {
 public:
     TextFields(std::ostream& out, std::string notANumberMessage);
 
-    std::string Text(Field field) const override { return texts_[Slot(field)]; }
-    void SetText(Field field, std::string_view text) override { texts_[Slot(field)].assign(text); }
+    std::string Text(Field field) const override { return Shown(field); }
+    void SetText(Field field, std::string_view text) override {
+        Box& box = boxes_[Slot(field)];
+        box.text.assign(text);
+        box.pending = false;
+        ++box.revision;
+    }
     void ReportNotANumber(Field field) override;
 
+    void SetNumber(Field field, float value) override {
+        Box& box = boxes_[Slot(field)];
+        box.number = value;
+        box.pending = true;
+        ++box.revision;
+    }
+    std::uint64_t Revision(Field field) const override { return boxes_[Slot(field)].revision; }
+    bool Shows(Field field, std::string_view text) const override { return Shown(field) == text; }
+
 private:
+    struct Box {
+        std::string text;
+        float number = 0.0f;
+        bool pending = false;  // the text is still to be written from the number
+        std::uint64_t revision = kUntracked + 1;
+    };
+
     static std::size_t Slot(Field field) { return static_cast<std::size_t>(static_cast<int>(field) - 1001); }
+    const std::string& Shown(Field field) const;
 
     std::ostream& out_;
     std::string messageLine_;
-    std::array<std::string, 3> texts_;
+    mutable std::array<Box, 3> boxes_;
 };
 
 }  // namespace vellantorium
