@@ -219,10 +219,13 @@ void Tracker::RebuildRecentText() {
     }();
     char text[6 * 4];
     std::size_t length = 0;
+    // The ring's slot followed along, without a division per number.
+    std::size_t slot = static_cast<std::size_t>(s_.recentFirst % 6);
     for (int i = s_.recentFirst; i < s_.recentCount; ++i) {
-        const std::array<char, 4>& number = kTexts[static_cast<std::size_t>(s_.recentNumbers[i % 6])];  // 0 to 36
+        const std::array<char, 4>& number = kTexts[static_cast<std::size_t>(s_.recentNumbers[slot])];  // 0 to 36
         std::memcpy(text + length, number.data(), 4);
         length += static_cast<std::size_t>(number[3]);
+        slot = slot == 5 ? 0 : slot + 1;
     }
     if (length > 0) --length;
     s_.recentText.assign(text, length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,12 +32,21 @@ public:
     // A number in the fields' format; a port may keep the number and write
     // its text only when the text is asked for.
     virtual void SetNumber(Field field, float value) { SetText(field, FormatFieldNumber(value)); }
+    // Whether the field shows exactly `text`.
+    virtual bool Shows(Field field, std::string_view text) const { return Text(field) == text; }
+
     // Changes whenever the field's text may have changed, so that the session
     // can skip reading back what it wrote itself; kUntracked where the port
     // cannot tell, and the text is read every time.
-    virtual std::uint64_t Revision(Field) const { return kUntracked; }
-    // Whether the field shows exactly `text`.
-    virtual bool Shows(Field field, std::string_view text) const { return Text(field) == text; }
+    std::uint64_t Revision(Field field) const { return revisions_[Slot(field)]; }
+
+protected:
+    // A port that can tell calls this on every change of a field's text.
+    void Changed(Field field) { ++revisions_[Slot(field)]; }
+    static std::size_t Slot(Field field) { return static_cast<std::size_t>(static_cast<int>(field) - 1001); }
+
+private:
+    std::array<std::uint64_t, 3> revisions_{};
 };
 
 }  // namespace vellantorium

@@ -13,18 +13,9 @@
 
 namespace vellantorium {
 
-namespace {
-
-// A whole number under a million is written with all its digits, as the
-// general form would; the score is one after every spin with whole chips.
-bool IsShortWholeNumber(float value) {
-    return std::fabs(value) < 1e6f && value == std::trunc(value);
-}
-
-}  // namespace
-
 std::string FormatFieldNumber(float value) {
     std::array<char, 64> buffer;
+    // The score is a whole number after every spin with whole chips.
     if (IsShortWholeNumber(value)) {
         if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
         const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<int>(value));
@@ -109,12 +100,6 @@ std::optional<float> ReadFieldNumber(std::string_view text) {
     const double value = StrtodInCLocale(terminated, &end);
     if (end == terminated) return std::nullopt;
     return ToFloat(value);
-}
-
-std::optional<float> ReadBackFieldNumber(float value) {
-    // All the digits are written, and at most six of them are read exactly.
-    if (IsShortWholeNumber(value)) return value;
-    return ReadFieldNumber(FormatFieldNumber(value));
 }
 
 }  // namespace vellantorium

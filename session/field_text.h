@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,17 @@ std::string FormatFieldNumber(float value);
 // follows it ("2,5" reads 2). No leading number: nothing.
 std::optional<float> ReadFieldNumber(std::string_view text);
 
+// A whole number under a million: written with all its digits, as the
+// general form would, and read back as it is.
+inline bool IsShortWholeNumber(float value) {
+    return value > -1e6f && value < 1e6f && static_cast<float>(static_cast<std::int32_t>(value)) == value;
+}
+
 // What a field showing `value` gives back when read: ReadFieldNumber of
-// FormatFieldNumber, without either for the whole numbers that come back as
-// they are.
-std::optional<float> ReadBackFieldNumber(float value);
+// FormatFieldNumber, without either for the short whole numbers.
+inline std::optional<float> ReadBackFieldNumber(float value) {
+    if (IsShortWholeNumber(value)) return value;
+    return ReadFieldNumber(FormatFieldNumber(value));
+}
 
 }  // namespace vellantorium

@@ -26,33 +26,35 @@ void TableSession::LoadSettings() {
     ApplySettings(*tracker_, *model_);
 }
 
-std::optional<float> TableSession::ReadNumber(Field field, const WrittenNumber& written) const {
+namespace {
+
+std::optional<float> ReadNumberText(const FieldPort& fields, Field field) {
+    return ReadFieldNumber(fields.Text(field));
+}
+
+}  // namespace
+
+inline std::optional<float> TableSession::ReadNumber(Field field, const WrittenNumber& written) const {
     if (written.revision != FieldPort::kUntracked && fields_.Revision(field) == written.revision) {
         return written.readBack;
     }
-    return ReadFieldNumber(fields_.Text(field));
+    return ReadNumberText(fields_, field);
 }
 
 void TableSession::WriteNumber(Field field, float value, WrittenNumber& written) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    const bool sameNumber = written.revision != FieldPort::kUntracked && bits == written.bits;
-    if (sameNumber && fields_.Revision(field) == written.revision) return;  // still shown
+    const std::uint64_t shown = written.revision;
+    if (shown != FieldPort::kUntracked && bits == written.bits && fields_.Revision(field) == shown) return;
     fields_.SetNumber(field, value);
-    const std::uint64_t revision = fields_.Revision(field);
-    if (revision == FieldPort::kUntracked) {
+    written.revision = fields_.Revision(field);
+    if (written.revision == FieldPort::kUntracked) return;
+    const std::optional<float> readBack = ReadBackFieldNumber(value);
+    if (!readBack) {
         written.revision = FieldPort::kUntracked;
         return;
     }
-    if (!sameNumber) {
-        const std::optional<float> readBack = ReadBackFieldNumber(value);
-        if (!readBack) {
-            written.revision = FieldPort::kUntracked;
-            return;
-        }
-        written.bits = bits;
-        written.readBack = *readBack;
-    }
-    written.revision = revision;
+    written.bits = bits;
+    written.readBack = *readBack;
 }
 
 bool TableSession::ReadFields() {

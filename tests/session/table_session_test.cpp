@@ -295,16 +295,14 @@ public:
     }
     void SetText(Field field, std::string_view text) override { Type(field, std::string(text)); }
     void ReportNotANumber(Field field) override { complaints.push_back(field); }
-    std::uint64_t Revision(Field field) const override { return tracking_ ? revisions_.at(field) : kUntracked; }
     // What the player or a script puts into a field.
     void Type(Field field, std::string text) {
         texts[field] = std::move(text);
-        ++revisions_[field];
+        if (tracking_) Changed(field);
     }
 
 private:
     bool tracking_;
-    std::map<Field, std::uint64_t> revisions_{{Field::Recent, 1}, {Field::Score, 1}, {Field::Chip, 1}};
 };
 
 class RevisedFieldsTest : public ::testing::TestWithParam<bool> {};

@@ -22,7 +22,7 @@ public:
         Box& box = boxes_[Slot(field)];
         box.text.assign(text);
         box.pending = false;
-        ++box.revision;
+        Changed(field);
     }
     void ReportNotANumber(Field field) override;
 
@@ -30,20 +30,20 @@ public:
         Box& box = boxes_[Slot(field)];
         box.number = value;
         box.pending = true;
-        ++box.revision;
+        Changed(field);
     }
-    std::uint64_t Revision(Field field) const override { return boxes_[Slot(field)].revision; }
-    bool Shows(Field field, std::string_view text) const override { return Shown(field) == text; }
+    bool Shows(Field field, std::string_view text) const override {
+        const Box& box = boxes_[Slot(field)];
+        return box.pending ? Shown(field) == text : box.text == text;
+    }
 
 private:
     struct Box {
         std::string text;
         float number = 0.0f;
         bool pending = false;  // the text is still to be written from the number
-        std::uint64_t revision = kUntracked + 1;
     };
 
-    static std::size_t Slot(Field field) { return static_cast<std::size_t>(static_cast<int>(field) - 1001); }
     const std::string& Shown(Field field) const;
 
     std::ostream& out_;
