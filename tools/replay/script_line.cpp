@@ -71,7 +71,7 @@ bool ParseSpinNumber(std::string_view token, int& number) {
     return true;
 }
 
-ScriptCommand ParseScriptLine(std::string_view line) {
+ScriptCommand ParseScriptLineInFull(std::string_view line) {
     const std::string_view text = Trim(line);
     if (text.empty() || text.front() == '#') return {};
 
