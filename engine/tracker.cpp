@@ -245,7 +245,6 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed.
     UndoSnapshot& snapshot = BeginSnapshot();
-    snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;

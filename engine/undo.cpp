@@ -1,20 +1,70 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "tracker.h"
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VELLANTORIUM_WIDE_COPY 1
+#endif
+
 namespace vellantorium {
+
+namespace {
+
+static_assert(kHotCapacity % kHotBlock == 0, "the hot arrays are whole blocks");
+static_assert(sizeof(HotArray) % 32 == 0 && alignof(HotState) >= 32, "a block of eight words is one aligned load");
+
+#ifdef VELLANTORIUM_WIDE_COPY
+bool WideCopyAvailable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+const bool kWideCopy = WideCopyAvailable();
+
+// A copy on every spin: thirty-two bytes a load where the processor allows.
+__attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState& from, std::size_t blocks) {
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < blocks * kHotBlock; j += kHotBlock) {
+        const __m256i absence = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.absenceCount.data() + j));
+        const __m256i step = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.step.data() + j));
+        const __m256i locked = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lockedUntilHit.data() + j));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to.absenceCount.data() + j), absence);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to.step.data() + j), step);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to.lockedUntilHit.data() + j), locked);
+    }
+}
+#endif
+
+// The words of the items before `end`, and of the padding up to the end of
+// their block: undo gives back only the items in use.
+void CopyHotWords(HotState& to, const HotState& from, int end) {
+    const auto blocks = static_cast<std::size_t>((end + kHotBlock - 1) / kHotBlock);
+#ifdef VELLANTORIUM_WIDE_COPY
+    if (kWideCopy) {
+        CopyBlocksWide(to, from, blocks);
+        return;
+    }
+#endif
+    to.CopyFrom(from, static_cast<int>(blocks) * kHotBlock);
+}
+
+}  // namespace
 
 void Tracker::TakeSnapshot() {
     BeginCommand();
-    BeginSnapshot().items.CopyFrom(hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory));
+    BeginSnapshot();
     EndCommand();
 }
 
-// Everything of a snapshot but the items.
+// The score, the log's position and the hot words of the items in use as they
+// stand now.
 UndoSnapshot& Tracker::BeginSnapshot() {
     UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(s_.snapshotCount % kUndoDepth)];
+    CopyHotWords(snapshot.items, hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory));
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
     snapshot.made = true;
     snapshot.groupCount = s_.categories[kCustomGroupCategory].itemCount;
