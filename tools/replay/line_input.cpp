@@ -64,7 +64,7 @@ LineInput::Status LineInput::Take(std::size_t lineEnd, std::size_t next) {
     return Status::Line;
 }
 
-LineInput::Status LineInput::Next() {
+LineInput::Status LineInput::NextInFull() {
     if (stopped_ != Status::Line) return stopped_;
     // Bytes after begin_ known to hold no line feed.
     std::size_t scanned = 0;

@@ -28,7 +28,22 @@ public:
     // Reads at most byteLimit bytes of the input.
     explicit LineInput(std::istream& in, std::uint64_t byteLimit = UINT64_MAX);
 
-    Status Next();
+    Status Next() {
+        // A short line whole in the buffer, found without a call: most lines of
+        // a script are a spin of a digit or two.
+        if (stopped_ == Status::Line && lineNumber_ > 0) {
+            const char* const from = buffer_.get() + begin_;
+            const std::size_t available = end_ - begin_;
+            for (std::size_t i = 0; i < available && i < kShortLine; ++i) {
+                if (from[i] != '\n') continue;
+                line_ = std::string_view(from, i);
+                begin_ += i + 1;
+                ++lineNumber_;
+                return Status::Line;
+            }
+        }
+        return NextInFull();
+    }
     // The line that Next() returned; valid until the next call.
     std::string_view Text() const { return line_; }
     // The number of that line (or of the overlong one), from 1.
@@ -37,6 +52,9 @@ public:
     std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
+    static constexpr std::size_t kShortLine = 4;
+
+    Status NextInFull();
     // Moves what is left to the front and reads more; false when nothing more came.
     bool Fill();
     Status Take(std::size_t lineEnd, std::size_t next);
