@@ -217,18 +217,23 @@ void Tracker::RebuildRecentText() {
         }
         return texts;
     }();
+    // The ring twice over: its numbers from the oldest on, without a wrap.
+    std::array<std::int32_t, 12> ring;
+    std::memcpy(ring.data(), s_.recentNumbers.data(), sizeof s_.recentNumbers);
+    std::memcpy(ring.data() + 6, s_.recentNumbers.data(), sizeof s_.recentNumbers);
+    const int oldest = std::max(s_.recentFirst, s_.recentCount - 6);
+    const std::int32_t* number = ring.data() + oldest % 6;
     char text[6 * 4];
     std::size_t length = 0;
-    // The ring's slot followed along, without a division per number.
-    std::size_t slot = static_cast<std::size_t>(s_.recentFirst % 6);
-    for (int i = s_.recentFirst; i < s_.recentCount; ++i) {
-        const std::array<char, 4>& number = kTexts[static_cast<std::size_t>(s_.recentNumbers[slot])];  // 0 to 36
-        std::memcpy(text + length, number.data(), 4);
-        length += static_cast<std::size_t>(number[3]);
-        slot = slot == 5 ? 0 : slot + 1;
+    for (int i = oldest; i < s_.recentCount; ++i) {
+        const std::array<char, 4>& token = kTexts[static_cast<std::size_t>(*number++)];  // 0 to 36
+        std::memcpy(text + length, token.data(), 4);
+        length += static_cast<std::size_t>(token[3]);
     }
     if (length > 0) --length;
-    s_.recentText.assign(text, length);
+    // Appending to the emptied text copies less than assigning over it.
+    s_.recentText.clear();
+    s_.recentText.append(text, length);
 }
 
 const SpinReport& Tracker::EnterNumber(int number) {
