@@ -234,6 +234,7 @@ void Tracker::RebuildRecentText() {
     // Appending to the emptied text copies less than assigning over it.
     s_.recentText.clear();
     s_.recentText.append(text, length);
+    ++recentTextVersion_;
 }
 
 const SpinReport& Tracker::EnterNumber(int number) {

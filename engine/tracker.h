@@ -126,7 +126,13 @@ public:
     // The table's fields, read before a command.
     void SetScore(float value) { s_.score = value; }
     void SetChipValue(float value) { s_.chipValue = value; }
-    void SetRecentText(std::string_view text) { s_.recentText.assign(text); }
+    void SetRecentText(std::string_view text) {
+        s_.recentText.assign(text);
+        ++recentTextVersion_;
+    }
+    // Changes whenever recentText may have changed, so that a reader who
+    // keeps a copy of it can tell that the copy still holds.
+    std::uint64_t RecentTextVersion() const { return recentTextVersion_; }
     // The menu flags.
     void SetMonitorMode(bool on) { s_.monitorMode = on ? 1 : 0; }
     void SetRepeatLast(bool on) { s_.repeatLast = on ? 1 : 0; }
@@ -184,6 +190,7 @@ private:
     // Tests that write items through TrackerEdit keep both copies in step on every command.
     void MarkItemsEdited();
 
+    std::uint64_t recentTextVersion_ = 0;
     std::unique_ptr<RandomSource> random_;
     SessionLogPort* log_ = nullptr;
     TonePort* tone_ = nullptr;

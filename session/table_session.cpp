@@ -70,7 +70,12 @@ bool TableSession::ReadFields() {
         return false;
     }
     tracker_->SetChipValue(*chip);
-    if (!fields_.Shows(Field::Recent, tracker_->recentText)) tracker_->SetRecentText(fields_.Text(Field::Recent));
+    const bool recentAsWritten = recentRevision_ != FieldPort::kUntracked &&
+                                 fields_.Revision(Field::Recent) == recentRevision_ &&
+                                 tracker_->RecentTextVersion() == recentVersion_;
+    if (!recentAsWritten && !fields_.Shows(Field::Recent, tracker_->recentText)) {
+        tracker_->SetRecentText(fields_.Text(Field::Recent));
+    }
     return true;
 }
 
@@ -78,6 +83,8 @@ void TableSession::WriteFields() {
     WriteNumber(Field::Score, tracker_->score, scoreWritten_);
     WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
     fields_.SetText(Field::Recent, tracker_->recentText);
+    recentRevision_ = fields_.Revision(Field::Recent);
+    recentVersion_ = tracker_->RecentTextVersion();
 }
 
 bool TableSession::ClickNumber(int number) {

@@ -115,6 +115,9 @@ private:
     SettingsDialogState settingsDialog_;
     WrittenNumber scoreWritten_;
     WrittenNumber chipWritten_;
+    // The recent numbers' field, and the tracker's text it was written from.
+    std::uint64_t recentRevision_ = FieldPort::kUntracked;
+    std::uint64_t recentVersion_ = 0;
 };
 
 }  // namespace vellantorium
