@@ -28,23 +28,32 @@ void TableSession::LoadSettings() {
 
 namespace {
 
-std::optional<float> ReadNumberText(const FieldPort& fields, Field field) {
-    return ReadFieldNumber(fields.Text(field));
+bool ReadNumberText(const FieldPort& fields, Field field, float& value) {
+    const std::optional<float> read = ReadFieldNumber(fields.Text(field));
+    if (read) value = *read;
+    return read.has_value();
 }
 
 }  // namespace
 
-inline std::optional<float> TableSession::ReadNumber(Field field, const WrittenNumber& written) const {
+inline bool TableSession::ReadNumber(Field field, const WrittenNumber& written, float& value) const {
     if (written.revision != FieldPort::kUntracked && fields_.Revision(field) == written.revision) {
-        return written.readBack;
+        value = written.readBack;
+        return true;
     }
-    return ReadNumberText(fields_, field);
+    return ReadNumberText(fields_, field, value);
 }
 
-void TableSession::WriteNumber(Field field, float value, WrittenNumber& written) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+inline void TableSession::WriteNumber(Field field, float value, WrittenNumber& written) {
     const std::uint64_t shown = written.revision;
-    if (shown != FieldPort::kUntracked && bits == written.bits && fields_.Revision(field) == shown) return;
+    if (shown != FieldPort::kUntracked && std::bit_cast<std::uint32_t>(value) == written.bits &&
+        fields_.Revision(field) == shown) {
+        return;  // the field shows it still
+    }
+    ShowNumber(field, value, written);
+}
+
+void TableSession::ShowNumber(Field field, float value, WrittenNumber& written) {
     fields_.SetNumber(field, value);
     written.revision = fields_.Revision(field);
     if (written.revision == FieldPort::kUntracked) return;
@@ -53,23 +62,23 @@ void TableSession::WriteNumber(Field field, float value, WrittenNumber& written)
         written.revision = FieldPort::kUntracked;
         return;
     }
-    written.bits = bits;
+    written.bits = std::bit_cast<std::uint32_t>(value);
     written.readBack = *readBack;
 }
 
 bool TableSession::ReadFields() {
-    const auto score = ReadNumber(Field::Score, scoreWritten_);
-    if (!score) {
+    float score = 0.0f;
+    if (!ReadNumber(Field::Score, scoreWritten_, score)) {
         fields_.ReportNotANumber(Field::Score);
         return false;
     }
-    tracker_->SetScore(*score);
-    const auto chip = ReadNumber(Field::Chip, chipWritten_);
-    if (!chip) {
+    tracker_->SetScore(score);
+    float chip = 0.0f;
+    if (!ReadNumber(Field::Chip, chipWritten_, chip)) {
         fields_.ReportNotANumber(Field::Chip);
         return false;
     }
-    tracker_->SetChipValue(*chip);
+    tracker_->SetChipValue(chip);
     const bool recentAsWritten = recentRevision_ != FieldPort::kUntracked &&
                                  fields_.Revision(Field::Recent) == recentRevision_ &&
                                  tracker_->RecentTextVersion() == recentVersion_;

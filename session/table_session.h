@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "command.h"
 #include "config_file_port.h"
@@ -100,8 +99,9 @@ private:
         std::uint32_t bits = 0;                          // of the number written
         float readBack = 0.0f;
     };
-    std::optional<float> ReadNumber(Field field, const WrittenNumber& written) const;
+    bool ReadNumber(Field field, const WrittenNumber& written, float& value) const;
     void WriteNumber(Field field, float value, WrittenNumber& written);
+    void ShowNumber(Field field, float value, WrittenNumber& written);
 
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
