@@ -15,7 +15,6 @@ namespace vellantorium {
 namespace {
 
 static_assert(kHotCapacity % kHotBlock == 0, "the hot arrays are whole blocks");
-static_assert(sizeof(HotArray) % 32 == 0 && alignof(HotState) >= 32, "a block of eight words is one aligned load");
 
 #ifdef VELLANTORIUM_WIDE_COPY
 bool WideCopyAvailable() {
@@ -29,12 +28,12 @@ const bool kWideCopy = WideCopyAvailable();
 __attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState& from, std::size_t blocks) {
 #pragma GCC unroll 4
     for (std::size_t j = 0; j < blocks * kHotBlock; j += kHotBlock) {
-        const __m256i absence = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.absenceCount.data() + j));
-        const __m256i step = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.step.data() + j));
-        const __m256i locked = _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lockedUntilHit.data() + j));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to.absenceCount.data() + j), absence);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to.step.data() + j), step);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to.lockedUntilHit.data() + j), locked);
+        const __m256i absence = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.absenceCount.data() + j));
+        const __m256i step = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.step.data() + j));
+        const __m256i locked = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.lockedUntilHit.data() + j));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.absenceCount.data() + j), absence);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.step.data() + j), step);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.lockedUntilHit.data() + j), locked);
     }
 }
 #endif
