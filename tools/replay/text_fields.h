@@ -20,7 +20,10 @@ public:
     std::string Text(Field field) const override { return Shown(field); }
     void SetText(Field field, std::string_view text) override {
         Box& box = boxes_[Slot(field)];
-        box.text.assign(text);
+        // Resized, then written over: cheaper than assigning. Nothing outside
+        // reaches the text to hand a piece of it back.
+        box.text.resize(text.size());
+        std::char_traits<char>::move(box.text.data(), text.data(), text.size());
         box.pending = false;
         Changed(field);
     }
