@@ -231,9 +231,9 @@ void Tracker::RebuildRecentText() {
         length += static_cast<std::size_t>(token[3]);
     }
     if (length > 0) --length;
-    // Appending to the emptied text copies less than assigning over it.
-    s_.recentText.clear();
-    s_.recentText.append(text, length);
+    // Resized, then written over: cheaper than assigning.
+    s_.recentText.resize(length);
+    std::memcpy(s_.recentText.data(), text, length);
     ++recentTextVersion_;
 }
 
