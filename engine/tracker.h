@@ -159,6 +159,9 @@ private:
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // Settle<true> for a category of a few catalogue items, in one loop over
+    // them: the same steps in the same order, without the bit sets.
+    void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);
