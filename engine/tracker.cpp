@@ -137,10 +137,6 @@ void Tracker::EndItemCommand() {
     EndCommand();
 }
 
-int Tracker::InUse(int category) const {
-    return std::clamp(s_.categories[category].itemCount, 0, kCatalogue[category].itemCapacity);
-}
-
 std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
     const int width = kCatalogue[category].membershipWidth;
     return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
@@ -179,6 +175,15 @@ void Tracker::ComputeItemSizes(int category) {
                 seen[item] = true;
                 ++sizes[item];
             }
+        }
+    }
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::int32_t* hits = hitRows_.data() + n * kHotCapacity + HotOffset(category);
+        std::fill_n(hits, capacity, 0);
+        std::span<const std::int32_t> row = MembershipRow(category, n);
+        const int count = RowEntryCount(row);
+        for (int e = 1; e <= count; ++e) {
+            if (row[e] >= 0 && row[e] < capacity) hits[row[e]] = -1;
         }
     }
     if (category == kGroups) {
@@ -246,7 +251,17 @@ const SpinReport& Tracker::EnterNumber(int number) {
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
-    for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
+    for (int k = 0; k < kCategoryCount;) {
+        if (!OnlyCounts(k, number)) {
+            SpinCategory(k, number);
+            ++k;
+            continue;
+        }
+        int end = k + 1;
+        while (end < kCategoryCount && OnlyCounts(end, number)) ++end;
+        CountCategories(k, end, number);
+        k = end;
+    }
     s_.showBets = 1;
     s_.undoUnavailable = 0;
     EndCommand();
@@ -277,6 +292,26 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
     CategorySpinReport unused;
     Settle<false>(k, won, hit.data(), unused);
     EndCommand();
+}
+
+// What SpinCategory does to categories that only count, for a run of them:
+// their blocks lie back to back, padding included, so one sweep grows every
+// counter.
+void Tracker::CountCategories(int begin, int end, int number) {
+    const int first = HotOffset(begin);
+    IncrementCounters(hot_.absenceCount.data() + first, HotOffset(end) - first);
+    for (int k = begin; k < end; ++k) {
+        const std::span<const std::int32_t> row = MembershipRow(k, number);
+        const int count = RowEntryCount(row);
+        const int capacity = kCatalogue[k].itemCapacity;
+        const int hot = HotOffset(k);
+        for (int e = 1; e <= count; ++e) {
+            const std::int32_t entry = row[static_cast<std::size_t>(e)];
+            if (entry < 0 || entry >= capacity) continue;
+            hot_.absenceCount[static_cast<std::size_t>(hot + entry)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
+        }
+    }
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -316,15 +351,12 @@ void Tracker::SpinCategory(int k, int number) {
         }
         return;
     }
-    // Words set for this category's hits and cleared again below: cheaper than
-    // clearing a whole table per category on every spin.
-    std::int32_t* hit = hitScratch_.data();
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
     // A running bet that is hit wins; the hit list is short, so this is known
     // before the settlement.
     bool won = false;
     for (std::int32_t entry : entries) {
         if (entry < 0 || entry >= kMaxGroups) continue;
-        hit[entry] = -1;
         if (entry < n) {
             if (step[entry] != -1) won = true;
         } else if (entry < capacity) {
@@ -344,9 +376,6 @@ void Tracker::SpinCategory(int k, int number) {
     } else {
         Settle<true>(k, won, hit, report_.categories[k]);
         exactChips_ = kBudgetUnknown;
-    }
-    for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;
     }
 }
 
@@ -596,8 +625,15 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
 
     const int free = category.maxBets - running;
     if (candidateCount > free && candidateCount > 1) {
-        std::sort(candidates.begin(), candidates.begin() + candidateCount,
-                  [&](int a, int b) { return absence[a] > absence[b]; });
+        // The order std::sort gives so few: it sorts them by insertion, which keeps ties in item order.
+        for (int c = 1; c < candidateCount; ++c) {
+            const int j = candidates[static_cast<std::size_t>(c)];
+            int to = c;
+            for (; to > 0 && absence[j] > absence[candidates[static_cast<std::size_t>(to - 1)]]; --to) {
+                candidates[static_cast<std::size_t>(to)] = candidates[static_cast<std::size_t>(to - 1)];
+            }
+            candidates[static_cast<std::size_t>(to)] = j;
+        }
     }
     int starting = 0;
     if (candidateCount >= free) {

@@ -152,7 +152,19 @@ private:
     void DrawThreshold(int category, int item);
     void TakeSnapshot();
     void RestoreSnapshot();
-    int InUse(int category) const;
+    int InUse(int category) const {
+        const int count = s_.categories[category].itemCount;
+        const int capacity = kCatalogue[category].itemCapacity;
+        return count < 0 ? 0 : count > capacity ? capacity : count;
+    }
+    // Whether a category's spin only moves its counters, all its items in
+    // use: a run of these is counted in one sweep.
+    bool OnlyCounts(int category, int number) const {
+        const BetCategory& c = s_.categories[category];
+        return c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
+               !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
+    }
+    void CountCategories(int begin, int end, int number);
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
@@ -204,8 +216,9 @@ private:
     alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
     std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
-    // A hit item's word is -1 while its category is settled, 0 otherwise.
-    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> hitScratch_{};
+    // Per number, the hot words' layout with -1 for every item the number
+    // hits; kept in step with the tables.
+    alignas(32) std::array<std::int32_t, kNumberCount * kHotCapacity> hitRows_{};
     SpinReport report_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
     std::array<std::int64_t, kHotCapacity> series_{};
