@@ -46,14 +46,15 @@ VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     return _mm_cvtsi128_si32(_mm_add_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
 }
 VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
-    alignas(32) std::int64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
-    std::int64_t m = lanes[0];
-    for (int i = 1; i < 4; ++i) m = lanes[i] > m ? lanes[i] : m;
-    return m;
+    const __m256i swapped = _mm256_permute4x64_epi64(v, 0x4e);
+    const __m256i two = _mm256_blendv_epi8(v, swapped, _mm256_cmpgt_epi64(swapped, v));
+    const __m256i other = _mm256_permute4x64_epi64(two, 0xb1);
+    const __m256i one = _mm256_blendv_epi8(two, other, _mm256_cmpgt_epi64(other, two));
+    return _mm256_extract_epi64(one, 0);
 }
 
-template <bool kTakeOffAll>
+// kBits: the bit sets are filled too; without, only the counts and sums.
+template <bool kTakeOffAll, bool kBits>
 VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
     SettleTally out;
     // Copies the compiler can keep in registers: the stores below might otherwise change them.
@@ -68,8 +69,12 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
     __m256i chips = zero;
     __m256i longest = zero;
     __m256i lostAny = zero;
+    // Lanes count down by one for each candidate, staying bet and win.
+    __m256i candidates = zero;
+    __m256i staying = zero;
+    __m256i winning = zero;
     for (int base = 0; base < in.count; base += 64) {
-        std::uint64_t candidate = 0, staying = 0, ended = 0, wins = 0;
+        std::uint64_t candidate = 0, stayingBits = 0, ended = 0, wins = 0;
         const int stop = in.count - base < 64 ? in.count : base + 64;
         for (int j = base; j < stop; j += kHotBlock) {
             // Lanes past the last item in use stay as they are, padding
@@ -93,7 +98,8 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
                 if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
                 Store(v.absence + j, a1);
                 Store(v.locked + j, l1);
-                candidate |= Bits(cand) << shift;
+                candidates = _mm256_add_epi32(candidates, cand);
+                if (kBits) candidate |= Bits(cand) << shift;
                 continue;
             }
             const __m256i s1 = _mm256_add_epi32(s0, one);
@@ -138,20 +144,27 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
                    _mm256_extracti128_si256(start, 1), longest);
             lostAny = _mm256_or_si256(lostAny, lost);
-            candidate |= Bits(cand) << shift;
-            staying |= Bits(stay) << shift;
-            ended |= Bits(end) << shift;
-            wins |= Bits(win) << shift;
+            candidates = _mm256_add_epi32(candidates, cand);
+            staying = _mm256_add_epi32(staying, stay);
+            winning = _mm256_add_epi32(winning, win);
+            if (kBits) {
+                candidate |= Bits(cand) << shift;
+                stayingBits |= Bits(stay) << shift;
+                ended |= Bits(end) << shift;
+                wins |= Bits(win) << shift;
+            }
         }
-        const std::size_t w = static_cast<std::size_t>(base >> 6);
-        out.candidate.words[w] = candidate;
-        out.staying.words[w] = staying;
-        out.ended.words[w] = ended;
-        out.wins.words[w] = wins;
-        out.candidates += static_cast<int>(_mm_popcnt_u64(candidate));
-        out.running += static_cast<int>(_mm_popcnt_u64(staying));
-        out.winCount += static_cast<int>(_mm_popcnt_u64(wins));
+        if (kBits) {
+            const std::size_t w = static_cast<std::size_t>(base >> 6);
+            out.candidate.words[w] = candidate;
+            out.staying.words[w] = stayingBits;
+            out.ended.words[w] = ended;
+            out.wins.words[w] = wins;
+        }
     }
+    out.candidates = static_cast<int>(-SumLanes(candidates));
+    out.running = static_cast<int>(-SumLanes(staying));
+    out.winCount = static_cast<int>(-SumLanes(winning));
     out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
     out.wonStakes = SumLanes(won);
     out.stakeChips = SumLanes(chips);
@@ -163,7 +176,7 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
 
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
-    return Pass<kTakeOffAll>(view, in);
+    return in.bits ? Pass<kTakeOffAll, true>(view, in) : Pass<kTakeOffAll, false>(view, in);
 }
 
 #else

@@ -232,6 +232,11 @@ private:
     // Per category, how many items from the first have steps within their
     // progressions, stakes above zero and (groups) numbers to stake on.
     std::array<std::int32_t, kCategoryCount> checkedItems_{};
+    // Per category, the largest stakes of its checked items added up, once
+    // and times their numbers: what a spin can book is at most the first
+    // times the payout plus the second.
+    std::array<std::int64_t, kCategoryCount> stakeBound_{};
+    std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
     // The items that draw their threshold again when a bet ends.
     std::array<ItemBits, kCategoryCount> randomItems_{};
     bool stakesStale_ = true;
