@@ -27,18 +27,15 @@ VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
 VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
 }
-// Series of four items: a staying bet's grows, an ended one's is cleared, a
-// started one's is 1; `longest` keeps the most a staked bet reached.
-VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i staying, __m128i ended, __m128i started,
-                                       __m256i& longest) {
-    const __m256i stay = _mm256_cvtepi32_epi64(staying);
-    const __m256i start = _mm256_cvtepi32_epi64(started);
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    s = _mm256_andnot_si256(_mm256_cvtepi32_epi64(ended), _mm256_sub_epi64(s, stay));
-    s = _mm256_or_si256(_mm256_andnot_si256(start, s), _mm256_srli_epi64(start, 63));
+// Series of four items: a staked bet's (staying or started) is kept and
+// grows by one, an ended or started one's is cleared first; `longest` keeps
+// the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i keep, __m128i staked, __m256i& longest) {
+    const __m256i staked64 = _mm256_cvtepi32_epi64(staked);
+    __m256i s = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_cvtepi32_epi64(keep));
+    s = _mm256_add_epi64(s, _mm256_srli_epi64(staked64, 63));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-    const __m256i more = _mm256_and_si256(_mm256_or_si256(stay, start), _mm256_cmpgt_epi64(s, longest));
-    longest = _mm256_blendv_epi8(longest, s, more);
+    longest = _mm256_blendv_epi8(longest, s, _mm256_and_si256(staked64, _mm256_cmpgt_epi64(s, longest)));
 }
 VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
@@ -138,11 +135,10 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Store(v.absence + j, a1);
             Store(v.locked + j, l1);
             Store(v.step + j, s2);
-            const __m256i cleared = kTakeOffAll ? run : end;
-            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared),
-                   _mm256_castsi256_si128(start), longest);
-            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
-                   _mm256_extracti128_si256(start, 1), longest);
+            // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
+            const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : end, start), none);
+            Series(in.series + j, _mm256_castsi256_si128(keep), _mm256_castsi256_si128(staked), longest);
+            Series(in.series + j + 4, _mm256_extracti128_si256(keep, 1), _mm256_extracti128_si256(staked, 1), longest);
             lostAny = _mm256_or_si256(lostAny, lost);
             candidates = _mm256_add_epi32(candidates, cand);
             staying = _mm256_add_epi32(staying, stay);
