@@ -28,6 +28,9 @@ struct SettleInputs {
 // Whether this processor runs SettlePassWide.
 bool WidePassAvailable();
 
+// HotState::CopyFrom in blocks of 32 words; only where WidePassAvailable().
+void CopyHotWide(HotState& to, const HotState& from, int end);
+
 // One pass over a checked category: the counters, locks and steps, the
 // candidates, the wins, the series and the staying bets' stakes, and with
 // `startAll` the new bets. With

@@ -168,7 +168,26 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
     return out;
 }
 
+VELLANTORIUM_TARGET void CopyWords(std::int32_t* to, const std::int32_t* from, int end) {
+    int j = 0;
+    for (; j + 4 * kHotBlock <= end; j += 4 * kHotBlock) {
+        const __m256i a = Load(from + j), b = Load(from + j + 8), c = Load(from + j + 16), d = Load(from + j + 24);
+        Store(to + j, a);
+        Store(to + j + 8, b);
+        Store(to + j + 16, c);
+        Store(to + j + 24, d);
+    }
+    // Blocks are padded to whole groups of eight, so the last group may be copied whole.
+    for (; j < end; j += kHotBlock) Store(to + j, Load(from + j));
+}
+
 }  // namespace
+
+void CopyHotWide(HotState& to, const HotState& from, int end) {
+    CopyWords(to.absenceCount.data(), from.absenceCount.data(), end);
+    CopyWords(to.step.data(), from.step.data(), end);
+    CopyWords(to.lockedUntilHit.data(), from.lockedUntilHit.data(), end);
+}
 
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
@@ -184,6 +203,10 @@ bool WidePassAvailable() {
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
     return SettlePass<kTakeOffAll>(view, in);
+}
+
+void CopyHotWide(HotState& to, const HotState& from, int end) {
+    to.CopyFrom(from, end);
 }
 
 #endif

@@ -247,7 +247,11 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed.
     UndoSnapshot& snapshot = BeginSnapshot();
-    snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
+    if (widePass_) {
+        CopyHotWide(snapshot.items, hot_, HotOffset(kGroups) + InUse(kGroups));
+    } else {
+        snapshot.items.CopyFrom(hot_, HotOffset(kGroups) + InUse(kGroups));
+    }
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
