@@ -256,6 +256,11 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount;) {
+        if (SettlesFew(k, number)) {
+            SpinFew(k, number);
+            ++k;
+            continue;
+        }
         if (!OnlyCounts(k, number)) {
             SpinCategory(k, number);
             ++k;
@@ -316,6 +321,26 @@ void Tracker::CountCategories(int begin, int end, int number) {
             hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
         }
     }
+}
+
+// SpinCategory for a category that SettlesFew.
+void Tracker::SpinFew(int k, int number) {
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* step = hot_.step.data() + hot;
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    const int capacity = kCatalogue[k].itemCapacity;
+    for (int j = n; j < capacity; ++j) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (hit[j] != 0) {
+            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+        }
+    }
+    SettleFew(k, won, hit, report_.categories[k]);
+    exactChips_ = kBudgetUnknown;
 }
 
 // Zero rule, counters and settlement of one category for a spin.

@@ -165,6 +165,14 @@ private:
                !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
     }
     void CountCategories(int begin, int end, int number);
+    // Whether a category's spin is the settlement of a few catalogue items
+    // and nothing else: no zero rule, not monitor mode.
+    bool SettlesFew(int category, int number) const {
+        const BetCategory& c = s_.categories[category];
+        return checkedSettle_ && c.enabled != 0 && s_.monitorMode == 0 && category != kCustomGroupCategory &&
+               c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
+    }
+    void SpinFew(int category, int number);
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
