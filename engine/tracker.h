@@ -161,7 +161,7 @@ private:
     // use: a run of these is counted in one sweep.
     bool OnlyCounts(int category, int number) const {
         const BetCategory& c = s_.categories[category];
-        return c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
+        return checkedSettle_ && c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
                !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
     }
     void CountCategories(int begin, int end, int number);
@@ -256,7 +256,8 @@ private:
     std::int64_t exactChips_ = kBudgetUnknown;
     // Whether the settlement pass may take eight items at a time.
     bool widePass_ = false;
-    // Off only where a test holds the checked settlement against the general one.
+    // Off only where a test holds the checked settlement (and the sweep over
+    // the categories that only count) against the general one.
     bool checkedSettle_ = true;
 };
 
