@@ -71,6 +71,9 @@ void Tracker::CheckStakes() {
         randomItems_[k] = ItemBits{};
         const Progression* shared = nullptr;
         int sharedStart = 0;
+        std::int64_t sharedMax = 0;
+        std::int64_t bound = 0;
+        std::int64_t sizedBound = 0;
         int checked = 0;
         for (int j = 0; j < kCatalogue[k].itemCapacity; ++j) {
             const Progression& p = items[j].progression;
@@ -86,13 +89,18 @@ void Tracker::CheckStakes() {
                 std::copy(stakes, stakes + p.length, stakePool_.begin() + used);
                 shared = &p;
                 sharedStart = used;
+                sharedMax = *std::max_element(stakes, stakes + p.length);
                 used += p.length;
             }
             stakeStart_[hot + j] = sharedStart;
+            bound += sharedMax;
+            sizedBound += (k == kGroups ? itemSizes_[hot + j] : 1) * sharedMax;
             if (items[j].randomThreshold != 0) randomItems_[k].Set(j);
             checked = j + 1;
         }
         checkedItems_[k] = checked;
+        stakeBound_[k] = bound;
+        sizedStakeBound_[k] = sizedBound;
     }
 }
 
@@ -113,6 +121,11 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     const int capacity = kCatalogue[k].itemCapacity;
     // "Версия 1" with a place for every item starts every candidate, in index order.
     const bool startAll = s_.alwaysMaxBets == 0 && category.maxBets >= count;
+    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    // The bit sets serve the new bets' order, the draws and the money step by
+    // step; the last only where the spin's amounts might not be exact.
+    const bool exact = exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k];
+    const bool draw = (randomItems_[k].words[0] | randomItems_[k].words[1]) != 0;
     const SettleInputs inputs{hit,
                               first,
                               pool,
@@ -123,7 +136,8 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
                               count,
                               count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
                               s_.repeatLast != 0,
-                              startAll};
+                              startAll,
+                              !exact || !startAll || draw};
     SettleTally pass;
     if (widePass_) {
         pass = takeOffAll ? SettlePassWide<true>(view, inputs) : SettlePassWide<false>(view, inputs);
@@ -173,7 +187,6 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     report.longestSeries = longestSeries;
 
     const std::int64_t amountChips = wonChips + stakeChips;
-    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
     if (amountChips <= exactChips_) {
         exactChips_ -= amountChips;
         if (amountChips != 0) {

@@ -20,6 +20,9 @@ struct SettleInputs {
     int writable;   // how far whole groups of eight may be written (past `count` only into padding)
     bool repeat;    // "Повторять последний элемент"
     bool startAll;  // every candidate starts ("Версия 1" with a place for every item), in the pass
+    // Whether the caller reads the tally's bit sets; without them only the
+    // counts and sums are sure to be filled.
+    bool bits = true;
 };
 
 // Whether this processor runs SettlePassWide.

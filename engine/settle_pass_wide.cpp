@@ -27,18 +27,15 @@ VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
 VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
 }
-// Series of four items: a staying bet's grows, an ended one's is cleared, a
-// started one's is 1; `longest` keeps the most a staked bet reached.
-VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i staying, __m128i ended, __m128i started,
-                                       __m256i& longest) {
-    const __m256i stay = _mm256_cvtepi32_epi64(staying);
-    const __m256i start = _mm256_cvtepi32_epi64(started);
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    s = _mm256_andnot_si256(_mm256_cvtepi32_epi64(ended), _mm256_sub_epi64(s, stay));
-    s = _mm256_or_si256(_mm256_andnot_si256(start, s), _mm256_srli_epi64(start, 63));
+// Series of four items: a staked bet's (staying or started) is kept and
+// grows by one, an ended or started one's is cleared first; `longest` keeps
+// the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i keep, __m128i staked, __m256i& longest) {
+    const __m256i staked64 = _mm256_cvtepi32_epi64(staked);
+    __m256i s = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_cvtepi32_epi64(keep));
+    s = _mm256_add_epi64(s, _mm256_srli_epi64(staked64, 63));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-    const __m256i more = _mm256_and_si256(_mm256_or_si256(stay, start), _mm256_cmpgt_epi64(s, longest));
-    longest = _mm256_blendv_epi8(longest, s, more);
+    longest = _mm256_blendv_epi8(longest, s, _mm256_and_si256(staked64, _mm256_cmpgt_epi64(s, longest)));
 }
 VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
@@ -46,14 +43,15 @@ VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     return _mm_cvtsi128_si32(_mm_add_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
 }
 VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
-    alignas(32) std::int64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
-    std::int64_t m = lanes[0];
-    for (int i = 1; i < 4; ++i) m = lanes[i] > m ? lanes[i] : m;
-    return m;
+    const __m256i swapped = _mm256_permute4x64_epi64(v, 0x4e);
+    const __m256i two = _mm256_blendv_epi8(v, swapped, _mm256_cmpgt_epi64(swapped, v));
+    const __m256i other = _mm256_permute4x64_epi64(two, 0xb1);
+    const __m256i one = _mm256_blendv_epi8(two, other, _mm256_cmpgt_epi64(other, two));
+    return _mm256_extract_epi64(one, 0);
 }
 
-template <bool kTakeOffAll>
+// kBits: the bit sets are filled too; without, only the counts and sums.
+template <bool kTakeOffAll, bool kBits>
 VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
     SettleTally out;
     // Copies the compiler can keep in registers: the stores below might otherwise change them.
@@ -68,8 +66,12 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
     __m256i chips = zero;
     __m256i longest = zero;
     __m256i lostAny = zero;
+    // Lanes count down by one for each candidate, staying bet and win.
+    __m256i candidates = zero;
+    __m256i staying = zero;
+    __m256i winning = zero;
     for (int base = 0; base < in.count; base += 64) {
-        std::uint64_t candidate = 0, staying = 0, ended = 0, wins = 0;
+        std::uint64_t candidate = 0, stayingBits = 0, ended = 0, wins = 0;
         const int stop = in.count - base < 64 ? in.count : base + 64;
         for (int j = base; j < stop; j += kHotBlock) {
             // Lanes past the last item in use stay as they are, padding
@@ -93,7 +95,8 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
                 if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
                 Store(v.absence + j, a1);
                 Store(v.locked + j, l1);
-                candidate |= Bits(cand) << shift;
+                candidates = _mm256_add_epi32(candidates, cand);
+                if (kBits) candidate |= Bits(cand) << shift;
                 continue;
             }
             const __m256i s1 = _mm256_add_epi32(s0, one);
@@ -132,26 +135,32 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Store(v.absence + j, a1);
             Store(v.locked + j, l1);
             Store(v.step + j, s2);
-            const __m256i cleared = kTakeOffAll ? run : end;
-            Series(in.series + j, _mm256_castsi256_si128(stay), _mm256_castsi256_si128(cleared),
-                   _mm256_castsi256_si128(start), longest);
-            Series(in.series + j + 4, _mm256_extracti128_si256(stay, 1), _mm256_extracti128_si256(cleared, 1),
-                   _mm256_extracti128_si256(start, 1), longest);
+            // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
+            const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : end, start), none);
+            Series(in.series + j, _mm256_castsi256_si128(keep), _mm256_castsi256_si128(staked), longest);
+            Series(in.series + j + 4, _mm256_extracti128_si256(keep, 1), _mm256_extracti128_si256(staked, 1), longest);
             lostAny = _mm256_or_si256(lostAny, lost);
-            candidate |= Bits(cand) << shift;
-            staying |= Bits(stay) << shift;
-            ended |= Bits(end) << shift;
-            wins |= Bits(win) << shift;
+            candidates = _mm256_add_epi32(candidates, cand);
+            staying = _mm256_add_epi32(staying, stay);
+            winning = _mm256_add_epi32(winning, win);
+            if (kBits) {
+                candidate |= Bits(cand) << shift;
+                stayingBits |= Bits(stay) << shift;
+                ended |= Bits(end) << shift;
+                wins |= Bits(win) << shift;
+            }
         }
-        const std::size_t w = static_cast<std::size_t>(base >> 6);
-        out.candidate.words[w] = candidate;
-        out.staying.words[w] = staying;
-        out.ended.words[w] = ended;
-        out.wins.words[w] = wins;
-        out.candidates += static_cast<int>(_mm_popcnt_u64(candidate));
-        out.running += static_cast<int>(_mm_popcnt_u64(staying));
-        out.winCount += static_cast<int>(_mm_popcnt_u64(wins));
+        if (kBits) {
+            const std::size_t w = static_cast<std::size_t>(base >> 6);
+            out.candidate.words[w] = candidate;
+            out.staying.words[w] = stayingBits;
+            out.ended.words[w] = ended;
+            out.wins.words[w] = wins;
+        }
     }
+    out.candidates = static_cast<int>(-SumLanes(candidates));
+    out.running = static_cast<int>(-SumLanes(staying));
+    out.winCount = static_cast<int>(-SumLanes(winning));
     out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
     out.wonStakes = SumLanes(won);
     out.stakeChips = SumLanes(chips);
@@ -163,7 +172,7 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
 
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
-    return Pass<kTakeOffAll>(view, in);
+    return in.bits ? Pass<kTakeOffAll, true>(view, in) : Pass<kTakeOffAll, false>(view, in);
 }
 
 #else

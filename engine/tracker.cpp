@@ -137,10 +137,6 @@ void Tracker::EndItemCommand() {
     EndCommand();
 }
 
-int Tracker::InUse(int category) const {
-    return std::clamp(s_.categories[category].itemCount, 0, kCatalogue[category].itemCapacity);
-}
-
 std::span<const std::int32_t> Tracker::MembershipRow(int category, int number) const {
     const int width = kCatalogue[category].membershipWidth;
     return {membership_.data() + MembershipOffset(category) + number * width, static_cast<std::size_t>(width)};
@@ -179,6 +175,15 @@ void Tracker::ComputeItemSizes(int category) {
                 seen[item] = true;
                 ++sizes[item];
             }
+        }
+    }
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::int32_t* hits = hitRows_.data() + n * kHotCapacity + HotOffset(category);
+        std::fill_n(hits, capacity, 0);
+        std::span<const std::int32_t> row = MembershipRow(category, n);
+        const int count = RowEntryCount(row);
+        for (int e = 1; e <= count; ++e) {
+            if (row[e] >= 0 && row[e] < capacity) hits[row[e]] = -1;
         }
     }
     if (category == kGroups) {
@@ -254,7 +259,22 @@ const SpinReport& Tracker::EnterNumber(int number) {
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
-    for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
+    for (int k = 0; k < kCategoryCount;) {
+        if (SettlesFew(k, number)) {
+            SpinFew(k, number);
+            ++k;
+            continue;
+        }
+        if (!OnlyCounts(k, number)) {
+            SpinCategory(k, number);
+            ++k;
+            continue;
+        }
+        int end = k + 1;
+        while (end < kCategoryCount && OnlyCounts(end, number)) ++end;
+        CountCategories(k, end, number);
+        k = end;
+    }
     s_.showBets = 1;
     s_.undoUnavailable = 0;
     EndCommand();
@@ -285,6 +305,46 @@ void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) 
     CategorySpinReport unused;
     Settle<false>(k, won, hit.data(), unused);
     EndCommand();
+}
+
+// What SpinCategory does to categories that only count, for a run of them:
+// their blocks lie back to back, padding included, so one sweep grows every
+// counter.
+void Tracker::CountCategories(int begin, int end, int number) {
+    const int first = HotOffset(begin);
+    IncrementCounters(hot_.absenceCount.data() + first, HotOffset(end) - first);
+    for (int k = begin; k < end; ++k) {
+        const std::span<const std::int32_t> row = MembershipRow(k, number);
+        const int count = RowEntryCount(row);
+        const int capacity = kCatalogue[k].itemCapacity;
+        const int hot = HotOffset(k);
+        for (int e = 1; e <= count; ++e) {
+            const std::int32_t entry = row[static_cast<std::size_t>(e)];
+            if (entry < 0 || entry >= capacity) continue;
+            hot_.absenceCount[static_cast<std::size_t>(hot + entry)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
+        }
+    }
+}
+
+// SpinCategory for a category that SettlesFew.
+void Tracker::SpinFew(int k, int number) {
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* step = hot_.step.data() + hot;
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    const int capacity = kCatalogue[k].itemCapacity;
+    for (int j = n; j < capacity; ++j) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (hit[j] != 0) {
+            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+        }
+    }
+    SettleFew(k, won, hit, report_.categories[k]);
+    exactChips_ = kBudgetUnknown;
 }
 
 // Zero rule, counters and settlement of one category for a spin.
@@ -324,15 +384,12 @@ void Tracker::SpinCategory(int k, int number) {
         }
         return;
     }
-    // Words set for this category's hits and cleared again below: cheaper than
-    // clearing a whole table per category on every spin.
-    std::int32_t* hit = hitScratch_.data();
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
     // A running bet that is hit wins; the hit list is short, so this is known
     // before the settlement.
     bool won = false;
     for (std::int32_t entry : entries) {
         if (entry < 0 || entry >= kMaxGroups) continue;
-        hit[entry] = -1;
         if (entry < n) {
             if (step[entry] != -1) won = true;
         } else if (entry < capacity) {
@@ -346,12 +403,12 @@ void Tracker::SpinCategory(int k, int number) {
     if (checkedSettle_ && n > kHotBlock && n <= checkedItems_[k] && category.payout >= 1 &&
         category.payout <= 1 << 16) {
         SettleChecked(k, won, hit, report_.categories[k]);
+    } else if (checkedSettle_ && n <= kHotBlock && k != kGroups) {
+        SettleFew(k, won, hit, report_.categories[k]);
+        exactChips_ = kBudgetUnknown;
     } else {
         Settle<true>(k, won, hit, report_.categories[k]);
         exactChips_ = kBudgetUnknown;
-    }
-    for (std::int32_t entry : entries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = 0;
     }
 }
 
@@ -522,6 +579,120 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);
         std::fill_n(view.locked, count, 0);
+    }
+}
+
+void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    std::int32_t* absence = hot_.absenceCount.data() + hot;
+    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
+    std::int32_t* step = hot_.step.data() + hot;
+    const std::int32_t* threshold = threshold_.data() + hot;
+    const std::int32_t* length = length_.data() + hot;
+    std::int64_t* series = series_.data() + hot;
+    const BetItem* items = items_.data() + ItemOffset(k);
+    const double chip = s_.chipValue;
+    const double payout = category.payout;
+    const bool repeat = s_.repeatLast != 0;
+    const bool takeOffAll = won && category.takeOffAll != 0;
+
+    float money = s_.score;
+    float nextStakes = 0.0f;
+    std::array<int, kHotBlock> candidates;
+    int candidateCount = 0;
+    int running = 0;
+    bool seriesLost = false;
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonChips = 0;
+    // Each item is counted, tested and settled before the next: an item's
+    // settlement reads only its own words, and the money, the draws and the
+    // candidates still come in item order.
+    for (int j = 0; j < count; ++j) {
+        absence[j] = (absence[j] + 1) & ~hit[j];
+        locked[j] &= ~hit[j];
+        if (step[j] == -1) {
+            if (absence[j] >= threshold[j] && locked[j] == 0) candidates[candidateCount++] = j;
+            if (takeOffAll) locked[j] = 0;
+            continue;
+        }
+        const Progression& progression = items[j].progression;
+        const bool last = static_cast<std::int64_t>(step[j]) + 1 == (takeOffAll ? length[j] : progression.length);
+        if (hit[j] != 0) {
+            const float stake = StakeAt(progression, step[j]);
+            wins += 1;
+            wonChips += category.payout * static_cast<std::int64_t>(stake);
+            money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+            series[j] = 0;
+            step[j] = -1;
+            if (takeOffAll) locked[j] = 0;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (last && !repeat) {
+            seriesLost = true;
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = takeOffAll ? 0 : 1;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (takeOffAll) {
+            // Taken off by the win: stopped and locked.
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = 1;
+            continue;
+        }
+        if (!last) step[j] += 1;
+        const float stake = StakeAt(progression, step[j]);
+        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        longestSeries = std::max(longestSeries, ++series[j]);
+        running += 1;
+    }
+    money = AddMoney(money, -static_cast<double>(nextStakes));
+
+    const int free = category.maxBets - running;
+    if (candidateCount > free && candidateCount > 1) {
+        // The order std::sort gives so few: it sorts them by insertion, which keeps ties in item order.
+        for (int c = 1; c < candidateCount; ++c) {
+            const int j = candidates[static_cast<std::size_t>(c)];
+            int to = c;
+            for (; to > 0 && absence[j] > absence[candidates[static_cast<std::size_t>(to - 1)]]; --to) {
+                candidates[static_cast<std::size_t>(to)] = candidates[static_cast<std::size_t>(to - 1)];
+            }
+            candidates[static_cast<std::size_t>(to)] = j;
+        }
+    }
+    int starting = 0;
+    if (candidateCount >= free) {
+        starting = free;
+    } else {
+        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
+    }
+    for (int c = 0; c < starting; ++c) {
+        const int j = candidates[static_cast<std::size_t>(c)];
+        step[j] = 0;
+        const float stake = StakeAt(items[j].progression, 0);
+        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        series[j] = 1;
+    }
+    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    report.stakes = running + std::max(starting, 0);
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+    s_.score = money;
+
+    if (s_.asyncReset != 0 && (won || seriesLost)) {
+        std::fill_n(absence, count, 0);
+        std::fill_n(locked, count, 0);
     }
 }
 

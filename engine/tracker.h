@@ -158,13 +158,36 @@ private:
     void DrawThreshold(int category, int item);
     void TakeSnapshot();
     void RestoreSnapshot();
-    int InUse(int category) const;
+    int InUse(int category) const {
+        const int count = s_.categories[category].itemCount;
+        const int capacity = kCatalogue[category].itemCapacity;
+        return count < 0 ? 0 : count > capacity ? capacity : count;
+    }
+    // Whether a category's spin only moves its counters, all its items in
+    // use: a run of these is counted in one sweep.
+    bool OnlyCounts(int category, int number) const {
+        const BetCategory& c = s_.categories[category];
+        return checkedSettle_ && c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
+               !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
+    }
+    void CountCategories(int begin, int end, int number);
+    // Whether a category's spin is the settlement of a few catalogue items
+    // and nothing else: no zero rule, not monitor mode.
+    bool SettlesFew(int category, int number) const {
+        const BetCategory& c = s_.categories[category];
+        return checkedSettle_ && c.enabled != 0 && s_.monitorMode == 0 && category != kCustomGroupCategory &&
+               c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
+    }
+    void SpinFew(int category, int number);
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // Settle<true> for a category of a few catalogue items, in one loop over
+    // them: the same steps in the same order, without the bit sets.
+    void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);
@@ -208,8 +231,9 @@ private:
     alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
     std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
-    // A hit item's word is -1 while its category is settled, 0 otherwise.
-    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> hitScratch_{};
+    // Per number, the hot words' layout with -1 for every item the number
+    // hits; kept in step with the tables.
+    alignas(32) std::array<std::int32_t, kNumberCount * kHotCapacity> hitRows_{};
     SpinReport report_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
     std::array<std::int64_t, kHotCapacity> series_{};
@@ -223,6 +247,11 @@ private:
     // Per category, how many items from the first have steps within their
     // progressions, stakes above zero and (groups) numbers to stake on.
     std::array<std::int32_t, kCategoryCount> checkedItems_{};
+    // Per category, the largest stakes of its checked items added up, once
+    // and times their numbers: what a spin can book is at most the first
+    // times the payout plus the second.
+    std::array<std::int64_t, kCategoryCount> stakeBound_{};
+    std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
     // The items that draw their threshold again when a bet ends.
     std::array<ItemBits, kCategoryCount> randomItems_{};
     bool stakesStale_ = true;
@@ -234,7 +263,8 @@ private:
     std::int64_t exactChips_ = kBudgetUnknown;
     // Whether the settlement pass may take eight items at a time.
     bool widePass_ = false;
-    // Off only where a test holds the checked settlement against the general one.
+    // Off only where a test holds the checked settlement (and the sweep over
+    // the categories that only count) against the general one.
     bool checkedSettle_ = true;
 };
 

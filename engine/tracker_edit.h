@@ -67,8 +67,10 @@ public:
         tracker_.EndCommand();
     }
     void RebuildRecentText() { tracker_.RebuildRecentText(); }
-    // The settlement of every bet item by item, or the checked one (eight
-    // items at a time only where `wide` and the processor allow).
+    // The settlement of every bet item by item and every category's counters
+    // on their own, or the checked settlement, the few items' loop and the
+    // sweep over categories that only count (eight items at a time only
+    // where `wide` and the processor allow).
     void UseSettlement(bool checked, bool wide) {
         tracker_.checkedSettle_ = checked;
         tracker_.widePass_ = wide && WidePassAvailable();

@@ -1,7 +1,9 @@
 // The settlement of checked categories (one pass over the hot words, money in
 // whole chips, eight items at a time where the processor can) against the
-// general one that settles item by item: the same commands must give the same
-// bits of the score, the same items and the same reports.
+// general one that settles item by item, and of categories of a few items (one
+// loop over them) and of runs of categories that only count (one sweep) against
+// the same: the same commands must give the same bits of the score, the same
+// items and the same reports.
 #include <gtest/gtest.h>
 
 #include <bit>
