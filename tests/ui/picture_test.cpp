@@ -1,6 +1,8 @@
 // The table picture kept as runs of one colour: painted pixel for pixel as the
 // plain pixels would be, and refused when its bytes are damaged.
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -167,6 +169,22 @@ private slots:
     void DamagedRunsAreRefused() {
         QFETCH(QByteArray, bytes);
         QVERIFY(!Picture::FromRuns(bytes.constData(), bytes.size(), false));
+    }
+
+    // The fuzzer's seeds are well-formed pictures, so that it starts from
+    // the painting and not only from the checks.
+    void FuzzSeedsAreTaken() {
+        const QDir seeds(QStringLiteral(VT_FUZZ_CORPUS "/picture"));
+        const QStringList names = seeds.entryList(QDir::Files);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            QFile file(seeds.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const auto picture = Picture::FromRuns(bytes.constData(), bytes.size(), false);
+            QVERIFY2(picture, qPrintable(name));
+            QCOMPARE(Picture::EncodeRuns(picture->ToImage()), bytes);
+        }
     }
 
     // Bytes that do not last are copied: the picture outlives them.
