@@ -16,6 +16,7 @@
 #include "system_clock.h"
 #include "table_geometry.h"
 #include "tracker_edit.h"
+#include "ui_ids.h"
 #include "vellantorium_dlg.h"
 
 namespace vellantorium {
@@ -75,6 +76,23 @@ void BM_PaintTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintTable)->Unit(benchmark::kMicrosecond);
+
+// The whole table picture alone, as the window keeps the built-in one
+// (1: runs of one colour, expanded as painted) against plain pixels (0).
+void BM_PaintPicture(benchmark::State& state) {
+    ActiveResources resources;
+    const Picture runs = resources.Builtin().BitmapPicture(kTableBitmapId);
+    const Picture plain(runs.ToImage());
+    const Picture& picture = state.range(0) == 1 ? runs : plain;
+    QImage image(runs.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        picture.Draw(painter, QPoint(0, 0), QRect(QPoint(0, 0), picture.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // From the mouse event to the fields written; the signal thread only gets woken.
 void BM_ClickToFields(benchmark::State& state) {

@@ -4,10 +4,6 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QResource>
-#include <QSysInfo>
-#include <QtEndian>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "builtin_strings.h"
@@ -25,46 +21,23 @@ std::optional<QByteArray> ReadResource(const QString& path) {
     return file.readAll();
 }
 
-// Pixels as the table window paints them: "VTPX", then width, height and bytes
-// a line as 32-bit little-endian numbers, then the lines of an RGB32 image.
-constexpr char kPixelsMagic[4] = {'V', 'T', 'P', 'X'};
-constexpr qsizetype kPixelsHeader = 16;
-constexpr std::uint32_t kMaxPixelsSide = 8192;
-
-std::uint32_t LittleEndian32(const uchar* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
+// Read as PNG, what every picture of a pack is: left to guess, the toolkit
+// would load every image format plugin first.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
-// Null when missing or malformed. Over the resource's own bytes where they
-// last and are aligned; a copy otherwise.
-QImage ReadPixels(const QString& path, bool lasting) {
+// Null when missing or malformed. Over the resource's own bytes where they last.
+std::optional<Picture> ReadRuns(const QString& path, bool lasting) {
     const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) return {};
-    const uchar* bytes = resource.data();
-    const qint64 size = resource.size();
-    if (bytes == nullptr || size < kPixelsHeader || std::memcmp(bytes, kPixelsMagic, 4) != 0) return {};
-    const std::uint32_t width = LittleEndian32(bytes + 4);
-    const std::uint32_t height = LittleEndian32(bytes + 8);
-    const std::uint32_t bytesPerLine = LittleEndian32(bytes + 12);
-    if (width == 0 || height == 0 || width > kMaxPixelsSide || height > kMaxPixelsSide || bytesPerLine % 4 != 0 ||
-        bytesPerLine < 4 * width || size - kPixelsHeader < qint64{bytesPerLine} * height) {
-        return {};
+    if (!resource.isValid()) return std::nullopt;
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        const QByteArray bytes = resource.uncompressedData();
+        return Picture::FromRuns(bytes.constData(), bytes.size(), false);
     }
-    const uchar* pixels = bytes + kPixelsHeader;
-    const QImage view(pixels, static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(bytesPerLine),
-                      QImage::Format_RGB32);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        if (lasting && reinterpret_cast<quintptr>(pixels) % 4 == 0) return view;
-        return view.copy();
-    } else {
-        QImage copy = view.copy();
-        for (int y = 0; y < copy.height(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
-            for (int x = 0; x < copy.width(); ++x) line[x] = qFromLittleEndian(line[x]);
-        }
-        return copy;
-    }
+    return Picture::FromRuns(reinterpret_cast<const char*>(resource.data()), resource.size(), lasting);
 }
 
 }  // namespace
@@ -88,19 +61,28 @@ QString ResourceSource::Text(int id) const {
 }
 
 QImage ResourceSource::Bitmap(int id) const {
-    // Read as PNG, what every picture of a pack is: left to guess, the toolkit
-    // would load every image format plugin first.
     const QString png = root_ + QStringLiteral("/bitmap_%1.png").arg(id);
     QImage image;
     if (QFile::exists(png)) {
-        QImageReader reader(png, "png");
-        reader.setAutoDetectImageFormat(false);
-        image = reader.read();
-    } else {
-        image = ReadPixels(root_ + QStringLiteral("/bitmap_%1.pixels").arg(id), compiledIn_);
+        image = ReadPng(png);
+    } else if (const auto runs = ReadRuns(root_ + QStringLiteral("/bitmap_%1.runs").arg(id), false)) {
+        image = runs->ToImage();
     }
     if (image.isNull() && fallback_ != nullptr) return fallback_->Bitmap(id);
     return image;
+}
+
+Picture ResourceSource::BitmapPicture(int id) const {
+    const QString png = root_ + QStringLiteral("/bitmap_%1.png").arg(id);
+    Picture picture;
+    if (QFile::exists(png)) {
+        const QImage image = ReadPng(png);
+        if (!image.isNull()) picture = Picture(image.convertToFormat(QImage::Format_RGB32));
+    } else if (auto runs = ReadRuns(root_ + QStringLiteral("/bitmap_%1.runs").arg(id), compiledIn_)) {
+        picture = std::move(*runs);
+    }
+    if (picture.isNull() && fallback_ != nullptr) return fallback_->BitmapPicture(id);
+    return picture;
 }
 
 QIcon ResourceSource::Icon(int id) const {

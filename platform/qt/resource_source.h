@@ -9,6 +9,7 @@
 
 #include "dialog_template.h"
 #include "menu_description.h"
+#include "picture.h"
 #include "string_table.h"
 #include "text_source.h"
 
@@ -17,8 +18,8 @@ namespace vellantorium {
 // One language's resources by the program's ids, under a Qt resource root
 // (":/ru" for the built-in ones): root/strings.txt, root/bitmap_ID.png,
 // root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt, root/menu_ID.txt.
-// The built-in table picture is kept unpacked as root/bitmap_ID.pixels, so
-// that the start of the program does not decode it.
+// The built-in table picture is kept as runs of one colour, root/bitmap_ID.runs
+// (see picture.h), painted from where it lies: no decoding at start.
 class ResourceSource {
 public:
     // With texts null, the string table is read from root/strings.txt.
@@ -34,8 +35,10 @@ public:
 
     std::string TextUtf8(int id) const;
     QString Text(int id) const;
-    // Null when missing.
+    // Null when missing. Bitmap gives the plain pixels (RGB32 for the built-in
+    // one); BitmapPicture the picture as kept, for painting.
     QImage Bitmap(int id) const;
+    Picture BitmapPicture(int id) const;
     QIcon Icon(int id) const;
     std::optional<DialogTemplate> Template(int id) const;
     std::optional<MenuDescription> Menu(int id) const;

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "picture.h"
+
 namespace {
 
 constexpr int kCell = 48;
@@ -145,27 +147,15 @@ QImage DrawIcon(int size) {
     return image;
 }
 
-// The picture unpacked, as the program keeps its built-in one: "VTPX", then
-// width, height and bytes a line (32-bit little-endian), then RGB32 lines.
-bool SavePixels(const QImage& picture, const QString& path) {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes("VTPX", 4);
-    for (const qsizetype value : {qsizetype{image.width()}, qsizetype{image.height()}, image.bytesPerLine()}) {
-        for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((value >> shift) & 0xff));
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (qsizetype x = 0; x < image.bytesPerLine(); x += 4) {
-            const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(line + x);  // host order
-            for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((pixel >> shift) & 0xff));
-        }
-    }
+// The picture as the program keeps its built-in one: runs of one colour.
+bool SaveRuns(const QImage& picture, const QString& path) {
+    const auto bytes = vellantorium::Picture::EncodeRuns(picture);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
 }
 
 int Usage() {
-    std::fputs("usage: table_picture --table ru|en OUT.png|OUT.pixels | --icon SIZE OUT.png\n", stderr);
+    std::fputs("usage: table_picture --table ru|en OUT.png|OUT.runs | --icon SIZE OUT.png\n", stderr);
     return 2;
 }
 
@@ -184,7 +174,7 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const bool saved =
-        args[3].endsWith(QStringLiteral(".pixels")) ? SavePixels(image, args[3]) : image.save(args[3], "PNG");
+        args[3].endsWith(QStringLiteral(".runs")) ? SaveRuns(image, args[3]) : image.save(args[3], "PNG");
     if (!saved) {
         std::fprintf(stderr, "table_picture: cannot write %s\n", qPrintable(args[3]));
         return 1;

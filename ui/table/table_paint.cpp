@@ -73,11 +73,11 @@ void DrawStakes(QPainter& p, const Tracker& tracker, TableFonts& fonts) {
 
 }  // namespace
 
-void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
+void DrawTable(QPainter& p, const Picture& background, std::span<const QRect> bands, const Tracker& tracker,
                TableFonts& fonts) {
     QRegion shown;
     for (const QRect& band : bands) {
-        p.drawImage(band.topLeft(), background, band);
+        background.Draw(p, band.topLeft(), band);
         shown += band;
     }
     p.save();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "picture.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -31,7 +32,7 @@ struct TableFonts {
 // green) and, while stakes are shown, the stake boxes of the even chances,
 // straight onto the painter (no picture-sized copy to compose in), clipped to
 // the bands as the picture's own edges would clip them. Reads the tracker only.
-void DrawTable(QPainter& p, const QImage& background, std::span<const QRect> bands, const Tracker& tracker,
+void DrawTable(QPainter& p, const Picture& background, std::span<const QRect> bands, const Tracker& tracker,
                TableFonts& fonts);
 
 }  // namespace vellantorium

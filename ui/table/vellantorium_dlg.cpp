@@ -101,8 +101,8 @@ void CVellantoriumDlg::OnInitDialog() {
 
     setWindowIcon(appIcon_);
 
-    const QImage picture = active.Bitmap(kTableBitmapId).convertToFormat(QImage::Format_RGB32);
-    backgroundImage_ = picture;
+    background_ = active.BitmapPicture(kTableBitmapId);
+    const Picture& picture = background_;
     tableOrigin_ = QPoint(0, 0);
 
     if (!layoutRectGiven_ && dialog) layoutRect_ = {dialog->x, dialog->y, dialog->width, dialog->height};
@@ -150,7 +150,7 @@ void CVellantoriumDlg::OnDestroy() {
     made_ = false;
     contextDialog_.reset();
     ready_.End();
-    backgroundImage_ = QImage();
+    background_ = Picture();
     for (QWidget* control : controls_) delete control;
     controls_.clear();
 }
@@ -170,11 +170,11 @@ void CVellantoriumDlg::PaintTable(QPainter& painter) {
         painter.drawPixmap((width() - side + 1) / 2, (height() - side + 1) / 2, appIcon_.pixmap(side, side));
         return;
     }
-    if (backgroundImage_.isNull()) return;
+    if (background_.isNull()) return;
     const std::array<QRect, 2> bands{kUpperBand, kLowerBand};
     painter.save();
     painter.translate(tableOrigin_);
-    DrawTable(painter, backgroundImage_, bands, session_.tracker(), fonts_);
+    DrawTable(painter, background_, bands, session_.tracker(), fonts_);
     painter.restore();
 }
 

@@ -125,7 +125,7 @@ private:
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;
-    QImage backgroundImage_;
+    Picture background_;
     DialogRect layoutRect_{};
     bool layoutRectGiven_ = false;
     bool made_ = false;
