@@ -64,6 +64,14 @@ std::optional<Picture> Picture::FromRuns(const char* data, qsizetype size, bool 
         }
     }
     if (at != runsSize) return std::nullopt;
+    picture.repeatsAbove_.assign(height, false);
+    for (std::uint32_t y = 1; y < height; ++y) {
+        const std::uint32_t above = picture.lineStarts_[y - 1];
+        const std::uint32_t start = picture.lineStarts_[y];
+        const std::uint32_t end = y + 1 < height ? picture.lineStarts_[y + 1] : static_cast<std::uint32_t>(runsSize);
+        picture.repeatsAbove_[y] =
+            end - start == start - above && std::memcmp(runs + above, runs + start, end - start) == 0;
+    }
     const char* start = reinterpret_cast<const char*>(runs);
     picture.runs_ = lasting ? QByteArray::fromRawData(start, runsSize) : QByteArray(start, runsSize);
     return picture;
@@ -150,10 +158,19 @@ void Picture::Draw(QPainter& painter, QPoint at, const QRect& source) const {
     const QPoint to = at + (part.topLeft() - from.topLeft());
     QImage strip(part.width() + kSlack, std::min(kStripLines, part.height()), QImage::Format_RGB32);
     if (strip.isNull()) return;
+    const auto lineBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    const QRgb* previous = nullptr;  // the line above, as expanded last
     for (int y = part.top(); y <= part.bottom(); y += kStripLines) {
         const int lines = std::min(kStripLines, part.bottom() + 1 - y);
         for (int i = 0; i < lines; ++i) {
-            ExpandLine(y + i, part.left(), part.width(), reinterpret_cast<QRgb*>(strip.scanLine(i)));
+            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(i));
+            if (previous != nullptr && repeatsAbove_[static_cast<std::size_t>(y + i)]) {
+                // A strip of one line already holds the line above.
+                if (line != previous) std::memcpy(line, previous, lineBytes);
+            } else {
+                ExpandLine(y + i, part.left(), part.width(), line);
+            }
+            previous = line;
         }
         painter.drawImage(QPoint(to.x(), to.y() + (y - part.top())), strip, QRect(0, 0, part.width(), lines));
     }

@@ -54,6 +54,9 @@ private:
     QByteArray runs_;  // the runs of every line, back to back
     std::vector<QRgb> colours_;
     std::vector<std::uint32_t> lineStarts_;  // each line's first run in runs_
+    // Whether a line's runs are those of the line above: most of the table's
+    // lines are, and copying a line is cheaper than expanding it.
+    std::vector<bool> repeatsAbove_;
     int width_ = 0;
 };
 

@@ -18,7 +18,8 @@ namespace vellantorium::test {
 namespace {
 
 // Flat colours in runs of uneven lengths, some crossing from line to line, a
-// run of one pixel and lines of a single run: 37 by 29, more than a few strips.
+// run of one pixel, lines of a single run and lines that repeat the one above:
+// 37 by 29, more than a few strips.
 QImage FlatColours() {
     const QRgb colours[] = {qRgb(0, 128, 0), qRgb(255, 0, 0), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(77, 77, 77)};
     QImage image(37, 29, QImage::Format_RGB32);
@@ -31,6 +32,10 @@ QImage FlatColours() {
         }
     }
     image.setPixel(36, 28, colours[4]);
+    // Lines that repeat the one above, also across the strips' edges.
+    for (const int y : {8, 12, 13, 16, 17, 18}) {
+        std::memcpy(image.scanLine(y), image.constScanLine(y - 1), static_cast<std::size_t>(image.bytesPerLine()));
+    }
     return image;
 }
 
