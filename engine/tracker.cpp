@@ -19,6 +19,13 @@ float AddMoney(float value, double amount) {
     return static_cast<float>(static_cast<double>(value) + amount);
 }
 
+// New bets after a spin: as many as there are free places, or with fewer
+// candidates than places all of them, or none when bets must fill every place.
+int BetsToStart(int candidates, int free, bool alwaysMaxBets) {
+    if (candidates >= free) return free;
+    return alwaysMaxBets ? 0 : candidates;
+}
+
 Progression EvenChanceProgression() {
     Progression p{3, 4, {}};
     p.steps[0] = 1;
@@ -543,12 +550,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
         std::sort(candidates.begin(), candidates.begin() + candidateCount,
                   [&](int a, int b) { return absence[a] > absence[b]; });
     }
-    int starting = 0;
-    if (candidateCount >= free) {
-        starting = free;
-    } else {
-        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
-    }
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[c];
         step[j] = 0;
@@ -668,12 +670,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
             candidates[static_cast<std::size_t>(to)] = j;
         }
     }
-    int starting = 0;
-    if (candidateCount >= free) {
-        starting = free;
-    } else {
-        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
-    }
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[static_cast<std::size_t>(c)];
         step[j] = 0;
