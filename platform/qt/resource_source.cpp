@@ -61,15 +61,7 @@ QString ResourceSource::Text(int id) const {
 }
 
 QImage ResourceSource::Bitmap(int id) const {
-    const QString png = root_ + QStringLiteral("/bitmap_%1.png").arg(id);
-    QImage image;
-    if (QFile::exists(png)) {
-        image = ReadPng(png);
-    } else if (const auto runs = ReadRuns(root_ + QStringLiteral("/bitmap_%1.runs").arg(id), false)) {
-        image = runs->ToImage();
-    }
-    if (image.isNull() && fallback_ != nullptr) return fallback_->Bitmap(id);
-    return image;
+    return BitmapPicture(id).ToImage();
 }
 
 Picture ResourceSource::BitmapPicture(int id) const {

@@ -35,8 +35,8 @@ public:
 
     std::string TextUtf8(int id) const;
     QString Text(int id) const;
-    // Null when missing. Bitmap gives the plain pixels (RGB32 for the built-in
-    // one); BitmapPicture the picture as kept, for painting.
+    // Null when missing. BitmapPicture gives the picture as kept, for
+    // painting; Bitmap its plain RGB32 pixels.
     QImage Bitmap(int id) const;
     Picture BitmapPicture(int id) const;
     QIcon Icon(int id) const;
