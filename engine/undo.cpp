@@ -17,14 +17,7 @@ namespace {
 static_assert(kHotCapacity % kHotBlock == 0, "the hot arrays are whole blocks");
 
 #ifdef VELLANTORIUM_WIDE_COPY
-bool WideCopyAvailable() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-
-const bool kWideCopy = WideCopyAvailable();
-
-// A copy on every spin: thirty-two bytes a load where the processor allows.
+// A copy on every spin: thirty-two bytes a load where the wide pass runs.
 __attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState& from, std::size_t blocks) {
 #pragma GCC unroll 4
     for (std::size_t j = 0; j < blocks * kHotBlock; j += kHotBlock) {
@@ -39,11 +32,12 @@ __attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState&
 #endif
 
 // The words of the items before `end`, and of the padding up to the end of
-// their block: undo gives back only the items in use.
-void CopyHotWords(HotState& to, const HotState& from, int end) {
+// their block: undo gives back only the items in use. `wide`: the processor
+// runs the wide pass, so it has the wider loads too.
+void CopyHotWords(HotState& to, const HotState& from, int end, [[maybe_unused]] bool wide) {
     const auto blocks = static_cast<std::size_t>((end + kHotBlock - 1) / kHotBlock);
 #ifdef VELLANTORIUM_WIDE_COPY
-    if (kWideCopy) {
+    if (wide) {
         CopyBlocksWide(to, from, blocks);
         return;
     }
@@ -63,7 +57,7 @@ void Tracker::TakeSnapshot() {
 // stand now.
 UndoSnapshot& Tracker::BeginSnapshot() {
     UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(s_.snapshotCount % kUndoDepth)];
-    CopyHotWords(snapshot.items, hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory));
+    CopyHotWords(snapshot.items, hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory), widePass_);
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
     snapshot.made = true;
     snapshot.groupCount = s_.categories[kCustomGroupCategory].itemCount;
