@@ -33,6 +33,19 @@ inline constexpr int HotOffset(int category) {
 
 using HotArray = std::array<std::int32_t, kHotCapacity>;
 
+// Per number, the items a category's row lists, for the categories of more
+// than eight items, padded to whole groups of eight with an index past any.
+inline constexpr std::int16_t kNoHit = 32767;
+inline constexpr std::array<int, kCategoryCount + 1> kHitListOffsets = [] {
+    std::array<int, kCategoryCount + 1> offsets{};
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const int entries = kCatalogue[k].itemCapacity > kHotBlock ? kCatalogue[k].membershipWidth - 1 : 0;
+        offsets[k + 1] = offsets[k] + (entries + kHotBlock - 1) / kHotBlock * kHotBlock;
+    }
+    return offsets;
+}();
+inline constexpr int kHitListStride = kHitListOffsets[kCategoryCount];
+
 // What undo takes back: one copy of these per spin.
 struct HotState {
     alignas(32) HotArray absenceCount;

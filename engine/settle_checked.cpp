@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 
+#include "catalogue.h"
 #include "settle_pass.h"
 #include "tracker.h"
 
@@ -99,6 +100,16 @@ void Tracker::CheckStakes() {
             checked = j + 1;
         }
         checkedItems_[k] = checked;
+        const int count = InUse(k);
+        bool draws = false;
+        for (int j = 0; j < kHotOffsets[k + 1] - hot; ++j) {
+            const bool inUse = j < count;
+            inUseMask_[hot + j] = inUse ? -1 : 0;
+            eligible_[hot + j] = inUse && (k != kGroups || covered_[static_cast<std::size_t>(j)] != 0) ? -1 : 0;
+            stakeFactor_[hot + j] = k == kGroups ? itemSizes_[hot + j] : 1;
+            draws = draws || (inUse && items[j].randomThreshold != 0);
+        }
+        startAllCount_[k] = count > kHotBlock && count <= checked && !draws ? count : -1;
         stakeBound_[k] = bound;
         sizedStakeBound_[k] = sizedBound;
     }
@@ -227,6 +238,48 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     if (s_.asyncReset != 0 && (won || pass.lost)) {
         std::fill_n(view.absence, count, 0);
         std::fill_n(view.locked, count, 0);
+    }
+}
+
+}  // namespace vellantorium
+
+namespace vellantorium {
+
+// SpinCategory and SettleChecked for a category that StartsAll, where the
+// spin's amounts fit the exact budget: one pass, the money booked at once.
+void Tracker::SpinStartAll(int k, int number) {
+    const BetCategory& category = s_.categories[k];
+    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+        SpinCategory(k, number);
+        return;
+    }
+    const int count = startAllCount_[k];
+    const int hot = HotOffset(k);
+    const bool won = HitsRunningBet(k, number, count);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
+    // The whole block: the items after those in use are cleared where hit.
+    const int end = kHotOffsets[k + 1];
+    const StartAllTally pass =
+        won && category.takeOffAll != 0 ? StartAllPass<true>(hot, end, hit) : StartAllPass<false>(hot, end, hit);
+    const std::int64_t wonChips = category.payout * pass.wonStakes;
+    CategorySpinReport& report = report_.categories[k];
+    report.stakes = pass.staked;
+    report.stakeChips = pass.stakeChips;
+    report.wins = pass.wins;
+    report.wonChips = wonChips;
+    report.longestSeries = pass.longestSeries;
+    const std::int64_t amountChips = wonChips + pass.stakeChips;
+    exactChips_ -= amountChips;
+    if (amountChips != 0) {
+        const double total =
+            static_cast<double>(s_.score) + static_cast<double>(wonChips - pass.stakeChips) * s_.chipValue;
+        // After an amount that is not zero, a sum of exactly nothing is +0.
+        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+    }
+    if (s_.asyncReset != 0 && (won || pass.lost)) {
+        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
     }
 }
 

@@ -25,6 +25,16 @@ struct SettleInputs {
     bool bits = true;
 };
 
+// What the start-all pass of a category did.
+struct StartAllTally {
+    std::int64_t wonStakes = 0;   // the stakes of the wins, in chips
+    std::int64_t stakeChips = 0;  // the chips of the staying and started bets, times their factors
+    std::int64_t longestSeries = 0;
+    int staked = 0;  // staying and started bets
+    int wins = 0;
+    bool lost = false;  // some bet lost its last stake
+};
+
 // Whether this processor runs SettlePassWide.
 bool WidePassAvailable();
 

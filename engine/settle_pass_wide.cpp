@@ -1,4 +1,5 @@
 #include "settle_pass.h"
+#include "tracker.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -168,7 +169,108 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
     return out;
 }
 
+// The lane sums of four vectors at once.
+VELLANTORIUM_TARGET inline __m128i SumLanes4(__m256i a, __m256i b, __m256i c, __m256i d) {
+    const __m256i pairs = _mm256_hadd_epi32(_mm256_hadd_epi32(a, b), _mm256_hadd_epi32(c, d));
+    return _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+}
+
 }  // namespace
+
+template <bool kTakeOffAll>
+VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, const std::int32_t* hit) {
+    std::int32_t* absence = hot_.absenceCount.data();
+    std::int32_t* locked = hot_.lockedUntilHit.data();
+    std::int32_t* step = hot_.step.data();
+    std::int64_t* series = series_.data();
+    const std::int32_t* pool = stakePool_.data();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lastCounts = s_.repeatLast != 0 ? zero : none;  // "Повторять последний элемент" keeps the last stake
+    __m256i won = zero;
+    __m256i chips = zero;
+    __m256i longest = zero;
+    __m256i lostAny = zero;
+    // Lanes count down by one for each staked bet and win.
+    __m256i staked = zero;
+    __m256i winning = zero;
+    for (int j = begin; j < end; j += kHotBlock) {
+        const __m256i use = Load(inUseMask_.data() + j);
+        const __m256i h = Load(hit + j);
+        const __m256i a0 = Load(absence + j);
+        const __m256i l0 = Load(locked + j);
+        const __m256i s0 = Load(step + j);
+        const __m256i idle = _mm256_cmpeq_epi32(s0, none);
+        const __m256i run = _mm256_andnot_si256(idle, use);
+        // In use: one more; a hit clears it, in use or not.
+        const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, use));
+        const __m256i unhit = _mm256_andnot_si256(h, l0);
+        const __m256i s1 = _mm256_add_epi32(s0, one);
+        const __m256i last = _mm256_cmpeq_epi32(s1, Load(length_.data() + j));
+        const __m256i win = _mm256_and_si256(run, h);
+        const __m256i missed = _mm256_andnot_si256(h, run);
+        const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+        const __m256i ended = _mm256_or_si256(win, lost);
+        __m256i stay = zero;
+        __m256i s2, l1;
+        if constexpr (kTakeOffAll) {
+            s2 = _mm256_or_si256(s0, run);
+            // Still running but taken off: locked; everything else in use unlocked.
+            l1 = _mm256_blendv_epi8(unhit, _mm256_and_si256(_mm256_andnot_si256(ended, run), one), use);
+        } else {
+            stay = _mm256_andnot_si256(lost, missed);
+            const __m256i advance = _mm256_andnot_si256(last, stay);
+            s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), ended);
+            l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
+        }
+        const __m256i below = _mm256_cmpgt_epi32(Load(threshold_.data() + j), a1);
+        const __m256i ready =
+            _mm256_and_si256(_mm256_and_si256(idle, Load(eligible_.data() + j)), _mm256_cmpeq_epi32(unhit, zero));
+        // Every candidate starts, at step 0.
+        const __m256i start = _mm256_andnot_si256(below, ready);
+        s2 = _mm256_andnot_si256(start, s2);
+        const __m256i bet = _mm256_or_si256(stay, start);
+        const __m256i first = Load(stakeStart_.data() + j);
+        won = _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s0), win, 4));
+        const __m256i stake = _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s2), bet, 4);
+        chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(stakeFactor_.data() + j)));
+        Store(absence + j, a1);
+        Store(locked + j, l1);
+        Store(step + j, s2);
+        const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : ended, start), none);
+        Series(series + j, _mm256_castsi256_si128(keep), _mm256_castsi256_si128(bet), longest);
+        Series(series + j + 4, _mm256_extracti128_si256(keep, 1), _mm256_extracti128_si256(bet, 1), longest);
+        lostAny = _mm256_or_si256(lostAny, lost);
+        staked = _mm256_add_epi32(staked, bet);
+        winning = _mm256_add_epi32(winning, win);
+    }
+    StartAllTally out;
+    const __m128i sums = SumLanes4(won, chips, staked, winning);
+    out.wonStakes = _mm_cvtsi128_si32(sums);
+    out.stakeChips = _mm_extract_epi32(sums, 1);
+    out.staked = -_mm_extract_epi32(sums, 2);
+    out.wins = -_mm_extract_epi32(sums, 3);
+    out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
+    out.longestSeries = MaxLanes(longest);
+    return out;
+}
+
+VELLANTORIUM_TARGET bool Tracker::HitsRunningBet(int k, int number, int count) const {
+    const std::int16_t* list = hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
+    const int listed = hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
+    const std::int32_t* step = hot_.step.data() + HotOffset(k);
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i items = _mm256_set1_epi32(count);
+    // The steps of the listed items in use; -1 for the rest.
+    __m256i steps = none;
+    for (int e = 0; e < listed; e += kHotBlock) {
+        const __m256i entries = _mm256_cvtepi16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(list + e)));
+        steps = _mm256_and_si256(
+            steps, _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4));
+    }
+    return !_mm256_testc_si256(steps, none);
+}
 
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
@@ -181,6 +283,15 @@ bool WidePassAvailable() {
     return false;
 }
 
+// Never called: the tracker takes that pass only where WidePassAvailable().
+template <bool kTakeOffAll>
+StartAllTally Tracker::StartAllPass(int, int, const std::int32_t*) {
+    return {};
+}
+bool Tracker::HitsRunningBet(int, int, int) const {
+    return false;
+}
+
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
     return SettlePass<kTakeOffAll>(view, in);
@@ -188,6 +299,8 @@ SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
 
 #endif
 
+template StartAllTally Tracker::StartAllPass<true>(int, int, const std::int32_t*);
+template StartAllTally Tracker::StartAllPass<false>(int, int, const std::int32_t*);
 template SettleTally SettlePassWide<true>(const HotView&, const SettleInputs&);
 template SettleTally SettlePassWide<false>(const HotView&, const SettleInputs&);
 

@@ -193,6 +193,19 @@ void Tracker::ComputeItemSizes(int category) {
             if (row[e] >= 0 && row[e] < capacity) hits[row[e]] = -1;
         }
     }
+    if (kHitListOffsets[category + 1] > kHitListOffsets[category]) {
+        for (int n = 0; n < kNumberCount; ++n) {
+            std::int16_t* list = hitLists_.data() + n * kHitListStride + kHitListOffsets[category];
+            std::fill(list, hitLists_.data() + n * kHitListStride + kHitListOffsets[category + 1], kNoHit);
+            std::span<const std::int32_t> row = MembershipRow(category, n);
+            const int count = RowEntryCount(row);
+            int listed = 0;
+            for (int e = 1; e <= count; ++e) {
+                if (row[e] >= 0 && row[e] < capacity) list[listed++] = static_cast<std::int16_t>(row[e]);
+            }
+            hitListCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
+        }
+    }
     if (category == kGroups) {
         covers_ = ItemBits{};
         for (int j = 0; j < capacity; ++j) {
@@ -267,6 +280,11 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount;) {
+        if (StartsAll(k, number)) {
+            SpinStartAll(k, number);
+            ++k;
+            continue;
+        }
         if (SettlesFew(k, number)) {
             SpinFew(k, number);
             ++k;

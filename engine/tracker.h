@@ -9,6 +9,7 @@
 
 #include "bet_types.h"
 #include "ports.h"
+#include "settle_pass.h"
 #include "spin_report.h"
 #include "tracker_settings.h"
 #include "undo_snapshot.h"
@@ -179,6 +180,25 @@ private:
                c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
     }
     void SpinFew(int category, int number);
+    // Whether a category's spin is a checked settlement where every
+    // candidate starts ("Версия 1" with a place for every item): one pass
+    // does all of it, the zero rule and monitor mode aside.
+    bool StartsAll(int category, int number) const {
+        const BetCategory& c = s_.categories[category];
+        return c.itemCount == startAllCount_[category] && c.enabled != 0 && s_.monitorMode == 0 &&
+               !(c.resetOnZero != 0 && number == 0) && s_.alwaysMaxBets == 0 && c.maxBets >= c.itemCount &&
+               c.payout >= 1 && c.payout <= 1 << 16 && checkedSettle_ && widePass_;
+    }
+    void SpinStartAll(int category, int number);
+    // Its pass, eight items at a time; only where widePass_. With
+    // kTakeOffAll a running bet was hit and the win takes off every bet. The
+    // hit row is whole: an item not in use that is hit has its counter and
+    // lock cleared here too.
+    template <bool kTakeOffAll>
+    StartAllTally StartAllPass(int begin, int end, const std::int32_t* hit);
+    // Whether the spin's number hits a running bet among a category's first
+    // `count` items.
+    bool HitsRunningBet(int category, int number, int count) const;
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
@@ -235,6 +255,9 @@ private:
     // hits; kept in step with the tables.
     alignas(32) std::array<std::int32_t, kNumberCount * kHotCapacity> hitRows_{};
     SpinReport report_{};
+    // The same per number and category as lists of items (kHitListOffsets).
+    alignas(32) std::array<std::int16_t, kNumberCount * kHitListStride> hitLists_{};
+    std::array<std::uint8_t, kNumberCount * kCategoryCount> hitListCounts_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
     std::array<std::int64_t, kHotCapacity> series_{};
 
@@ -252,6 +275,19 @@ private:
     // times the payout plus the second.
     std::array<std::int64_t, kCategoryCount> stakeBound_{};
     std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
+    // What the start-all pass reads besides the hot words, per item: -1 in
+    // use; -1 in use and able to bet; chips per stake.
+    alignas(32) HotArray inUseMask_{};
+    alignas(32) HotArray eligible_{};
+    alignas(32) HotArray stakeFactor_{};
+    // Per category, the items in use when those were made, or -1 where the
+    // category cannot take that pass (few items, unchecked stakes, random
+    // thresholds).
+    std::array<std::int32_t, kCategoryCount> startAllCount_ = [] {
+        std::array<std::int32_t, kCategoryCount> none{};
+        none.fill(-1);
+        return none;
+    }();
     // The items that draw their threshold again when a bet ends.
     std::array<ItemBits, kCategoryCount> randomItems_{};
     bool stakesStale_ = true;
