@@ -33,6 +33,11 @@ inline constexpr int HotOffset(int category) {
 
 using HotArray = std::array<std::int32_t, kHotCapacity>;
 
+// A staked bet's series one spin longer, stopping at the largest int32.
+inline std::int32_t NextSeries(std::int32_t series) {
+    return series == INT32_MAX ? series : series + 1;
+}
+
 // Per number, the items a category's row lists, for the categories of more
 // than eight items, padded to whole groups of eight with an index past any.
 inline constexpr std::int16_t kNoHit = 32767;

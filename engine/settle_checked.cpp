@@ -180,7 +180,7 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
             std::sort(starts.begin(), starts.begin() + candidateCount,
                       [&](int a, int b) { return absence[a] > absence[b]; });
         }
-        std::int64_t* series = series_.data() + hot;
+        std::int32_t* series = series_.data() + hot;
         for (int i = 0; i < starting; ++i) {
             const int j = starts[static_cast<std::size_t>(i)];
             step[j] = 0;

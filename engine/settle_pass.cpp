@@ -25,14 +25,15 @@ SettleTally SettlePass(const HotView& view, const SettleInputs& in) {
     out.running = CountBits(out.staying);
     out.winCount = CountBits(out.wins);
     std::int32_t* step = view.step;
-    std::int64_t* series = in.series;
+    std::int32_t* series = in.series;
     out.wins.ForEach([&](int j) { out.wonStakes += in.pool[in.first[j] + step[j]]; });
     (kTakeOffAll ? pass.running : pass.ended).ForEach([&](int j) { series[j] = 0; });
     out.ended.ForEach([&](int j) { step[j] = -1; });
     out.staying.ForEach([&](int j) {
         const std::int64_t stake = in.pool[in.first[j] + step[j]];
         out.stakeChips += (in.sizes != nullptr ? in.sizes[j] : 1) * stake;
-        out.longestSeries = std::max(out.longestSeries, ++series[j]);
+        series[j] = NextSeries(series[j]);
+        out.longestSeries = std::max<std::int64_t>(out.longestSeries, series[j]);
     });
     if (in.startAll && out.candidates > 0) {
         out.candidate.ForEach([&](int j) {

@@ -12,7 +12,7 @@ struct SettleInputs {
     const std::int32_t* first;  // where each item's stakes start in `pool`
     const std::int32_t* pool;
     const std::int32_t* sizes;  // numbers per item: a group's stake counts once for each; null for one
-    std::int64_t* series;
+    std::int32_t* series;
     // Custom groups: -1 for a group that holds a number, and the same as bits; null elsewhere.
     const std::int32_t* covered;
     const ItemBits* covers;

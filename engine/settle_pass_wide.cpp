@@ -28,15 +28,14 @@ VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
 VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
 }
-// Series of four items: a staked bet's (staying or started) is kept and
-// grows by one, an ended or started one's is cleared first; `longest` keeps
-// the most a staked bet reached.
-VELLANTORIUM_TARGET inline void Series(std::int64_t* p, __m128i keep, __m128i staked, __m256i& longest) {
-    const __m256i staked64 = _mm256_cvtepi32_epi64(staked);
-    __m256i s = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_cvtepi32_epi64(keep));
-    s = _mm256_add_epi64(s, _mm256_srli_epi64(staked64, 63));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-    longest = _mm256_blendv_epi8(longest, s, _mm256_and_si256(staked64, _mm256_cmpgt_epi64(s, longest)));
+// Series of eight items: a staked bet's (staying or started) is kept and
+// grows by one, to at most the largest int32; an ended or started one's is
+// cleared first; `longest` keeps the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int32_t* p, __m256i keep, __m256i staked, __m256i& longest) {
+    __m256i s = _mm256_and_si256(Load(p), keep);
+    s = _mm256_min_epu32(_mm256_sub_epi32(s, staked), _mm256_set1_epi32(INT32_MAX));
+    Store(p, s);
+    longest = _mm256_max_epi32(longest, _mm256_and_si256(s, staked));
 }
 VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     const __m128i four = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
@@ -44,11 +43,9 @@ VELLANTORIUM_TARGET inline std::int64_t SumLanes(__m256i v) {
     return _mm_cvtsi128_si32(_mm_add_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
 }
 VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
-    const __m256i swapped = _mm256_permute4x64_epi64(v, 0x4e);
-    const __m256i two = _mm256_blendv_epi8(v, swapped, _mm256_cmpgt_epi64(swapped, v));
-    const __m256i other = _mm256_permute4x64_epi64(two, 0xb1);
-    const __m256i one = _mm256_blendv_epi8(two, other, _mm256_cmpgt_epi64(other, two));
-    return _mm256_extract_epi64(one, 0);
+    const __m128i four = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    const __m128i two = _mm_max_epi32(four, _mm_shuffle_epi32(four, 0x4e));
+    return _mm_cvtsi128_si32(_mm_max_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
 }
 
 // kBits: the bit sets are filled too; without, only the counts and sums.
@@ -138,8 +135,7 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Store(v.step + j, s2);
             // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
             const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : end, start), none);
-            Series(in.series + j, _mm256_castsi256_si128(keep), _mm256_castsi256_si128(staked), longest);
-            Series(in.series + j + 4, _mm256_extracti128_si256(keep, 1), _mm256_extracti128_si256(staked, 1), longest);
+            Series(in.series + j, keep, staked, longest);
             lostAny = _mm256_or_si256(lostAny, lost);
             candidates = _mm256_add_epi32(candidates, cand);
             staying = _mm256_add_epi32(staying, stay);
@@ -182,7 +178,7 @@ VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, cons
     std::int32_t* absence = hot_.absenceCount.data();
     std::int32_t* locked = hot_.lockedUntilHit.data();
     std::int32_t* step = hot_.step.data();
-    std::int64_t* series = series_.data();
+    std::int32_t* series = series_.data();
     const std::int32_t* pool = stakePool_.data();
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i none = _mm256_set1_epi32(-1);
@@ -239,8 +235,7 @@ VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, cons
         Store(locked + j, l1);
         Store(step + j, s2);
         const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : ended, start), none);
-        Series(series + j, _mm256_castsi256_si128(keep), _mm256_castsi256_si128(bet), longest);
-        Series(series + j + 4, _mm256_extracti128_si256(keep, 1), _mm256_extracti128_si256(bet, 1), longest);
+        Series(series + j, keep, bet, longest);
         lostAny = _mm256_or_si256(lostAny, lost);
         staked = _mm256_add_epi32(staked, bet);
         winning = _mm256_add_epi32(winning, win);

@@ -386,7 +386,7 @@ void Tracker::SpinCategory(int k, int number) {
 
     if (s_.monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
         if (category.enabled != 0) {
-            std::int64_t* series = series_.data() + hot;
+            std::int32_t* series = series_.data() + hot;
             for (int j = 0; j < n; ++j) {
                 if (step[j] != -1) series[j] = 0;
             }
@@ -453,7 +453,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     std::int32_t* absence = view.absence;
     std::int32_t* step = view.step;
     const std::int32_t* sizes = itemSizes_.data() + hot;
-    std::int64_t* series = series_.data() + hot;
+    std::int32_t* series = series_.data() + hot;
     const BetItem* items = items_.data() + ItemOffset(k);
     const bool groups = k == kGroups;
     const double chip = s_.chipValue;
@@ -555,7 +555,8 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
             const float stake = StakeAt(progression, step[j]);
             nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
             stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
-            longestSeries = std::max(longestSeries, ++series[j]);
+            series[j] = NextSeries(series[j]);
+            longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
             running += 1;
             if (groups) staying.Set(j);
         });
@@ -611,7 +612,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     std::int32_t* step = hot_.step.data() + hot;
     const std::int32_t* threshold = threshold_.data() + hot;
     const std::int32_t* length = length_.data() + hot;
-    std::int64_t* series = series_.data() + hot;
+    std::int32_t* series = series_.data() + hot;
     const BetItem* items = items_.data() + ItemOffset(k);
     const double chip = s_.chipValue;
     const double payout = category.payout;
@@ -671,7 +672,8 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
         const float stake = StakeAt(progression, step[j]);
         nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
         stakeChips += static_cast<std::int64_t>(stake);
-        longestSeries = std::max(longestSeries, ++series[j]);
+        series[j] = NextSeries(series[j]);
+        longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
         running += 1;
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));

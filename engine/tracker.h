@@ -259,7 +259,8 @@ private:
     alignas(32) std::array<std::int16_t, kNumberCount * kHitListStride> hitLists_{};
     std::array<std::uint8_t, kNumberCount * kCategoryCount> hitListCounts_{};
     // Spins in a row each bet has stood, for the report only: undo leaves it.
-    std::array<std::int64_t, kHotCapacity> series_{};
+    // It stops at the largest int32, which no real session reaches.
+    std::array<std::int32_t, kHotCapacity> series_{};
 
     // The stakes of every progression in use, one after another (a run of
     // items with the same progression shares one copy), and where each item's

@@ -60,6 +60,9 @@ public:
         tracker_.LockRunningBets(category);
         tracker_.EndCommand();
     }
+    void SetSeries(int category, int item, std::int32_t spins) {
+        tracker_.series_[static_cast<std::size_t>(HotOffset(category) + item)] = spins;
+    }
     void TakeSnapshot() { tracker_.TakeSnapshot(); }
     void RestoreSnapshot() {
         tracker_.BeginCommand();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -214,6 +215,45 @@ TEST_P(SettlementPaths, GiveTheSameBitsAsTheGeneralSettlement) {
 INSTANTIATE_TEST_SUITE_P(Passes, SettlementPaths,
                          ::testing::Values(PathCase{"FourWide", false}, PathCase{"EightWide", true}),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+struct SeriesCase {
+    const char* name;
+    bool checked;
+    bool wide;
+};
+
+class LongSeries : public ::testing::TestWithParam<SeriesCase> {};
+
+// A bet that stands for ever ("Повторять последний элемент", never hit) has
+// its series stop at the largest int32 on every settlement, not wrap.
+TEST_P(LongSeries, StopsAtTheLargestInt) {
+    if (GetParam().wide && !WidePassAvailable()) GTEST_SKIP() << "no eight-wide pass on this processor";
+    const auto tracker = std::make_unique<Tracker>(std::make_unique<CrtRandom>(1));
+    Edit(*tracker).UseSettlement(GetParam().checked, GetParam().wide);
+    TrackerSettings settings;
+    CategoryRules& numbers = settings.categories[9];
+    numbers.enabled = 1;
+    numbers.itemCount = kCatalogue[9].itemCapacity;
+    numbers.maxBets = numbers.itemCount;
+    numbers.progression.length = 1;
+    numbers.progression.steps[0] = 1;
+    numbers.progression.steps[1] = -1;
+    tracker->ApplySettings(settings);
+    tracker->SetRepeatLast(true);
+    tracker->SetAlwaysMaxBets(false);
+    tracker->EnterNumber(5);  // every other number's bet starts
+    ASSERT_EQ(tracker->LastSpin().categories[9].longestSeries, 1);
+    Edit(*tracker).SetSeries(9, 7, INT32_MAX - 1);
+    for (int spin = 0; spin < 2; ++spin) {
+        tracker->EnterNumber(5);
+        EXPECT_EQ(tracker->LastSpin().categories[9].longestSeries, INT32_MAX) << "spin " << spin;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settlements, LongSeries,
+                         ::testing::Values(SeriesCase{"General", false, false}, SeriesCase{"Checked", true, false},
+                                           SeriesCase{"EightWide", true, true}),
+                         [](const ::testing::TestParamInfo<SeriesCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vellantorium
