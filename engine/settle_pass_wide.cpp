@@ -28,11 +28,11 @@ VELLANTORIUM_TARGET inline void Store(std::int32_t* p, __m256i v) {
 VELLANTORIUM_TARGET inline std::uint64_t Bits(__m256i mask) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
 }
-// Series of eight items: a staked bet's (staying or started) is kept and
-// grows by one, to at most the largest int32; an ended or started one's is
-// cleared first; `longest` keeps the most a staked bet reached.
-VELLANTORIUM_TARGET inline void Series(std::int32_t* p, __m256i keep, __m256i staked, __m256i& longest) {
-    __m256i s = _mm256_and_si256(Load(p), keep);
+// Series of eight items: the `cleared` ones (ended or started) start from
+// nothing, then a staked bet's (staying or started) grows by one, to at most
+// the largest int32; `longest` keeps the most a staked bet reached.
+VELLANTORIUM_TARGET inline void Series(std::int32_t* p, __m256i cleared, __m256i staked, __m256i& longest) {
+    __m256i s = _mm256_andnot_si256(cleared, Load(p));
     s = _mm256_min_epu32(_mm256_sub_epi32(s, staked), _mm256_set1_epi32(INT32_MAX));
     Store(p, s);
     longest = _mm256_max_epi32(longest, _mm256_and_si256(s, staked));
@@ -134,8 +134,7 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             Store(v.locked + j, l1);
             Store(v.step + j, s2);
             // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
-            const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : end, start), none);
-            Series(in.series + j, keep, staked, longest);
+            Series(in.series + j, _mm256_or_si256(kTakeOffAll ? run : end, start), staked, longest);
             lostAny = _mm256_or_si256(lostAny, lost);
             candidates = _mm256_add_epi32(candidates, cand);
             staying = _mm256_add_epi32(staying, stay);
@@ -234,8 +233,7 @@ VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, cons
         Store(absence + j, a1);
         Store(locked + j, l1);
         Store(step + j, s2);
-        const __m256i keep = _mm256_xor_si256(_mm256_or_si256(kTakeOffAll ? run : ended, start), none);
-        Series(series + j, keep, bet, longest);
+        Series(series + j, _mm256_or_si256(kTakeOffAll ? run : ended, start), bet, longest);
         lostAny = _mm256_or_si256(lostAny, lost);
         staked = _mm256_add_epi32(staked, bet);
         winning = _mm256_add_epi32(winning, win);

@@ -279,8 +279,9 @@ const SpinReport& Tracker::EnterNumber(int number) {
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
+    const bool startsAll = SpinStartsAll();
     for (int k = 0; k < kCategoryCount;) {
-        if (StartsAll(k, number)) {
+        if (startsAll && StartsAll(k, number)) {
             SpinStartAll(k, number);
             ++k;
             continue;

@@ -180,14 +180,16 @@ private:
                c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
     }
     void SpinFew(int category, int number);
-    // Whether a category's spin is a checked settlement where every
-    // candidate starts ("Версия 1" with a place for every item): one pass
-    // does all of it, the zero rule and monitor mode aside.
+    // Whether every category may take SpinStartAll this spin: the checked
+    // settlement eight items at a time, "Версия 1", not monitor mode.
+    bool SpinStartsAll() const { return checkedSettle_ && widePass_ && s_.monitorMode == 0 && s_.alwaysMaxBets == 0; }
+    // Whether, in such a spin, a category's spin is a checked settlement
+    // where every candidate starts (a place for every item): one pass does
+    // all of it, the zero rule aside.
     bool StartsAll(int category, int number) const {
         const BetCategory& c = s_.categories[category];
-        return c.itemCount == startAllCount_[category] && c.enabled != 0 && s_.monitorMode == 0 &&
-               !(c.resetOnZero != 0 && number == 0) && s_.alwaysMaxBets == 0 && c.maxBets >= c.itemCount &&
-               c.payout >= 1 && c.payout <= 1 << 16 && checkedSettle_ && widePass_;
+        return c.itemCount == startAllCount_[category] && c.enabled != 0 && !(c.resetOnZero != 0 && number == 0) &&
+               c.maxBets >= c.itemCount && c.payout >= 1 && c.payout <= 1 << 16;
     }
     void SpinStartAll(int category, int number);
     // Its pass, eight items at a time; only where widePass_. With
