@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "settle_pass.h"
 #include "tracker.h"
 
@@ -18,6 +20,7 @@ bool WidePassAvailable() {
 namespace {
 
 #define VELLANTORIUM_TARGET __attribute__((target("avx2,popcnt")))
+#define VELLANTORIUM_INLINE __attribute__((always_inline)) inline
 
 VELLANTORIUM_TARGET inline __m256i Load(const std::int32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -173,7 +176,8 @@ VELLANTORIUM_TARGET inline __m128i SumLanes4(__m256i a, __m256i b, __m256i c, __
 }  // namespace
 
 template <bool kTakeOffAll>
-VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, const std::int32_t* hit) {
+VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int begin, int end,
+                                                                            const std::int32_t* hit) {
     std::int32_t* absence = hot_.absenceCount.data();
     std::int32_t* locked = hot_.lockedUntilHit.data();
     std::int32_t* step = hot_.step.data();
@@ -249,7 +253,7 @@ VELLANTORIUM_TARGET StartAllTally Tracker::StartAllPass(int begin, int end, cons
     return out;
 }
 
-VELLANTORIUM_TARGET bool Tracker::HitsRunningBet(int k, int number, int count) const {
+VELLANTORIUM_TARGET VELLANTORIUM_INLINE bool Tracker::HitsRunningBet(int k, int number, int count) const {
     const std::int16_t* list = hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
     const int listed = hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
     const std::int32_t* step = hot_.step.data() + HotOffset(k);
@@ -263,6 +267,44 @@ VELLANTORIUM_TARGET bool Tracker::HitsRunningBet(int k, int number, int count) c
             steps, _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4));
     }
     return !_mm256_testc_si256(steps, none);
+}
+
+// SpinCategory and SettleChecked for a category that StartsAll, where the
+// spin's amounts fit the exact budget: one pass, the money booked at once.
+VELLANTORIUM_TARGET void Tracker::SpinStartAll(int k, int number) {
+    const BetCategory& category = s_.categories[k];
+    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+        SpinCategory(k, number);
+        return;
+    }
+    const int count = startAllCount_[k];
+    const int hot = HotOffset(k);
+    const bool won = HitsRunningBet(k, number, count);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
+    // The whole block: the items after those in use are cleared where hit.
+    const int end = kHotOffsets[k + 1];
+    const StartAllTally pass =
+        won && category.takeOffAll != 0 ? StartAllPass<true>(hot, end, hit) : StartAllPass<false>(hot, end, hit);
+    const std::int64_t wonChips = category.payout * pass.wonStakes;
+    CategorySpinReport& report = report_.categories[k];
+    report.stakes = pass.staked;
+    report.stakeChips = pass.stakeChips;
+    report.wins = pass.wins;
+    report.wonChips = wonChips;
+    report.longestSeries = pass.longestSeries;
+    const std::int64_t amountChips = wonChips + pass.stakeChips;
+    exactChips_ -= amountChips;
+    if (amountChips != 0) {
+        const double total =
+            static_cast<double>(s_.score) + static_cast<double>(wonChips - pass.stakeChips) * s_.chipValue;
+        // After an amount that is not zero, a sum of exactly nothing is +0.
+        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+    }
+    if (s_.asyncReset != 0 && (won || pass.lost)) {
+        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+    }
 }
 
 template <bool kTakeOffAll>
@@ -284,6 +326,9 @@ StartAllTally Tracker::StartAllPass(int, int, const std::int32_t*) {
 bool Tracker::HitsRunningBet(int, int, int) const {
     return false;
 }
+void Tracker::SpinStartAll(int k, int number) {
+    SpinCategory(k, number);
+}
 
 template <bool kTakeOffAll>
 SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
@@ -292,8 +337,6 @@ SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
 
 #endif
 
-template StartAllTally Tracker::StartAllPass<true>(int, int, const std::int32_t*);
-template StartAllTally Tracker::StartAllPass<false>(int, int, const std::int32_t*);
 template SettleTally SettlePassWide<true>(const HotView&, const SettleInputs&);
 template SettleTally SettlePassWide<false>(const HotView&, const SettleInputs&);
 
