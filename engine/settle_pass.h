@@ -27,12 +27,10 @@ struct SettleInputs {
 
 // What the start-all pass of a category did.
 struct StartAllTally {
-    std::int64_t wonStakes = 0;   // the stakes of the wins, in chips
     std::int64_t stakeChips = 0;  // the chips of the staying and started bets, times their factors
     std::int64_t longestSeries = 0;
-    int staked = 0;  // staying and started bets
-    int wins = 0;
-    bool lost = false;  // some bet lost its last stake
+    int staked = 0;     // staying and started bets
+    bool lost = false;  // some bet lost its last stake (where asked)
 };
 
 // Whether this processor runs SettlePassWide.

@@ -175,7 +175,7 @@ VELLANTORIUM_TARGET inline __m128i SumLanes4(__m256i a, __m256i b, __m256i c, __
 
 }  // namespace
 
-template <bool kTakeOffAll>
+template <bool kTakeOffAll, bool kLost>
 VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int begin, int end,
                                                                             const std::int32_t* hit) {
     std::int32_t* absence = hot_.absenceCount.data();
@@ -187,13 +187,11 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lastCounts = s_.repeatLast != 0 ? zero : none;  // "Повторять последний элемент" keeps the last stake
-    __m256i won = zero;
     __m256i chips = zero;
     __m256i longest = zero;
     __m256i lostAny = zero;
-    // Lanes count down by one for each staked bet and win.
+    // Lanes count down by one for each staked bet.
     __m256i staked = zero;
-    __m256i winning = zero;
     for (int j = begin; j < end; j += kHotBlock) {
         const __m256i use = Load(inUseMask_.data() + j);
         const __m256i h = Load(hit + j);
@@ -231,42 +229,46 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
         s2 = _mm256_andnot_si256(start, s2);
         const __m256i bet = _mm256_or_si256(stay, start);
         const __m256i first = Load(stakeStart_.data() + j);
-        won = _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s0), win, 4));
         const __m256i stake = _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s2), bet, 4);
         chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(stakeFactor_.data() + j)));
         Store(absence + j, a1);
         Store(locked + j, l1);
         Store(step + j, s2);
         Series(series + j, _mm256_or_si256(kTakeOffAll ? run : ended, start), bet, longest);
-        lostAny = _mm256_or_si256(lostAny, lost);
+        if (kLost) lostAny = _mm256_or_si256(lostAny, lost);
         staked = _mm256_add_epi32(staked, bet);
-        winning = _mm256_add_epi32(winning, win);
     }
     StartAllTally out;
-    const __m128i sums = SumLanes4(won, chips, staked, winning);
-    out.wonStakes = _mm_cvtsi128_si32(sums);
-    out.stakeChips = _mm_extract_epi32(sums, 1);
-    out.staked = -_mm_extract_epi32(sums, 2);
-    out.wins = -_mm_extract_epi32(sums, 3);
+    const __m128i sums = SumLanes4(chips, staked, zero, zero);
+    out.stakeChips = _mm_cvtsi128_si32(sums);
+    out.staked = -_mm_extract_epi32(sums, 1);
     out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
     out.longestSeries = MaxLanes(longest);
     return out;
 }
 
-VELLANTORIUM_TARGET VELLANTORIUM_INLINE bool Tracker::HitsRunningBet(int k, int number, int count) const {
+VELLANTORIUM_TARGET VELLANTORIUM_INLINE Tracker::Hits Tracker::TallyHits(int k, int number, int count) const {
     const std::int16_t* list = hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
     const int listed = hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
-    const std::int32_t* step = hot_.step.data() + HotOffset(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* step = hot_.step.data() + hot;
+    const std::int32_t* first = stakeStart_.data() + hot;
     const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i items = _mm256_set1_epi32(count);
-    // The steps of the listed items in use; -1 for the rest.
-    __m256i steps = none;
+    __m256i stakes = zero;
+    __m256i wins = zero;  // counts down
     for (int e = 0; e < listed; e += kHotBlock) {
         const __m256i entries = _mm256_cvtepi16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(list + e)));
-        steps = _mm256_and_si256(
-            steps, _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4));
+        // The listed items in use that have a step: the running bets hit.
+        const __m256i s = _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4);
+        const __m256i win = _mm256_xor_si256(_mm256_cmpeq_epi32(s, none), none);
+        const __m256i at = _mm256_add_epi32(_mm256_mask_i32gather_epi32(zero, first, entries, win, 4), s);
+        stakes = _mm256_add_epi32(stakes, _mm256_mask_i32gather_epi32(zero, stakePool_.data(), at, win, 4));
+        wins = _mm256_add_epi32(wins, win);
     }
-    return !_mm256_testc_si256(steps, none);
+    const __m128i sums = SumLanes4(stakes, wins, zero, zero);
+    return {-_mm_extract_epi32(sums, 1), _mm_cvtsi128_si32(sums)};
 }
 
 // SpinCategory and SettleChecked for a category that StartsAll, where the
@@ -280,17 +282,24 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int k, int number) {
     }
     const int count = startAllCount_[k];
     const int hot = HotOffset(k);
-    const bool won = HitsRunningBet(k, number, count);
+    const Hits hits = TallyHits(k, number, count);
+    const bool won = hits.wins != 0;
     const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
     // The whole block: the items after those in use are cleared where hit.
     const int end = kHotOffsets[k + 1];
-    const StartAllTally pass =
-        won && category.takeOffAll != 0 ? StartAllPass<true>(hot, end, hit) : StartAllPass<false>(hot, end, hit);
-    const std::int64_t wonChips = category.payout * pass.wonStakes;
+    // Whether a series was lost matters only to "Асинхронный сброс".
+    const bool async = s_.asyncReset != 0;
+    StartAllTally pass;
+    if (won && category.takeOffAll != 0) {
+        pass = async ? StartAllPass<true, true>(hot, end, hit) : StartAllPass<true, false>(hot, end, hit);
+    } else {
+        pass = async ? StartAllPass<false, true>(hot, end, hit) : StartAllPass<false, false>(hot, end, hit);
+    }
+    const std::int64_t wonChips = category.payout * hits.wonStakes;
     CategorySpinReport& report = report_.categories[k];
     report.stakes = pass.staked;
     report.stakeChips = pass.stakeChips;
-    report.wins = pass.wins;
+    report.wins = hits.wins;
     report.wonChips = wonChips;
     report.longestSeries = pass.longestSeries;
     const std::int64_t amountChips = wonChips + pass.stakeChips;
@@ -301,7 +310,7 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int k, int number) {
         // After an amount that is not zero, a sum of exactly nothing is +0.
         s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
     }
-    if (s_.asyncReset != 0 && (won || pass.lost)) {
+    if (async && (won || pass.lost)) {
         std::fill_n(hot_.absenceCount.data() + hot, count, 0);
         std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
     }
@@ -319,12 +328,12 @@ bool WidePassAvailable() {
 }
 
 // Never called: the tracker takes that pass only where WidePassAvailable().
-template <bool kTakeOffAll>
+template <bool kTakeOffAll, bool kLost>
 StartAllTally Tracker::StartAllPass(int, int, const std::int32_t*) {
     return {};
 }
-bool Tracker::HitsRunningBet(int, int, int) const {
-    return false;
+Tracker::Hits Tracker::TallyHits(int, int, int) const {
+    return {};
 }
 void Tracker::SpinStartAll(int k, int number) {
     SpinCategory(k, number);

@@ -200,8 +200,11 @@ void Tracker::ComputeItemSizes(int category) {
             std::span<const std::int32_t> row = MembershipRow(category, n);
             const int count = RowEntryCount(row);
             int listed = 0;
+            // Each item once, however often a damaged table lists it.
             for (int e = 1; e <= count; ++e) {
-                if (row[e] >= 0 && row[e] < capacity) list[listed++] = static_cast<std::int16_t>(row[e]);
+                if (row[e] >= 0 && row[e] < capacity && std::find(list, list + listed, row[e]) == list + listed) {
+                    list[listed++] = static_cast<std::int16_t>(row[e]);
+                }
             }
             hitListCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
         }

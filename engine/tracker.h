@@ -193,14 +193,19 @@ private:
     }
     void SpinStartAll(int category, int number);
     // Its pass, eight items at a time; only where widePass_. With
-    // kTakeOffAll a running bet was hit and the win takes off every bet. The
-    // hit row is whole: an item not in use that is hit has its counter and
-    // lock cleared here too.
-    template <bool kTakeOffAll>
+    // kTakeOffAll a running bet was hit and the win takes off every bet;
+    // with kLost the tally tells whether a series was lost. The hit row is
+    // whole: an item not in use that is hit has its counter and lock
+    // cleared here too.
+    template <bool kTakeOffAll, bool kLost>
     StartAllTally StartAllPass(int begin, int end, const std::int32_t* hit);
-    // Whether the spin's number hits a running bet among a category's first
-    // `count` items.
-    bool HitsRunningBet(int category, int number, int count) const;
+    // The running bets among a category's first `count` items that the
+    // spin's number hits: how many, and their stakes in chips.
+    struct Hits {
+        int wins = 0;
+        std::int64_t wonStakes = 0;
+    };
+    Hits TallyHits(int category, int number, int count) const;
     void SpinCategory(int category, int number);
     template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);

@@ -71,6 +71,8 @@ std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy) {
             const int n = heavy ? (g * 7 + j * 5) % kNumberCount : d.Int(0, kNumberCount - 1);
             std::int32_t* row = &s->groupTable[static_cast<std::size_t>(n * kGroupRowWidth)];
             if (row[0] < kMaxGroups) row[1 + row[0]++] = g;
+            // A damaged table may list a group twice in a row.
+            if (heavy && g % 9 == 0 && j == 0 && row[0] < kMaxGroups) row[1 + row[0]++] = g;
         }
     }
     return s;
