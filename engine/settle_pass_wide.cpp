@@ -271,48 +271,51 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE Tracker::Hits Tracker::TallyHits(int k, 
     return {-_mm_extract_epi32(sums, 1), _mm_cvtsi128_si32(sums)};
 }
 
-// SpinCategory and SettleChecked for a category that StartsAll, where the
-// spin's amounts fit the exact budget: one pass, the money booked at once.
-VELLANTORIUM_TARGET void Tracker::SpinStartAll(int k, int number) {
-    const BetCategory& category = s_.categories[k];
-    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-    if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-        SpinCategory(k, number);
-        return;
-    }
-    const int count = startAllCount_[k];
-    const int hot = HotOffset(k);
-    const Hits hits = TallyHits(k, number, count);
-    const bool won = hits.wins != 0;
-    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
-    // The whole block: the items after those in use are cleared where hit.
-    const int end = kHotOffsets[k + 1];
-    // Whether a series was lost matters only to "Асинхронный сброс".
+// SpinCategory and SettleChecked for each of a run of categories that
+// StartsAll: where the category's largest amounts fit the exact budget, one
+// pass and the money booked at once; elsewhere the general route.
+VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
     const bool async = s_.asyncReset != 0;
-    StartAllTally pass;
-    if (won && category.takeOffAll != 0) {
-        pass = async ? StartAllPass<true, true>(hot, end, hit) : StartAllPass<true, false>(hot, end, hit);
-    } else {
-        pass = async ? StartAllPass<false, true>(hot, end, hit) : StartAllPass<false, false>(hot, end, hit);
-    }
-    const std::int64_t wonChips = category.payout * hits.wonStakes;
-    CategorySpinReport& report = report_.categories[k];
-    report.stakes = pass.staked;
-    report.stakeChips = pass.stakeChips;
-    report.wins = hits.wins;
-    report.wonChips = wonChips;
-    report.longestSeries = pass.longestSeries;
-    const std::int64_t amountChips = wonChips + pass.stakeChips;
-    exactChips_ -= amountChips;
-    if (amountChips != 0) {
-        const double total =
-            static_cast<double>(s_.score) + static_cast<double>(wonChips - pass.stakeChips) * s_.chipValue;
-        // After an amount that is not zero, a sum of exactly nothing is +0.
-        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-    }
-    if (async && (won || pass.lost)) {
-        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
-        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+    for (int k = begin; k < end; ++k) {
+        const BetCategory& category = s_.categories[k];
+        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+            SpinCategory(k, number);
+            continue;
+        }
+        const int count = startAllCount_[k];
+        const int hot = HotOffset(k);
+        const Hits hits = TallyHits(k, number, count);
+        const bool won = hits.wins != 0;
+        const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
+        // The whole block: the items after those in use are cleared where hit.
+        const int blockEnd = kHotOffsets[k + 1];
+        StartAllTally pass;
+        if (won && category.takeOffAll != 0) {
+            pass = async ? StartAllPass<true, true>(hot, blockEnd, hit) : StartAllPass<true, false>(hot, blockEnd, hit);
+        } else {
+            pass =
+                async ? StartAllPass<false, true>(hot, blockEnd, hit) : StartAllPass<false, false>(hot, blockEnd, hit);
+        }
+        const std::int64_t wonChips = category.payout * hits.wonStakes;
+        CategorySpinReport& report = report_.categories[k];
+        report.stakes = pass.staked;
+        report.stakeChips = pass.stakeChips;
+        report.wins = hits.wins;
+        report.wonChips = wonChips;
+        report.longestSeries = pass.longestSeries;
+        const std::int64_t amountChips = wonChips + pass.stakeChips;
+        exactChips_ -= amountChips;
+        if (amountChips != 0) {
+            const double total =
+                static_cast<double>(s_.score) + static_cast<double>(wonChips - pass.stakeChips) * s_.chipValue;
+            // After an amount that is not zero, a sum of exactly nothing is +0.
+            s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+        }
+        if (async && (won || pass.lost)) {
+            std::fill_n(hot_.absenceCount.data() + hot, count, 0);
+            std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+        }
     }
 }
 
@@ -335,8 +338,8 @@ StartAllTally Tracker::StartAllPass(int, int, const std::int32_t*) {
 Tracker::Hits Tracker::TallyHits(int, int, int) const {
     return {};
 }
-void Tracker::SpinStartAll(int k, int number) {
-    SpinCategory(k, number);
+void Tracker::SpinStartAll(int begin, int end, int number) {
+    for (int k = begin; k < end; ++k) SpinCategory(k, number);
 }
 
 template <bool kTakeOffAll>

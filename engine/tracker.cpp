@@ -285,8 +285,10 @@ const SpinReport& Tracker::EnterNumber(int number) {
     const bool startsAll = SpinStartsAll();
     for (int k = 0; k < kCategoryCount;) {
         if (startsAll && StartsAll(k, number)) {
-            SpinStartAll(k, number);
-            ++k;
+            int end = k + 1;
+            while (end < kCategoryCount && StartsAll(end, number)) ++end;
+            SpinStartAll(k, end, number);
+            k = end;
             continue;
         }
         if (SettlesFew(k, number)) {

@@ -191,7 +191,8 @@ private:
         return c.itemCount == startAllCount_[category] && c.enabled != 0 && !(c.resetOnZero != 0 && number == 0) &&
                c.maxBets >= c.itemCount && c.payout >= 1 && c.payout <= 1 << 16;
     }
-    void SpinStartAll(int category, int number);
+    // For a run of categories that each StartsAll.
+    void SpinStartAll(int begin, int end, int number);
     // Its pass, eight items at a time; only where widePass_. With
     // kTakeOffAll a running bet was hit and the win takes off every bet;
     // with kLost the tally tells whether a series was lost. The hit row is
