@@ -57,12 +57,12 @@ struct HotState {
     alignas(32) HotArray step;
     alignas(32) HotArray lockedUntilHit;
 
-    // The words of the items before `end` (the custom groups in use come last).
-    void CopyFrom(const HotState& other, int end) {
-        const auto words = static_cast<std::size_t>(end) * sizeof(std::int32_t);
-        std::memcpy(absenceCount.data(), other.absenceCount.data(), words);
-        std::memcpy(step.data(), other.step.data(), words);
-        std::memcpy(lockedUntilHit.data(), other.lockedUntilHit.data(), words);
+    // The words of the items from `begin` before `end` (the custom groups in use come last).
+    void CopyFrom(const HotState& other, int begin, int end) {
+        const auto words = static_cast<std::size_t>(end - begin) * sizeof(std::int32_t);
+        std::memcpy(absenceCount.data() + begin, other.absenceCount.data() + begin, words);
+        std::memcpy(step.data() + begin, other.step.data() + begin, words);
+        std::memcpy(lockedUntilHit.data() + begin, other.lockedUntilHit.data() + begin, words);
     }
 };
 

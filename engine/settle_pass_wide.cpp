@@ -182,6 +182,7 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
     std::int32_t* locked = hot_.lockedUntilHit.data();
     std::int32_t* step = hot_.step.data();
     std::int32_t* series = series_.data();
+    HotState& kept = *spinStart_;
     const std::int32_t* pool = stakePool_.data();
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i none = _mm256_set1_epi32(-1);
@@ -198,6 +199,10 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
         const __m256i a0 = Load(absence + j);
         const __m256i l0 = Load(locked + j);
         const __m256i s0 = Load(step + j);
+        // The words as the spin found them, for undo.
+        Store(kept.absenceCount.data() + j, a0);
+        Store(kept.lockedUntilHit.data() + j, l0);
+        Store(kept.step.data() + j, s0);
         const __m256i idle = _mm256_cmpeq_epi32(s0, none);
         const __m256i run = _mm256_andnot_si256(idle, use);
         // In use: one more; a hit clears it, in use or not.
@@ -280,6 +285,7 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
         const BetCategory& category = s_.categories[k];
         if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
         if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+            KeepForUndo(k);
             SpinCategory(k, number);
             continue;
         }
@@ -339,7 +345,10 @@ Tracker::Hits Tracker::TallyHits(int, int, int) const {
     return {};
 }
 void Tracker::SpinStartAll(int begin, int end, int number) {
-    for (int k = begin; k < end; ++k) SpinCategory(k, number);
+    for (int k = begin; k < end; ++k) {
+        KeepForUndo(k);
+        SpinCategory(k, number);
+    }
 }
 
 template <bool kTakeOffAll>

@@ -276,17 +276,22 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RebuildRecentText();
     s_.spinCount += 1;
+    // The categories the one-pass settlement takes, a bit each.
+    std::uint32_t passed = 0;
+    if (SpinStartsAll()) {
+        for (int k = 0; k < kCategoryCount; ++k) passed |= StartsAll(k, number) ? 1u << k : 0u;
+    }
     // No category's items change before its own turn, so the words as they
-    // stand now are the ones each had just before it changed.
-    UndoSnapshot& snapshot = BeginSnapshot();
+    // stand now are the ones each had just before it changed; the pass keeps
+    // those of its categories itself.
+    UndoSnapshot& snapshot = BeginSnapshot(passed);
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     exactChips_ = kBudgetUnknown;
-    const bool startsAll = SpinStartsAll();
     for (int k = 0; k < kCategoryCount;) {
-        if (startsAll && StartsAll(k, number)) {
+        if ((passed >> k & 1u) != 0) {
             int end = k + 1;
-            while (end < kCategoryCount && StartsAll(end, number)) ++end;
+            while (end < kCategoryCount && (passed >> end & 1u) != 0) ++end;
             SpinStartAll(k, end, number);
             k = end;
             continue;

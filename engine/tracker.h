@@ -226,7 +226,10 @@ private:
     // command but a spin.
     void CheckStakes();
     void ApplyCategory(const TrackerSettings& settings, int category);
-    UndoSnapshot& BeginSnapshot();
+    UndoSnapshot& BeginSnapshot(std::uint32_t keptByPass);
+    // A category's words into the running spin's snapshot, where the one-pass
+    // settlement was to keep them but the category takes another route.
+    void KeepForUndo(int category);
     void ComputeItemSizes(int category);
 
     // The hot words are the state; items_ holds the rest and a copy of them
@@ -301,7 +304,7 @@ private:
     std::array<ItemBits, kCategoryCount> randomItems_{};
     bool stakesStale_ = true;
     // The hot words as the running spin found them (its undo snapshot).
-    const HotState* spinStart_ = nullptr;
+    HotState* spinStart_ = nullptr;
     // What is left of ExactChipBudget in the running spin; worked out when
     // first needed after the score moved otherwise.
     static constexpr std::int64_t kBudgetUnknown = -2;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,9 +19,10 @@ static_assert(kHotCapacity % kHotBlock == 0, "the hot arrays are whole blocks");
 
 #ifdef VELLANTORIUM_WIDE_COPY
 // A copy on every spin: thirty-two bytes a load where the wide pass runs.
-__attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState& from, std::size_t blocks) {
+__attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState& from, std::size_t begin,
+                                                   std::size_t end) {
 #pragma GCC unroll 4
-    for (std::size_t j = 0; j < blocks * kHotBlock; j += kHotBlock) {
+    for (std::size_t j = begin; j < end; j += kHotBlock) {
         const __m256i absence = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.absenceCount.data() + j));
         const __m256i step = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.step.data() + j));
         const __m256i locked = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from.lockedUntilHit.data() + j));
@@ -31,33 +33,42 @@ __attribute__((target("avx"))) void CopyBlocksWide(HotState& to, const HotState&
 }
 #endif
 
-// The words of the items before `end`, and of the padding up to the end of
-// their block: undo gives back only the items in use. `wide`: the processor
-// runs the wide pass, so it has the wider loads too.
-void CopyHotWords(HotState& to, const HotState& from, int end, [[maybe_unused]] bool wide) {
-    const auto blocks = static_cast<std::size_t>((end + kHotBlock - 1) / kHotBlock);
+// The words of the items from `begin` (a block's first) before `end`, and of
+// the padding up to the end of their block: undo gives back only the items in
+// use. `wide`: the processor runs the wide pass, so it has the wider loads too.
+void CopyHotWords(HotState& to, const HotState& from, int begin, int end, [[maybe_unused]] bool wide) {
+    const auto stop = static_cast<std::size_t>((end + kHotBlock - 1) / kHotBlock * kHotBlock);
 #ifdef VELLANTORIUM_WIDE_COPY
     if (wide) {
-        CopyBlocksWide(to, from, blocks);
+        CopyBlocksWide(to, from, static_cast<std::size_t>(begin), stop);
         return;
     }
 #endif
-    to.CopyFrom(from, static_cast<int>(blocks) * kHotBlock);
+    to.CopyFrom(from, static_cast<int>(begin), static_cast<int>(stop));
 }
 
 }  // namespace
 
 void Tracker::TakeSnapshot() {
     BeginCommand();
-    BeginSnapshot();
+    BeginSnapshot(0);
     EndCommand();
 }
 
 // The score, the log's position and the hot words of the items in use as they
-// stand now.
-UndoSnapshot& Tracker::BeginSnapshot() {
+// stand now, but for the categories of `keptByPass` (a bit each), whose words
+// the one-pass settlement keeps as it reads them.
+UndoSnapshot& Tracker::BeginSnapshot(std::uint32_t keptByPass) {
     UndoSnapshot& snapshot = undoSnapshots_[static_cast<std::size_t>(s_.snapshotCount % kUndoDepth)];
-    CopyHotWords(snapshot.items, hot_, HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory), widePass_);
+    const int end = HotOffset(kCustomGroupCategory) + InUse(kCustomGroupCategory);
+    // Each run of categories to copy at once.
+    std::uint32_t copy = ~keptByPass & ((1u << kCategoryCount) - 1);
+    while (copy != 0) {
+        const int k = std::countr_zero(copy);
+        const int next = k + std::countr_one(copy >> k);
+        CopyHotWords(snapshot.items, hot_, HotOffset(k), std::min(HotOffset(next), end), widePass_);
+        copy &= ~((1u << next) - 1);
+    }
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
     snapshot.made = true;
     snapshot.groupCount = s_.categories[kCustomGroupCategory].itemCount;
@@ -70,6 +81,10 @@ UndoSnapshot& Tracker::BeginSnapshot() {
     s_.snapshotCount += 1;
     if (s_.snapshotCount - s_.snapshotFirst > kUndoDepth) s_.snapshotFirst += 1;
     return snapshot;
+}
+
+void Tracker::KeepForUndo(int category) {
+    CopyHotWords(*spinStart_, hot_, HotOffset(category), HotOffset(category + 1), widePass_);
 }
 
 void Tracker::RestoreSnapshot() {
