@@ -1,0 +1,153 @@
+#include <array>
+#include <cstdint>
+
+#include "tracker.h"
+
+namespace vellantorium {
+
+namespace {
+
+// Money: float32 values, each change computed in double and stored at once.
+float AddMoney(float value, double amount) {
+    return static_cast<float>(static_cast<double>(value) + amount);
+}
+
+// New bets after a spin: as many as there are free places, or with fewer
+// candidates than places all of them, or none when bets must fill every place.
+int BetsToStart(int candidates, int free, bool alwaysMaxBets) {
+    if (candidates >= free) return free;
+    return alwaysMaxBets ? 0 : candidates;
+}
+
+}  // namespace
+
+// SpinCategory for a category that SettlesFew.
+void Tracker::SpinFew(int k, int number) {
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* step = hot_.step.data() + hot;
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    const int capacity = kCatalogue[k].itemCapacity;
+    for (int j = n; j < capacity; ++j) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (hit[j] != 0) {
+            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+        }
+    }
+    SettleFew(k, won, hit, report_.categories[k]);
+    exactChips_ = kBudgetUnknown;
+}
+
+void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    std::int32_t* absence = hot_.absenceCount.data() + hot;
+    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
+    std::int32_t* step = hot_.step.data() + hot;
+    const std::int32_t* threshold = threshold_.data() + hot;
+    const std::int32_t* length = length_.data() + hot;
+    std::int64_t* series = series_.data() + hot;
+    const BetItem* items = items_.data() + ItemOffset(k);
+    const double chip = s_.chipValue;
+    const double payout = category.payout;
+    const bool repeat = s_.repeatLast != 0;
+    const bool takeOffAll = won && category.takeOffAll != 0;
+
+    float money = s_.score;
+    float nextStakes = 0.0f;
+    std::array<int, kHotBlock> candidates;
+    int candidateCount = 0;
+    int running = 0;
+    bool seriesLost = false;
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonChips = 0;
+    // Each item is counted, tested and settled before the next: an item's
+    // settlement reads only its own words, and the money, the draws and the
+    // candidates still come in item order.
+    for (int j = 0; j < count; ++j) {
+        absence[j] = (absence[j] + 1) & ~hit[j];
+        locked[j] &= ~hit[j];
+        if (step[j] == -1) {
+            if (absence[j] >= threshold[j] && locked[j] == 0) candidates[candidateCount++] = j;
+            if (takeOffAll) locked[j] = 0;
+            continue;
+        }
+        const Progression& progression = items[j].progression;
+        const bool last = static_cast<std::int64_t>(step[j]) + 1 == (takeOffAll ? length[j] : progression.length);
+        if (hit[j] != 0) {
+            const float stake = StakeAt(progression, step[j]);
+            wins += 1;
+            wonChips += category.payout * static_cast<std::int64_t>(stake);
+            money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+            series[j] = 0;
+            step[j] = -1;
+            if (takeOffAll) locked[j] = 0;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (last && !repeat) {
+            seriesLost = true;
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = takeOffAll ? 0 : 1;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (takeOffAll) {
+            // Taken off by the win: stopped and locked.
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = 1;
+            continue;
+        }
+        if (!last) step[j] += 1;
+        const float stake = StakeAt(progression, step[j]);
+        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        longestSeries = std::max(longestSeries, ++series[j]);
+        running += 1;
+    }
+    money = AddMoney(money, -static_cast<double>(nextStakes));
+
+    const int free = category.maxBets - running;
+    if (candidateCount > free && candidateCount > 1) {
+        // The order std::sort gives so few: it sorts them by insertion, which keeps ties in item order.
+        for (int c = 1; c < candidateCount; ++c) {
+            const int j = candidates[static_cast<std::size_t>(c)];
+            int to = c;
+            for (; to > 0 && absence[j] > absence[candidates[static_cast<std::size_t>(to - 1)]]; --to) {
+                candidates[static_cast<std::size_t>(to)] = candidates[static_cast<std::size_t>(to - 1)];
+            }
+            candidates[static_cast<std::size_t>(to)] = j;
+        }
+    }
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    for (int c = 0; c < starting; ++c) {
+        const int j = candidates[static_cast<std::size_t>(c)];
+        step[j] = 0;
+        const float stake = StakeAt(items[j].progression, 0);
+        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        series[j] = 1;
+    }
+    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    report.stakes = running + std::max(starting, 0);
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+    s_.score = money;
+
+    if (s_.asyncReset != 0 && (won || seriesLost)) {
+        std::fill_n(absence, count, 0);
+        std::fill_n(locked, count, 0);
+    }
+}
+
+}  // namespace vellantorium
