@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "hot_words.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -19,6 +21,17 @@ int BetsToStart(int candidates, int free, bool alwaysMaxBets) {
     return alwaysMaxBets ? 0 : candidates;
 }
 
+// The order std::sort gives so few: it sorts them by insertion, which keeps
+// ties in item order. Longest absence first.
+void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
+    for (int c = 1; c < count; ++c) {
+        const int j = candidates[c];
+        int to = c;
+        for (; to > 0 && absence[j] > absence[candidates[to - 1]]; --to) candidates[to] = candidates[to - 1];
+        candidates[to] = j;
+    }
+}
+
 }  // namespace
 
 // SpinCategory for a category that SettlesFew.
@@ -26,9 +39,6 @@ void Tracker::SpinFew(int k, int number) {
     const int n = InUse(k);
     const int hot = HotOffset(k);
     const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
-    const std::int32_t* step = hot_.step.data() + hot;
-    bool won = false;
-    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
     const int capacity = kCatalogue[k].itemCapacity;
     for (int j = n; j < capacity; ++j) {
         // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
@@ -37,8 +47,117 @@ void Tracker::SpinFew(int k, int number) {
             hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
         }
     }
+    const std::int32_t* step = hot_.step.data() + hot;
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    const BetCategory& category = s_.categories[k];
+    // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
+    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+            SettleFewExact(k, won, hit, report_.categories[k]);
+            return;
+        }
+    }
     SettleFew(k, won, hit, report_.categories[k]);
     exactChips_ = kBudgetUnknown;
+}
+
+// SettleFew for a category whose stakes CheckStakes checked and whose
+// amounts fit what is left of the exact budget: the stakes come from the
+// pool, and the money is booked in whole chips with one addition.
+void Tracker::SettleFewExact(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    std::int32_t* absence = hot_.absenceCount.data() + hot;
+    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
+    std::int32_t* step = hot_.step.data() + hot;
+    const std::int32_t* threshold = threshold_.data() + hot;
+    const std::int32_t* length = length_.data() + hot;
+    const std::int32_t* first = stakeStart_.data() + hot;
+    const std::int32_t* pool = stakePool_.data();
+    std::int64_t* series = series_.data() + hot;
+    const std::uint64_t random = randomItems_[k].words[0];
+    const bool repeat = s_.repeatLast != 0;
+    const bool takeOffAll = won && category.takeOffAll != 0;
+
+    std::array<int, kHotBlock> candidates;
+    int candidateCount = 0;
+    int running = 0;
+    bool seriesLost = false;
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonStakes = 0;
+    for (int j = 0; j < count; ++j) {
+        const std::int32_t h = hit[j];
+        const std::int32_t a = (absence[j] + 1) & ~h;
+        std::int32_t l = locked[j] & ~h;
+        const std::int32_t s = step[j];
+        absence[j] = a;
+        if (s == -1) {
+            if (a >= threshold[j] && l == 0) candidates[static_cast<std::size_t>(candidateCount++)] = j;
+            locked[j] = takeOffAll ? 0 : l;
+            continue;
+        }
+        // Checked: the step lies within the progression, so this never wraps.
+        const bool last = s + 1 == length[j];
+        const bool lost = h == 0 && last && !repeat;
+        if (h != 0 || lost || takeOffAll) {
+            if (h != 0) {
+                wins += 1;
+                wonStakes += pool[first[j] + s];
+            } else if (lost) {
+                seriesLost = true;
+                l = takeOffAll ? 0 : 1;
+            } else {
+                // Taken off by the win: stopped and locked.
+                l = 1;
+            }
+            locked[j] = l;
+            series[j] = 0;
+            step[j] = -1;
+            if ((h != 0 || lost) && (random >> j & 1) != 0) DrawThreshold(k, j);
+            continue;
+        }
+        locked[j] = l;
+        const std::int32_t next = last ? s : s + 1;
+        step[j] = next;
+        stakeChips += pool[first[j] + next];
+        longestSeries = std::max(longestSeries, ++series[j]);
+        running += 1;
+    }
+
+    const int free = category.maxBets - running;
+    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    for (int c = 0; c < starting; ++c) {
+        const int j = candidates[static_cast<std::size_t>(c)];
+        step[j] = 0;
+        stakeChips += pool[first[j]];
+        series[j] = 1;
+    }
+    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    const std::int64_t wonChips = category.payout * wonStakes;
+    report.stakes = running + std::max(starting, 0);
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+
+    const std::int64_t amountChips = wonChips + stakeChips;
+    exactChips_ -= amountChips;
+    if (amountChips != 0) {
+        const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
+        // After an amount that is not zero, a sum of exactly nothing is +0.
+        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+    }
+
+    if (s_.asyncReset != 0 && (won || seriesLost)) {
+        std::fill_n(absence, count, 0);
+        std::fill_n(locked, count, 0);
+    }
 }
 
 void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
@@ -116,17 +235,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
     const int free = category.maxBets - running;
-    if (candidateCount > free && candidateCount > 1) {
-        // The order std::sort gives so few: it sorts them by insertion, which keeps ties in item order.
-        for (int c = 1; c < candidateCount; ++c) {
-            const int j = candidates[static_cast<std::size_t>(c)];
-            int to = c;
-            for (; to > 0 && absence[j] > absence[candidates[static_cast<std::size_t>(to - 1)]]; --to) {
-                candidates[static_cast<std::size_t>(to)] = candidates[static_cast<std::size_t>(to - 1)];
-            }
-            candidates[static_cast<std::size_t>(to)] = j;
-        }
-    }
+    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
     const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[static_cast<std::size_t>(c)];

@@ -188,6 +188,9 @@ private:
     // Settle<true> for a category of a few catalogue items, in one loop over
     // them: the same steps in the same order, without the bit sets.
     void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // The same for a category of checked stakes whose amounts fit the exact
+    // budget: stakes from the pool, the money in whole chips at once.
+    void SettleFewExact(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);
