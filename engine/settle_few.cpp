@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "hot_words.h"
@@ -34,111 +35,101 @@ void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
 
 }  // namespace
 
-// SpinCategory for a category that SettlesFew.
-void Tracker::SpinFew(int k, int number) {
-    const int n = InUse(k);
-    const int hot = HotOffset(k);
-    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
-    const int capacity = kCatalogue[k].itemCapacity;
-    for (int j = n; j < capacity; ++j) {
-        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
-        if (hit[j] != 0) {
-            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
-            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
-        }
-    }
-    const std::int32_t* step = hot_.step.data() + hot;
-    bool won = false;
-    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
-    const BetCategory& category = s_.categories[k];
-    // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
-    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
-        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-            SettleFewExact(k, won, hit, report_.categories[k]);
-            return;
-        }
-    }
-    SettleFew(k, won, hit, report_.categories[k]);
-    exactChips_ = kBudgetUnknown;
-}
-
 // SettleFew for a category whose stakes CheckStakes checked and whose
 // amounts fit what is left of the exact budget: the stakes come from the
-// pool, and the money is booked in whole chips with one addition.
-void Tracker::SettleFewExact(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+// pool, the money is booked in whole chips with one addition, and the
+// thresholds are drawn after the loop, still in item order (nothing else draws
+// in between). The words are read by their index in the tracker's arrays, which
+// leaves the registers to the sums.
+template <bool kTakeOffAll>
+void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, CategorySpinReport& report) {
     const BetCategory& category = s_.categories[k];
-    const int count = InUse(k);
     const int hot = HotOffset(k);
-    std::int32_t* absence = hot_.absenceCount.data() + hot;
-    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
-    std::int32_t* step = hot_.step.data() + hot;
-    const std::int32_t* threshold = threshold_.data() + hot;
-    const std::int32_t* length = length_.data() + hot;
-    const std::int32_t* first = stakeStart_.data() + hot;
-    const std::int32_t* pool = stakePool_.data();
-    std::int64_t* series = series_.data() + hot;
-    const std::uint64_t random = randomItems_[k].words[0];
+    const int end = hot + count;
+    hit -= hot;
     const bool repeat = s_.repeatLast != 0;
-    const bool takeOffAll = won && category.takeOffAll != 0;
 
-    std::array<int, kHotBlock> candidates;
+    unsigned candidates = 0;
+    unsigned ended = 0;
+    unsigned lostBets = 0;
     int candidateCount = 0;
     int running = 0;
-    bool seriesLost = false;
+    std::int32_t wins = 0;
     std::int64_t stakeChips = 0;
     std::int64_t longestSeries = 0;
-    std::int32_t wins = 0;
     std::int64_t wonStakes = 0;
-    for (int j = 0; j < count; ++j) {
-        const std::int32_t h = hit[j];
-        const std::int32_t a = (absence[j] + 1) & ~h;
-        std::int32_t l = locked[j] & ~h;
-        const std::int32_t s = step[j];
-        absence[j] = a;
+    for (int i = hot; i < end; ++i) {
+        const std::int32_t h = hit[i];
+        const std::int32_t a = (hot_.absenceCount[i] + 1) & ~h;
+        const std::int32_t l = hot_.lockedUntilHit[i] & ~h;
+        const std::int32_t s = hot_.step[i];
+        hot_.absenceCount[i] = a;
+        const unsigned bit = 1u << (i - hot);
         if (s == -1) {
-            if (a >= threshold[j] && l == 0) candidates[static_cast<std::size_t>(candidateCount++)] = j;
-            locked[j] = takeOffAll ? 0 : l;
+            if (a >= threshold_[i] && l == 0) {
+                candidates |= bit;
+                candidateCount += 1;
+            }
+            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }
         // Checked: the step lies within the progression, so this never wraps.
-        const bool last = s + 1 == length[j];
-        const bool lost = h == 0 && last && !repeat;
-        if (h != 0 || lost || takeOffAll) {
-            if (h != 0) {
-                wins += 1;
-                wonStakes += pool[first[j] + s];
-            } else if (lost) {
-                seriesLost = true;
-                l = takeOffAll ? 0 : 1;
-            } else {
-                // Taken off by the win: stopped and locked.
-                l = 1;
-            }
-            locked[j] = l;
-            series[j] = 0;
-            step[j] = -1;
-            if ((h != 0 || lost) && (random >> j & 1) != 0) DrawThreshold(k, j);
-            continue;
+        const bool last = s + 1 == length_[i];
+        if (h != 0) {
+            wins += 1;
+            wonStakes += stakePool_[stakeStart_[i] + s];
+            ended |= bit;
+            hot_.lockedUntilHit[i] = 0;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else if (last && !repeat) {
+            lostBets |= bit;
+            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else if (kTakeOffAll) {
+            // Taken off by the win: stopped and locked.
+            hot_.lockedUntilHit[i] = 1;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else {
+            hot_.lockedUntilHit[i] = l;
+            const std::int32_t next = last ? s : s + 1;
+            hot_.step[i] = next;
+            stakeChips += stakePool_[stakeStart_[i] + next];
+            longestSeries = std::max(longestSeries, ++series_[i]);
+            running += 1;
         }
-        locked[j] = l;
-        const std::int32_t next = last ? s : s + 1;
-        step[j] = next;
-        stakeChips += pool[first[j] + next];
-        longestSeries = std::max(longestSeries, ++series[j]);
-        running += 1;
+    }
+    ended |= lostBets;
+    for (unsigned draws = ended & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0; draws &= draws - 1) {
+        DrawThreshold(k, std::countr_zero(draws));
     }
 
     const int free = category.maxBets - running;
-    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
     const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
-    for (int c = 0; c < starting; ++c) {
-        const int j = candidates[static_cast<std::size_t>(c)];
-        step[j] = 0;
-        stakeChips += pool[first[j]];
-        series[j] = 1;
+    if (starting > 0) {
+        if (candidateCount > free && candidateCount > 1) {
+            std::array<int, kHotBlock> order;
+            int c = 0;
+            for (unsigned b = candidates; b != 0; b &= b - 1)
+                order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
+            SortByAbsence(order.data(), candidateCount, hot_.absenceCount.data() + hot);
+            candidates = 0;
+            for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
+        } else if (starting < candidateCount) {
+            // The first ones in item order.
+            for (int c = candidateCount; c > starting; --c) candidates &= ~(1u << (31 - std::countl_zero(candidates)));
+        }
+        // A started bet only adds to sums, so the order they start in cannot show.
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = hot + std::countr_zero(candidates);
+            hot_.step[i] = 0;
+            stakeChips += stakePool_[stakeStart_[i]];
+            series_[i] = 1;
+        }
+        longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
-    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
     const std::int64_t wonChips = category.payout * wonStakes;
     report.stakes = running + std::max(starting, 0);
     report.stakeChips = stakeChips;
@@ -154,10 +145,48 @@ void Tracker::SettleFewExact(int k, bool won, const std::int32_t* hit, CategoryS
         s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
     }
 
-    if (s_.asyncReset != 0 && (won || seriesLost)) {
-        std::fill_n(absence, count, 0);
-        std::fill_n(locked, count, 0);
+    if (s_.asyncReset != 0 && (wins != 0 || lostBets != 0)) {
+        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
     }
+}
+
+// SpinCategory for a category that SettlesFew.
+void Tracker::SpinFew(int k, int number) {
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const int capacity = kCatalogue[k].itemCapacity;
+    for (int j = n; j < capacity; ++j) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (hit[j] != 0) {
+            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+        }
+    }
+    const BetCategory& category = s_.categories[k];
+    // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
+    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+            // A running bet that is hit: checked steps are at least -1, so
+            // step + 1 is not zero exactly for the running ones.
+            const std::int32_t* step = hot_.step.data() + hot;
+            std::int32_t runningHit = 0;
+            for (int j = 0; j < n; ++j) runningHit |= hit[j] & (step[j] + 1);
+            if (runningHit != 0 && category.takeOffAll != 0) {
+                SettleFewExact<true>(k, n, hit, report_.categories[k]);
+            } else {
+                SettleFewExact<false>(k, n, hit, report_.categories[k]);
+            }
+            return;
+        }
+    }
+    const std::int32_t* step = hot_.step.data() + hot;
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    SettleFew(k, won, hit, report_.categories[k]);
+    exactChips_ = kBudgetUnknown;
 }
 
 void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {

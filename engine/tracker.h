@@ -189,8 +189,10 @@ private:
     // them: the same steps in the same order, without the bit sets.
     void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same for a category of checked stakes whose amounts fit the exact
-    // budget: stakes from the pool, the money in whole chips at once.
-    void SettleFewExact(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // budget: stakes from the pool, the money in whole chips at once. With
+    // kTakeOffAll a running bet is hit and the win takes off every bet.
+    template <bool kTakeOffAll>
+    void SettleFewExact(int category, int count, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);
