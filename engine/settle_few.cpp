@@ -33,6 +33,32 @@ void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
     }
 }
 
+// Whether a running bet among the first n (at most eight) is hit.
+bool RunningHit(const std::int32_t* hit, const std::int32_t* step, int n) {
+#ifdef VELLANTORIUM_SSE2
+    const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto lanes = [&](int j) {
+        const __m128i hits = _mm_andnot_si128(_mm_cmpeq_epi32(load(step + j), _mm_set1_epi32(-1)), load(hit + j));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(hits)));
+    };
+    unsigned bits = lanes(0);
+    if (n > kHotLanes) bits |= lanes(kHotLanes) << kHotLanes;
+    return (bits & ((1u << n) - 1)) != 0;
+#else
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    return won;
+#endif
+}
+
+// Set bits of a byte: the counts of a few items' bit sets.
+constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (int b = 1; b < 256; ++b)
+        counts[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(counts[b >> 1] + (b & 1));
+    return counts;
+}();
+
 }  // namespace
 
 // SettleFew for a category whose stakes CheckStakes checked and whose
@@ -49,36 +75,32 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
     hit -= hot;
     const bool repeat = s_.repeatLast != 0;
 
+    // One bit per item; the counts come from the bits at the end, which
+    // leaves the registers to the sums.
     unsigned candidates = 0;
-    unsigned ended = 0;
+    unsigned wonBets = 0;
     unsigned lostBets = 0;
-    int candidateCount = 0;
-    int running = 0;
-    std::int32_t wins = 0;
+    unsigned staying = 0;
     std::int64_t stakeChips = 0;
     std::int64_t longestSeries = 0;
     std::int64_t wonStakes = 0;
-    for (int i = hot; i < end; ++i) {
+    unsigned bit = 1;
+    for (int i = hot; i < end; ++i, bit <<= 1) {
         const std::int32_t h = hit[i];
         const std::int32_t a = (hot_.absenceCount[i] + 1) & ~h;
         const std::int32_t l = hot_.lockedUntilHit[i] & ~h;
         const std::int32_t s = hot_.step[i];
         hot_.absenceCount[i] = a;
-        const unsigned bit = 1u << (i - hot);
         if (s == -1) {
-            if (a >= threshold_[i] && l == 0) {
-                candidates |= bit;
-                candidateCount += 1;
-            }
+            if (a >= threshold_[i] && l == 0) candidates |= bit;
             hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }
         // Checked: the step lies within the progression, so this never wraps.
         const bool last = s + 1 == length_[i];
         if (h != 0) {
-            wins += 1;
             wonStakes += stakePool_[stakeStart_[i] + s];
-            ended |= bit;
+            wonBets |= bit;
             hot_.lockedUntilHit[i] = 0;
             series_[i] = 0;
             hot_.step[i] = -1;
@@ -98,14 +120,15 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
             hot_.step[i] = next;
             stakeChips += stakePool_[stakeStart_[i] + next];
             longestSeries = std::max(longestSeries, ++series_[i]);
-            running += 1;
+            staying |= bit;
         }
     }
-    ended |= lostBets;
-    for (unsigned draws = ended & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0; draws &= draws - 1) {
+    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0;
+         draws &= draws - 1) {
         DrawThreshold(k, std::countr_zero(draws));
     }
-
+    const int running = kBitsSet[staying];
+    const int candidateCount = kBitsSet[candidates];
     const int free = category.maxBets - running;
     const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
     if (starting > 0) {
@@ -133,7 +156,7 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
     const std::int64_t wonChips = category.payout * wonStakes;
     report.stakes = running + std::max(starting, 0);
     report.stakeChips = stakeChips;
-    report.wins = wins;
+    report.wins = kBitsSet[wonBets];
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
@@ -145,7 +168,7 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
         s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
     }
 
-    if (s_.asyncReset != 0 && (wins != 0 || lostBets != 0)) {
+    if (s_.asyncReset != 0 && (wonBets | lostBets) != 0) {
         std::fill_n(hot_.absenceCount.data() + hot, count, 0);
         std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
     }
@@ -169,12 +192,7 @@ void Tracker::SpinFew(int k, int number) {
     if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
         if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
         if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-            // A running bet that is hit: checked steps are at least -1, so
-            // step + 1 is not zero exactly for the running ones.
-            const std::int32_t* step = hot_.step.data() + hot;
-            std::int32_t runningHit = 0;
-            for (int j = 0; j < n; ++j) runningHit |= hit[j] & (step[j] + 1);
-            if (runningHit != 0 && category.takeOffAll != 0) {
+            if (category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n)) {
                 SettleFewExact<true>(k, n, hit, report_.categories[k]);
             } else {
                 SettleFewExact<false>(k, n, hit, report_.categories[k]);
@@ -182,10 +200,7 @@ void Tracker::SpinFew(int k, int number) {
             return;
         }
     }
-    const std::int32_t* step = hot_.step.data() + hot;
-    bool won = false;
-    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
-    SettleFew(k, won, hit, report_.categories[k]);
+    SettleFew(k, RunningHit(hit, hot_.step.data() + hot, n), hit, report_.categories[k]);
     exactChips_ = kBudgetUnknown;
 }
 
