@@ -132,6 +132,7 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
     const int free = category.maxBets - running;
     const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
     if (starting > 0) {
+        // Fewer places than candidates: the longest absent first; otherwise every candidate starts.
         if (candidateCount > free && candidateCount > 1) {
             std::array<int, kHotBlock> order;
             int c = 0;
@@ -140,9 +141,6 @@ void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, Category
             SortByAbsence(order.data(), candidateCount, hot_.absenceCount.data() + hot);
             candidates = 0;
             for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
-        } else if (starting < candidateCount) {
-            // The first ones in item order.
-            for (int c = candidateCount; c > starting; --c) candidates &= ~(1u << (31 - std::countl_zero(candidates)));
         }
         // A started bet only adds to sums, so the order they start in cannot show.
         for (; candidates != 0; candidates &= candidates - 1) {
