@@ -67,8 +67,10 @@ constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
 // thresholds are drawn after the loop, still in item order (nothing else draws
 // in between). The words are read by their index in the tracker's arrays, which
 // leaves the registers to the sums.
-template <bool kTakeOffAll>
-void Tracker::SettleFewExact(int k, int count, const std::int32_t* hit, CategorySpinReport& report) {
+template <bool kTakeOffAll, int kCount>
+void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, CategorySpinReport& report) {
+    // Known at compile time for the catalogue's categories of two and three: the loop unrolls.
+    const int count = kCount > 0 ? kCount : items;
     const BetCategory& category = s_.categories[k];
     const int hot = HotOffset(k);
     const int end = hot + count;
@@ -190,10 +192,14 @@ void Tracker::SpinFew(int k, int number) {
     if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
         if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
         if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-            if (category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n)) {
-                SettleFewExact<true>(k, n, hit, report_.categories[k]);
+            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n);
+            CategorySpinReport& report = report_.categories[k];
+            if (n == 2) {
+                takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
+            } else if (n == 3) {
+                takeOffAll ? SettleFewExact<true, 3>(k, n, hit, report) : SettleFewExact<false, 3>(k, n, hit, report);
             } else {
-                SettleFewExact<false>(k, n, hit, report_.categories[k]);
+                takeOffAll ? SettleFewExact<true, 0>(k, n, hit, report) : SettleFewExact<false, 0>(k, n, hit, report);
             }
             return;
         }

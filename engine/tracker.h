@@ -191,8 +191,9 @@ private:
     // The same for a category of checked stakes whose amounts fit the exact
     // budget: stakes from the pool, the money in whole chips at once. With
     // kTakeOffAll a running bet is hit and the win takes off every bet.
-    template <bool kTakeOffAll>
-    void SettleFewExact(int category, int count, const std::int32_t* hit, CategorySpinReport& report);
+    // kCount, where not 0, is the number of items in use.
+    template <bool kTakeOffAll, int kCount>
+    void SettleFewExact(int category, int items, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);
