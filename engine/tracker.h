@@ -216,6 +216,12 @@ private:
     // Settle<true> for a category of a few catalogue items, in one loop over
     // them: the same steps in the same order, without the bit sets.
     void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
+    // The same for a category of checked stakes whose amounts fit the exact
+    // budget: stakes from the pool, the money in whole chips at once. With
+    // kTakeOffAll a running bet is hit and the win takes off every bet.
+    // kCount, where not 0, is the number of items in use.
+    template <bool kTakeOffAll, int kCount>
+    void SettleFewExact(int category, int items, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
     HotView HotWordsOf(int category) {
         const int hot = HotOffset(category);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "random.h"
 #include "settle_pass.h"
@@ -256,6 +257,109 @@ INSTANTIATE_TEST_SUITE_P(Settlements, LongSeries,
                          ::testing::Values(SeriesCase{"General", false, false}, SeriesCase{"Checked", true, false},
                                            SeriesCase{"EightWide", true, true}),
                          [](const ::testing::TestParamInfo<SeriesCase>& info) { return info.param.name; });
+
+// States where adding a spin's amounts at once, category by category, would
+// not give the bits of adding them one by one: the few items' settlement must
+// take the step-by-step order there, or give the same bits another way.
+struct FewItemsCase {
+    const char* name;
+    float score;
+    float chipValue;
+    int number;
+    // Per category 0 to 4: the stakes of every item's progression, whether
+    // the item the number hits runs (at its first stake), and whether the item
+    // after it (not hit) runs too.
+    std::array<std::array<std::int16_t, 2>, 5> stakes;
+    std::array<bool, 5> hitRuns;
+    std::array<bool, 5> nextRuns;
+};
+
+class FewItemsMoney : public ::testing::TestWithParam<FewItemsCase> {};
+
+TEST_P(FewItemsMoney, GiveTheBitsOfTheStepByStepOrder) {
+    const FewItemsCase& c = GetParam();
+    const auto set = [&](Tracker& t) {
+        TrackerEdit edit(t);
+        for (int k = 0; k < kCategoryCount; ++k) {
+            BetCategory& category = edit.categories[k];
+            category.enabled = k < 5 && c.stakes[k][0] > 0 ? 1 : 0;
+            category.takeOffAll = 0;
+            category.itemCount = kCatalogue[k].itemCapacity;
+            category.maxBets = category.itemCount;
+            if (k >= 5 || category.enabled == 0) continue;
+            const std::span<const std::int32_t> row = std::as_const(t).MembershipRow(k, c.number);
+            const int hitItem = row[0] > 0 ? row[1] : -1;
+            const std::span<BetItem> items = edit.Items(k);
+            for (int j = 0; j < static_cast<int>(items.size()); ++j) {
+                BetItem& item = items[static_cast<std::size_t>(j)];
+                item.progression.length = 2;
+                item.progression.tokenCount = 3;
+                item.progression.steps[0] = c.stakes[k][0];
+                item.progression.steps[1] = c.stakes[k][1];
+                item.progression.steps[2] = -1;
+                // No candidates: the idle items wait far below their threshold.
+                item.absenceCount = 0;
+                item.threshold = 100;
+                item.lockedUntilHit = 0;
+                const bool next = hitItem >= 0 && j == (hitItem + 1) % static_cast<int>(items.size());
+                const bool runs = (j == hitItem && c.hitRuns[k]) || (next && c.nextRuns[k]);
+                item.step = runs ? 0 : -1;
+            }
+        }
+        edit.score = c.score;
+        edit.chipValue = c.chipValue;
+        edit.alwaysMaxBets = 0;
+    };
+    const auto general = std::make_unique<Tracker>(std::make_unique<CrtRandom>(1));
+    const auto checked = std::make_unique<Tracker>(std::make_unique<CrtRandom>(1));
+    Edit(*general).UseSettlement(false, false);
+    set(*general);
+    set(*checked);
+    general->EnterNumber(c.number);
+    checked->EnterNumber(c.number);
+    ExpectSame(*general, *checked, c.name);
+}
+
+// Number 1 hits one item of each of the five categories.
+INSTANTIATE_TEST_SUITE_P(Edges, FewItemsMoney,
+                         ::testing::Values(
+                             // A win and a next stake of the same money with a negative chip value: -0 plus -0 is -0,
+                             // one step after another ends at +0.
+                             FewItemsCase{"NothingAfterAmountsIsPlusZero",
+                                          -0.0f,
+                                          -1.0f,
+                                          1,
+                                          {{{1, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+                                          {true, false, false, false, false},
+                                          {true, false, false, false, false}},
+                             // Each category alone fits what is left of the exact range at the start of the spin, all
+                             // five do not: past the first the wins cross 2^24, where odd sums round.
+                             FewItemsCase{"TheExactRangeIsSharedByTheSpin",
+                                          16777203.0f,
+                                          1.0f,
+                                          1,
+                                          {{{2, 2}, {2, 2}, {2, 2}, {1, 1}, {1, 1}}},
+                                          {true, true, true, true, true},
+                                          {false, false, false, true, true}},
+                             // The same amounts well within the range, where one addition per category is exact.
+                             FewItemsCase{"WithinTheExactRange",
+                                          1000.0f,
+                                          1.0f,
+                                          1,
+                                          {{{2, 2}, {2, 2}, {2, 2}, {1, 1}, {1, 1}}},
+                                          {true, true, true, true, true},
+                                          {false, false, false, true, true}},
+                             // Past the range from the start: step by step throughout.
+                             FewItemsCase{"PastTheExactRange",
+                                          16777215.0f,
+                                          1.0f,
+                                          1,
+                                          {{{2, 2}, {2, 2}, {2, 2}, {1, 1}, {1, 1}}},
+                                          {true, true, true, true, true},
+                                          {false, false, false, true, true}}),
+                         [](const ::testing::TestParamInfo<FewItemsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vellantorium

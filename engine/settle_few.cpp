@@ -1,0 +1,312 @@
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "hot_words.h"
+#include "tracker.h"
+
+namespace vellantorium {
+
+namespace {
+
+// Money: float32 values, each change computed in double and stored at once.
+float AddMoney(float value, double amount) {
+    return static_cast<float>(static_cast<double>(value) + amount);
+}
+
+// New bets after a spin: as many as there are free places, or with fewer
+// candidates than places all of them, or none when bets must fill every place.
+int BetsToStart(int candidates, int free, bool alwaysMaxBets) {
+    if (candidates >= free) return free;
+    return alwaysMaxBets ? 0 : candidates;
+}
+
+// The order std::sort gives so few: it sorts them by insertion, which keeps
+// ties in item order. Longest absence first.
+void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
+    for (int c = 1; c < count; ++c) {
+        const int j = candidates[c];
+        int to = c;
+        for (; to > 0 && absence[j] > absence[candidates[to - 1]]; --to) candidates[to] = candidates[to - 1];
+        candidates[to] = j;
+    }
+}
+
+// Whether a running bet among the first n (at most eight) is hit.
+bool RunningHit(const std::int32_t* hit, const std::int32_t* step, int n) {
+#ifdef VELLANTORIUM_SSE2
+    const auto load = [](const std::int32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto lanes = [&](int j) {
+        const __m128i hits = _mm_andnot_si128(_mm_cmpeq_epi32(load(step + j), _mm_set1_epi32(-1)), load(hit + j));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(hits)));
+    };
+    unsigned bits = lanes(0);
+    if (n > kHotLanes) bits |= lanes(kHotLanes) << kHotLanes;
+    return (bits & ((1u << n) - 1)) != 0;
+#else
+    bool won = false;
+    for (int j = 0; j < n; ++j) won = won || (hit[j] != 0 && step[j] != -1);
+    return won;
+#endif
+}
+
+// Set bits of a byte: the counts of a few items' bit sets.
+constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (int b = 1; b < 256; ++b)
+        counts[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(counts[b >> 1] + (b & 1));
+    return counts;
+}();
+
+}  // namespace
+
+// SettleFew for a category whose stakes CheckStakes checked and whose
+// amounts fit what is left of the exact budget: the stakes come from the
+// pool, the money is booked in whole chips with one addition, and the
+// thresholds are drawn after the loop, still in item order (nothing else draws
+// in between). The words are read by their index in the tracker's arrays, which
+// leaves the registers to the sums.
+template <bool kTakeOffAll, int kCount>
+void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, CategorySpinReport& report) {
+    // Known at compile time for the catalogue's categories of two and three: the loop unrolls.
+    const int count = kCount > 0 ? kCount : items;
+    const BetCategory& category = s_.categories[k];
+    const int hot = HotOffset(k);
+    const int end = hot + count;
+    hit -= hot;
+    const bool repeat = s_.repeatLast != 0;
+
+    // One bit per item; the counts come from the bits at the end, which
+    // leaves the registers to the sums.
+    unsigned candidates = 0;
+    unsigned wonBets = 0;
+    unsigned lostBets = 0;
+    unsigned staying = 0;
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int64_t wonStakes = 0;
+    unsigned bit = 1;
+    for (int i = hot; i < end; ++i, bit <<= 1) {
+        const std::int32_t h = hit[i];
+        const std::int32_t a = (hot_.absenceCount[i] + 1) & ~h;
+        const std::int32_t l = hot_.lockedUntilHit[i] & ~h;
+        const std::int32_t s = hot_.step[i];
+        hot_.absenceCount[i] = a;
+        if (s == -1) {
+            if (a >= threshold_[i] && l == 0) candidates |= bit;
+            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
+            continue;
+        }
+        // Checked: the step lies within the progression, so this never wraps.
+        const bool last = s + 1 == length_[i];
+        if (h != 0) {
+            wonStakes += stakePool_[stakeStart_[i] + s];
+            wonBets |= bit;
+            hot_.lockedUntilHit[i] = 0;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else if (last && !repeat) {
+            lostBets |= bit;
+            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else if (kTakeOffAll) {
+            // Taken off by the win: stopped and locked.
+            hot_.lockedUntilHit[i] = 1;
+            series_[i] = 0;
+            hot_.step[i] = -1;
+        } else {
+            hot_.lockedUntilHit[i] = l;
+            const std::int32_t next = last ? s : s + 1;
+            hot_.step[i] = next;
+            stakeChips += stakePool_[stakeStart_[i] + next];
+            series_[i] = NextSeries(series_[i]);
+            longestSeries = std::max<std::int64_t>(longestSeries, series_[i]);
+            staying |= bit;
+        }
+    }
+    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0;
+         draws &= draws - 1) {
+        DrawThreshold(k, std::countr_zero(draws));
+    }
+    const int running = kBitsSet[staying];
+    const int candidateCount = kBitsSet[candidates];
+    const int free = category.maxBets - running;
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    if (starting > 0) {
+        // Fewer places than candidates: the longest absent first; otherwise every candidate starts.
+        if (candidateCount > free && candidateCount > 1) {
+            std::array<int, kHotBlock> order;
+            int c = 0;
+            for (unsigned b = candidates; b != 0; b &= b - 1)
+                order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
+            SortByAbsence(order.data(), candidateCount, hot_.absenceCount.data() + hot);
+            candidates = 0;
+            for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
+        }
+        // A started bet only adds to sums, so the order they start in cannot show.
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = hot + std::countr_zero(candidates);
+            hot_.step[i] = 0;
+            stakeChips += stakePool_[stakeStart_[i]];
+            series_[i] = 1;
+        }
+        longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    }
+    const std::int64_t wonChips = category.payout * wonStakes;
+    report.stakes = running + std::max(starting, 0);
+    report.stakeChips = stakeChips;
+    report.wins = kBitsSet[wonBets];
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+
+    const std::int64_t amountChips = wonChips + stakeChips;
+    exactChips_ -= amountChips;
+    if (amountChips != 0) {
+        const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
+        // After an amount that is not zero, a sum of exactly nothing is +0.
+        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
+    }
+
+    if (s_.asyncReset != 0 && (wonBets | lostBets) != 0) {
+        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+    }
+}
+
+// SpinCategory for a category that SettlesFew.
+void Tracker::SpinFew(int k, int number) {
+    const int n = InUse(k);
+    const int hot = HotOffset(k);
+    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const int capacity = kCatalogue[k].itemCapacity;
+    for (int j = n; j < capacity; ++j) {
+        // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
+        if (hit[j] != 0) {
+            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+        }
+    }
+    const BetCategory& category = s_.categories[k];
+    // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
+    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n);
+            CategorySpinReport& report = report_.categories[k];
+            if (n == 2) {
+                takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
+            } else if (n == 3) {
+                takeOffAll ? SettleFewExact<true, 3>(k, n, hit, report) : SettleFewExact<false, 3>(k, n, hit, report);
+            } else {
+                takeOffAll ? SettleFewExact<true, 0>(k, n, hit, report) : SettleFewExact<false, 0>(k, n, hit, report);
+            }
+            return;
+        }
+    }
+    SettleFew(k, RunningHit(hit, hot_.step.data() + hot, n), hit, report_.categories[k]);
+    exactChips_ = kBudgetUnknown;
+}
+
+void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
+    const BetCategory& category = s_.categories[k];
+    const int count = InUse(k);
+    const int hot = HotOffset(k);
+    std::int32_t* absence = hot_.absenceCount.data() + hot;
+    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
+    std::int32_t* step = hot_.step.data() + hot;
+    const std::int32_t* threshold = threshold_.data() + hot;
+    const std::int32_t* length = length_.data() + hot;
+    std::int32_t* series = series_.data() + hot;
+    const BetItem* items = items_.data() + ItemOffset(k);
+    const double chip = s_.chipValue;
+    const double payout = category.payout;
+    const bool repeat = s_.repeatLast != 0;
+    const bool takeOffAll = won && category.takeOffAll != 0;
+
+    float money = s_.score;
+    float nextStakes = 0.0f;
+    std::array<int, kHotBlock> candidates;
+    int candidateCount = 0;
+    int running = 0;
+    bool seriesLost = false;
+    std::int64_t stakeChips = 0;
+    std::int64_t longestSeries = 0;
+    std::int32_t wins = 0;
+    std::int64_t wonChips = 0;
+    // Each item is counted, tested and settled before the next: an item's
+    // settlement reads only its own words, and the money, the draws and the
+    // candidates still come in item order.
+    for (int j = 0; j < count; ++j) {
+        absence[j] = (absence[j] + 1) & ~hit[j];
+        locked[j] &= ~hit[j];
+        if (step[j] == -1) {
+            if (absence[j] >= threshold[j] && locked[j] == 0) candidates[candidateCount++] = j;
+            if (takeOffAll) locked[j] = 0;
+            continue;
+        }
+        const Progression& progression = items[j].progression;
+        const bool last = static_cast<std::int64_t>(step[j]) + 1 == (takeOffAll ? length[j] : progression.length);
+        if (hit[j] != 0) {
+            const float stake = StakeAt(progression, step[j]);
+            wins += 1;
+            wonChips += category.payout * static_cast<std::int64_t>(stake);
+            money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+            series[j] = 0;
+            step[j] = -1;
+            if (takeOffAll) locked[j] = 0;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (last && !repeat) {
+            seriesLost = true;
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = takeOffAll ? 0 : 1;
+            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+            continue;
+        }
+        if (takeOffAll) {
+            // Taken off by the win: stopped and locked.
+            series[j] = 0;
+            step[j] = -1;
+            locked[j] = 1;
+            continue;
+        }
+        if (!last) step[j] += 1;
+        const float stake = StakeAt(progression, step[j]);
+        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        series[j] = NextSeries(series[j]);
+        longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
+        running += 1;
+    }
+    money = AddMoney(money, -static_cast<double>(nextStakes));
+
+    const int free = category.maxBets - running;
+    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
+    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    for (int c = 0; c < starting; ++c) {
+        const int j = candidates[static_cast<std::size_t>(c)];
+        step[j] = 0;
+        const float stake = StakeAt(items[j].progression, 0);
+        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
+        stakeChips += static_cast<std::int64_t>(stake);
+        series[j] = 1;
+    }
+    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
+    report.stakes = running + std::max(starting, 0);
+    report.stakeChips = stakeChips;
+    report.wins = wins;
+    report.wonChips = wonChips;
+    report.longestSeries = longestSeries;
+    s_.score = money;
+
+    if (s_.asyncReset != 0 && (won || seriesLost)) {
+        std::fill_n(absence, count, 0);
+        std::fill_n(locked, count, 0);
+    }
+}
+
+}  // namespace vellantorium
