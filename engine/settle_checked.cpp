@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "settle_pass.h"
+#include "settle_rules.h"
 #include "tracker.h"
 
 namespace vellantorium {
@@ -11,11 +12,6 @@ namespace vellantorium {
 namespace {
 
 constexpr int kGroups = kCustomGroupCategory;
-
-// Money: float32 values, each change computed in double and stored at once.
-float AddMoney(float value, double amount) {
-    return static_cast<float>(static_cast<double>(value) + amount);
-}
 
 // A finite, non-zero float as odd × 2^low, its highest bit at 2^high.
 struct Grain {

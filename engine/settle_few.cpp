@@ -4,23 +4,12 @@
 #include <cstdint>
 
 #include "hot_words.h"
+#include "settle_rules.h"
 #include "tracker.h"
 
 namespace vellantorium {
 
 namespace {
-
-// Money: float32 values, each change computed in double and stored at once.
-float AddMoney(float value, double amount) {
-    return static_cast<float>(static_cast<double>(value) + amount);
-}
-
-// New bets after a spin: as many as there are free places, or with fewer
-// candidates than places all of them, or none when bets must fill every place.
-int BetsToStart(int candidates, int free, bool alwaysMaxBets) {
-    if (candidates >= free) return free;
-    return alwaysMaxBets ? 0 : candidates;
-}
 
 // The order std::sort gives so few: it sorts them by insertion, which keeps
 // ties in item order. Longest absence first.
