@@ -51,6 +51,38 @@ VELLANTORIUM_TARGET inline std::int64_t MaxLanes(__m256i v) {
     return _mm_cvtsi128_si32(_mm_max_epi32(two, _mm_shuffle_epi32(two, 0xb1)));
 }
 
+// What a spin does to eight items' bets: `win` and `lost` (the last stake
+// lost, unless "Повторять последний элемент") end them; with kTakeOffAll
+// every running bet stops, and only those still running but taken off stay
+// locked (`kept` the locks of the lanes not in use); otherwise the bets that
+// stay go to their next stake, a lost series locks.
+struct NextBets {
+    __m256i win, lost, ended, stay, step, locked;
+};
+template <bool kTakeOffAll>
+VELLANTORIUM_TARGET inline NextBets Next(__m256i s0, __m256i h, __m256i run, __m256i unhit, __m256i kept, __m256i inUse,
+                                         __m256i length, __m256i lastCounts) {
+    const __m256i one = _mm256_set1_epi32(1);
+    NextBets b;
+    const __m256i s1 = _mm256_add_epi32(s0, one);
+    const __m256i last = _mm256_cmpeq_epi32(s1, length);
+    b.win = _mm256_and_si256(run, h);
+    const __m256i missed = _mm256_andnot_si256(h, run);
+    b.lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+    b.ended = _mm256_or_si256(b.win, b.lost);
+    if constexpr (kTakeOffAll) {
+        b.stay = _mm256_setzero_si256();
+        b.step = _mm256_or_si256(s0, run);
+        b.locked = _mm256_blendv_epi8(kept, _mm256_and_si256(_mm256_andnot_si256(b.ended, run), one), inUse);
+    } else {
+        b.stay = _mm256_andnot_si256(b.lost, missed);
+        const __m256i advance = _mm256_andnot_si256(last, b.stay);
+        b.step = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), b.ended);
+        b.locked = _mm256_or_si256(unhit, _mm256_and_si256(b.lost, one));
+    }
+    return b;
+}
+
 // kBits: the bit sets are filled too; without, only the counts and sums.
 template <bool kTakeOffAll, bool kBits>
 VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
@@ -100,24 +132,13 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
                 if (kBits) candidate |= Bits(cand) << shift;
                 continue;
             }
-            const __m256i s1 = _mm256_add_epi32(s0, one);
-            const __m256i last = _mm256_cmpeq_epi32(s1, Load(v.length + j));
-            const __m256i win = _mm256_and_si256(run, h);
-            const __m256i missed = _mm256_andnot_si256(h, run);
-            const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
-            const __m256i end = _mm256_or_si256(win, lost);
-            __m256i stay = zero;
-            __m256i s2, l1;
-            if constexpr (kTakeOffAll) {
-                s2 = _mm256_or_si256(s0, run);
-                // Still running but taken off: locked; everything else in use unlocked.
-                l1 = _mm256_blendv_epi8(l0, _mm256_and_si256(_mm256_andnot_si256(end, run), one), inUse);
-            } else {
-                stay = _mm256_andnot_si256(lost, missed);
-                const __m256i advance = _mm256_andnot_si256(last, stay);
-                s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), end);
-                l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
-            }
+            const NextBets next = Next<kTakeOffAll>(s0, h, run, unhit, l0, inUse, Load(v.length + j), lastCounts);
+            const __m256i win = next.win;
+            const __m256i lost = next.lost;
+            const __m256i end = next.ended;
+            const __m256i stay = next.stay;
+            __m256i s2 = next.step;
+            const __m256i l1 = next.locked;
             const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
             __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
             if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
@@ -184,7 +205,6 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
     std::int32_t* series = series_.data();
     HotState& kept = *spinStart_;
     const std::int32_t* pool = stakePool_.data();
-    const __m256i one = _mm256_set1_epi32(1);
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lastCounts = s_.repeatLast != 0 ? zero : none;  // "Повторять последний элемент" keeps the last stake
@@ -208,24 +228,13 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
         // In use: one more; a hit clears it, in use or not.
         const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, use));
         const __m256i unhit = _mm256_andnot_si256(h, l0);
-        const __m256i s1 = _mm256_add_epi32(s0, one);
-        const __m256i last = _mm256_cmpeq_epi32(s1, Load(length_.data() + j));
-        const __m256i win = _mm256_and_si256(run, h);
-        const __m256i missed = _mm256_andnot_si256(h, run);
-        const __m256i lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
-        const __m256i ended = _mm256_or_si256(win, lost);
-        __m256i stay = zero;
-        __m256i s2, l1;
-        if constexpr (kTakeOffAll) {
-            s2 = _mm256_or_si256(s0, run);
-            // Still running but taken off: locked; everything else in use unlocked.
-            l1 = _mm256_blendv_epi8(unhit, _mm256_and_si256(_mm256_andnot_si256(ended, run), one), use);
-        } else {
-            stay = _mm256_andnot_si256(lost, missed);
-            const __m256i advance = _mm256_andnot_si256(last, stay);
-            s2 = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), ended);
-            l1 = _mm256_or_si256(unhit, _mm256_and_si256(lost, one));
-        }
+        // A lane not in use keeps its lock but where hit.
+        const NextBets next = Next<kTakeOffAll>(s0, h, run, unhit, unhit, use, Load(length_.data() + j), lastCounts);
+        const __m256i lost = next.lost;
+        const __m256i ended = next.ended;
+        const __m256i stay = next.stay;
+        __m256i s2 = next.step;
+        const __m256i l1 = next.locked;
         const __m256i below = _mm256_cmpgt_epi32(Load(threshold_.data() + j), a1);
         const __m256i ready =
             _mm256_and_si256(_mm256_and_si256(idle, Load(eligible_.data() + j)), _mm256_cmpeq_epi32(unhit, zero));
