@@ -193,15 +193,8 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    const std::int64_t amountChips = wonChips + stakeChips;
-    if (amountChips <= exactChips_) {
-        exactChips_ -= amountChips;
-        if (amountChips != 0) {
-            const double total =
-                static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
-            // After an amount that is not zero, a sum of exactly nothing is +0.
-            s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-        }
+    if (wonChips + stakeChips <= exactChips_) {
+        BookWholeChips(wonChips, stakeChips);
     } else {
         exactChips_ = -1;
         // The steps one by one, in the order of Settle; a win's stake is the

@@ -150,13 +150,7 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    const std::int64_t amountChips = wonChips + stakeChips;
-    exactChips_ -= amountChips;
-    if (amountChips != 0) {
-        const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
-        // After an amount that is not zero, a sum of exactly nothing is +0.
-        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-    }
+    BookWholeChips(wonChips, stakeChips);
 
     if (s_.asyncReset != 0 && (wonBets | lostBets) != 0) {
         std::fill_n(hot_.absenceCount.data() + hot, count, 0);

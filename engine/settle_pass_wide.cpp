@@ -319,14 +319,7 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
         report.wins = hits.wins;
         report.wonChips = wonChips;
         report.longestSeries = pass.longestSeries;
-        const std::int64_t amountChips = wonChips + pass.stakeChips;
-        exactChips_ -= amountChips;
-        if (amountChips != 0) {
-            const double total =
-                static_cast<double>(s_.score) + static_cast<double>(wonChips - pass.stakeChips) * s_.chipValue;
-            // After an amount that is not zero, a sum of exactly nothing is +0.
-            s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-        }
+        BookWholeChips(wonChips, pass.stakeChips);
         if (async && (won || pass.lost)) {
             std::fill_n(hot_.absenceCount.data() + hot, count, 0);
             std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
