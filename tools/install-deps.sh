@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when missing.
+# Installs the Debian packages that building, testing, packaging and running
+# need, when missing. A fresh Debian 12 machine has nothing else: every package
+# a build or a test uses is named here (tools/check_install_list.py checks it).
+#   tools/install-deps.sh          install what is missing
+#   tools/install-deps.sh --list   print the packages, one a line
 set -euo pipefail
 
 packages=(
+    # building
     cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
-    locales
-    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libpulse-dev libx11-dev qt6-translations-l10n zlib1g-dev
-    fonts-dejavu-core fonts-liberation
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libpulse-dev libx11-dev zlib1g-dev
+    # qt6-charts-dev's CMake files need Qt6OpenGL, which it does not depend on
+    libqt6opengl6-dev
+    # running: Qt's own translations, fonts with Cyrillic
+    qt6-translations-l10n fonts-dejavu-core fonts-liberation
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev locales python3
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
     slurm-wlm munge
+    # sanitizers and fuzzing
+    clang libclang-rt-14-dev
+    # the plain layers for Windows, their tests under Wine
     g++-mingw-w64-x86-64-posix googletest wine64
-    dpkg-dev fakeroot file lintian appstream man-db
+    # the Debian package and its checks
+    dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db
 )
+
+if [[ "${1:-}" == --list ]]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
