@@ -95,9 +95,7 @@ mv "$scratch/vteng.rcc" "$root/usr/share/vellantorium/vteng.rcc"
 # The desktop files as the tools of the desktop read them.
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.vellantorium.Vellantorium.metainfo.xml" \
     >"$scratch/appstream.txt" 2>&1 || fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$root/usr/share/applications/vellantorium.desktop" || fail "desktop-file-validate"
-fi
+desktop-file-validate "$root/usr/share/applications/vellantorium.desktop" || fail "desktop-file-validate"
 
 # Lintian: no error (warnings are shown, not fatal).
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$scratch/lintian.txt" 2>&1 ||

@@ -3,7 +3,8 @@
 # own munge, everything in a temporary folder, the array submitted, its
 # shards merged and compared with the same run on one machine.
 # usage: runs_slurm_e2e.sh TOOL SBATCH_SCRIPT
-# Exits 77 (skipped) only where the daemons cannot be started here.
+# A missing program fails (tools/install-deps.sh installs them); exits 77
+# (skipped) only where the daemons cannot be started here.
 set -euo pipefail
 
 tool=$1
@@ -14,7 +15,10 @@ skip() {
 }
 
 for program in munged slurmctld slurmd sbatch sinfo scontrol; do
-    command -v "$program" >/dev/null || skip "$program is not installed (slurm-wlm, munge)"
+    command -v "$program" >/dev/null || {
+        echo "FAIL: $program is not installed (slurm-wlm, munge: run tools/install-deps.sh)" >&2
+        exit 1
+    }
 done
 [[ $(id -u) -eq 0 ]] || skip "a private Slurm runs its daemons as root, and this is not root"
 
