@@ -5,7 +5,7 @@
 # table picture, the shards of a risk run and sweep files, the limits file) for a
 # bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
 #
-#   fuzz/run.sh --ci             about 45 seconds per target
+#   fuzz/run.sh --ci             180 seconds in all, shared by the targets
 #   fuzz/run.sh --long SECONDS   SECONDS per target
 #
 # New inputs go to build/fuzz/fuzz-work/corpus-*, crashes to
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case "${1:-}" in
-    --ci) seconds=45 ;;
+    --ci) total=180 ;;
     --long) seconds="${2:?usage: fuzz/run.sh --long SECONDS}" ;;
     *)
         echo "usage: fuzz/run.sh --ci | --long SECONDS" >&2
@@ -30,7 +30,9 @@ bin=build/fuzz/fuzz
 work=build/fuzz/fuzz-work
 mkdir -p "$work/artifacts"
 
-for kind in current old resources pack risk limits picture; do
+kinds=(current old resources pack risk limits picture)
+[[ -n "${total:-}" ]] && seconds=$((total / ${#kinds[@]}))
+for kind in "${kinds[@]}"; do
     target="$bin/fuzz_${kind}_config"
     [[ $kind == resources ]] && target="$bin/fuzz_resource_texts"
     [[ $kind == pack ]] && target="$bin/fuzz_resource_pack"

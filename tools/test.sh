@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# then the plain layers built for Windows under Wine, and the Debian package.
+# then the table window's threads under ThreadSanitizer, a short fuzzing run, the plain
+# layers built for Windows under Wine, the Debian package, and last a check that a fresh
+# machine has every system file those builds and tests used. Each stage prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan -j2
+started=$SECONDS
+stage() {
+    local name=$1 begin=$SECONDS
+    shift
+    echo "== stage: $name" >&2
+    "$@"
+    echo "== stage $name done in $((SECONDS - begin)) s ($((SECONDS - started)) s in all)" >&2
+}
+asan_build() {
+    cmake --preset asan
+    cmake --build --preset asan
+}
 # The table window's two threads under ThreadSanitizer.
-cmake --preset tsan
-cmake --build --preset tsan --target ui_table_window_test ui_signal_thread_test
-ctest --preset tsan -R '^ui_(table_window|signal_thread)$'
-if [[ -x fuzz/run.sh ]]; then
-    fuzz/run.sh --ci
-fi
+tsan() {
+    cmake --preset tsan
+    cmake --build --preset tsan --target ui_table_window_test ui_signal_thread_test
+    ctest --preset tsan -R '^ui_(table_window|signal_thread)$'
+}
 # The plain layers and vellantorium-replay built for Windows, their tests under Wine.
-cmake --preset mingw
-cmake --build --preset mingw
-ctest --preset mingw -j2
+mingw() {
+    cmake --preset mingw
+    cmake --build --preset mingw
+    ctest --preset mingw -j2
+}
+
+stage install tools/install-deps.sh
+stage "asan build" asan_build
+stage "asan tests" ctest --preset asan -j2
+stage tsan tsan
+stage fuzz fuzz/run.sh --ci
+stage mingw mingw
 # The Debian package, unpacked into a scratch root and run from there.
-tests/package/package_test.sh
+stage package tests/package/package_test.sh
+stage "fresh machine" tools/check_install_list.py build/asan build/tsan build/fuzz build/mingw build/package
