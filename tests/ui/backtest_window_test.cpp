@@ -501,6 +501,7 @@ private slots:
         QVERIFY(Finish(window));
         QVERIFY(!window.summaryLabel(1)->text().isEmpty());
         QVERIFY(window.summaryArea()->isAncestorOf(window.summaryLabel(0)));
+        QCoreApplication::processEvents();  // the layouts' requests
         const QSize after = window.minimumSizeHint();
         QCOMPARE(after, before);
         QVERIFY2(after.width() <= 1366 && after.height() <= 768 - 60,
