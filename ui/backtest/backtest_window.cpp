@@ -103,7 +103,7 @@ void BacktestWindow::Build() {
     fromFile_ = new QRadioButton(spinsGroup_);
     fromRandom_ = new QRadioButton(spinsGroup_);
     spinsFile_ = new QLineEdit(spinsGroup_);
-    spinsFile_->setMinimumWidth(100);  // room to see a path
+    spinsFile_->setMinimumWidth(60);  // room to see a path
     browseSpins_ = new QPushButton(QStringLiteral("..."), spinsGroup_);
     count_ = new QSpinBox(spinsGroup_);
     count_->setRange(1, kMostRandomSpins);
@@ -135,7 +135,7 @@ void BacktestWindow::Build() {
     currentFolder_ = new QRadioButton(settingsGroup_);
     settingsFromFile_ = new QRadioButton(settingsGroup_);
     settingsFile_ = new QLineEdit(settingsGroup_);
-    settingsFile_->setMinimumWidth(100);
+    settingsFile_->setMinimumWidth(60);
     browseSettings_ = new QPushButton(QStringLiteral("..."), settingsGroup_);
     stopRules_ = new QCheckBox(settingsGroup_);
     currentFolder_->setChecked(true);
@@ -254,6 +254,7 @@ void BacktestWindow::Build() {
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMs);
     connect(poll_, &QTimer::timeout, this, &BacktestWindow::Poll);
+    resize(760, 700);
     // Space runs at once, as the window opens.
     runButton_->setFocus();
 }
@@ -525,6 +526,8 @@ void BacktestWindow::ShowResults() {
     }
     ShowSummaries();
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
+    // One curve is named above its summary; the legend tells two apart.
+    chart_->legend()->setVisible(shownResults_.size() > 1);
     RoundAxis(spinAxis_, lastSpin);
     scoreAxis_->setRange(lowest - margin, highest + margin);
     scoreAxis_->applyNiceNumbers();
