@@ -727,6 +727,9 @@ void StatsWindow::RefreshHistogram() {
             if (absencesObserved_->at(i) != observed[i]) absencesObserved_->replace(i, observed[i]);
         }
     }
+    // An axis without categories draws its title at the chart's corner.
+    if (absenceLengthAxis_->isTitleVisible() == lengths.isEmpty())
+        absenceLengthAxis_->setTitleVisible(!lengths.isEmpty());
     if (absencesExpected_->points() != expected) absencesExpected_->replace(expected);
     double top = 1.0;
     for (const qreal v : observed) top = std::max(top, v);
