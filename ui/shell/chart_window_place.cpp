@@ -52,6 +52,9 @@ QRect ChartWindowPlace(const QRect& table, QSize wanted, QSize least, const std:
     for (const QRect& other : others) {
         fit(QRect(QPoint(other.left(), other.bottom() + 1 + kGap), QPoint(other.right(), screen.bottom())));
         fit(QRect(QPoint(other.right() + 1 + kGap, other.top()), screen.bottomRight()));
+        // Left of it, and below the table short of it.
+        fit(QRect(screen.topLeft(), QPoint(other.left() - 1 - kGap, screen.bottom())));
+        fit(QRect(QPoint(screen.left(), table.bottom() + 1 + kGap), QPoint(other.left() - 1 - kGap, screen.bottom())));
     }
     // Where no room is clear: the right of the table, kept on the screen.
     QRect fallback(QPoint(table.right() + 1 + kGap, table.top()), size);
