@@ -170,6 +170,66 @@ inline constexpr int kCannotSaveFileTextId = 724;
 inline constexpr int kChooseSpinsTextId = 725;
 inline constexpr int kChooseSettingsTextId = 726;
 inline constexpr int kRunningTextId = 727;
+// Counted words, their forms split by '|' (see text_numbers.h).
+inline constexpr int kSpinFormsTextId = 1201;
+inline constexpr int kChipFormsTextId = 1202;
+// The backtest's summary in the window's language.
+inline constexpr int kSummarySpinsTextId = 1210;
+inline constexpr int kSummarySeedTextId = 1211;
+inline constexpr int kSummaryFinalTextId = 1212;
+inline constexpr int kSummaryLowestTextId = 1213;
+inline constexpr int kSummaryHighestTextId = 1214;
+inline constexpr int kSummaryAtSpinTextId = 1215;
+inline constexpr int kSummaryStakesTextId = 1216;
+inline constexpr int kSummaryWinsTextId = 1217;
+inline constexpr int kSummaryLongestTextId = 1218;
+inline constexpr int kSummaryLargestTextId = 1219;
+inline constexpr int kSummaryWheelTextId = 1220;
+inline constexpr int kSummaryChiSquareTextId = 1221;
+inline constexpr int kSummaryHitsTextId = 1222;
+inline constexpr int kSummaryExpectedLossTextId = 1223;
+inline constexpr int kSummaryOfStakesTextId = 1224;
+inline constexpr int kSummaryStoppedTextId = 1225;
+inline constexpr int kSummaryRuleAtSpinTextId = 1226;
+inline constexpr int kSummaryCategoriesTextId = 1227;
+inline constexpr int kSummaryColumnsTextId = 1228;
+inline constexpr int kSummaryWithChipsTextId = 1229;
+inline constexpr int kSummaryTitleTextId = 1230;
+// What is wrong with a spins file.
+inline constexpr int kProblemAtLineTextId = 1235;
+inline constexpr int kNotANumberProblemTextId = 1236;
+inline constexpr int kNotALogLineProblemTextId = 1237;
+inline constexpr int kMismatchProblemTextId = 1238;
+inline constexpr int kTooLongProblemTextId = 1239;
+// Choices left incomplete, and the export dialogs.
+inline constexpr int kNoSpinsFileTextId = 1240;
+inline constexpr int kNoSettingsFileTextId = 1241;
+inline constexpr int kSaveCurveCsvTextId = 1242;
+inline constexpr int kSaveChartPngTextId = 1243;
+inline constexpr int kCsvFilterTextId = 1244;
+inline constexpr int kPngFilterTextId = 1245;
+inline constexpr int kSettingsFilterTextId = 1246;
+inline constexpr int kSpinsFilterTextId = 1247;
+// The statistics: ties, odds, counted words, and what the log gave.
+inline constexpr int kOneNumberTextId = 1270;
+inline constexpr int kTiedNumbersTextId = 1271;
+inline constexpr int kAndMoreTextId = 1272;
+inline constexpr int kOddsTextId = 1273;
+inline constexpr int kOddsBelowTextId = 1274;
+inline constexpr int kHitFormsTextId = 1275;
+inline constexpr int kNumberFormsTextId = 1276;
+inline constexpr int kBandPerNumberTextId = 1277;
+inline constexpr int kTooFewToJudgeTextId = 1278;
+inline constexpr int kTooFewToTestTextId = 1279;
+inline constexpr int kLogWholeTextId = 1280;
+inline constexpr int kLogDamagedTextId = 1281;
+inline constexpr int kLogCutTextId = 1282;
+// Axis titles with their units.
+inline constexpr int kSpinNumberAxisTextId = 1285;
+inline constexpr int kMoneyAxisTextId = 1286;
+inline constexpr int kHitsAxisTextId = 1287;
+inline constexpr int kAbsencesAxisTextId = 1288;
+inline constexpr int kAbsenceLengthAxisTextId = 1289;
 // The chart module could not be loaded; the table goes on.
 inline constexpr int kChartModuleMissingTextId = 728;
 

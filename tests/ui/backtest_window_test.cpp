@@ -6,15 +6,21 @@
 #include <QChartView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +28,7 @@
 #include "backtest_window.h"
 #include "chart_module.h"
 #include "configuration.h"
+#include "english_pack.h"
 #include "linked_chart_windows.h"
 #include "replay_run.h"
 #include "score_thinner.h"
@@ -83,6 +90,40 @@ ToolRun RunTool(ReplayOptions options) {
     std::ostringstream err;
     const int status = RunReplay(options, in, out, err);
     return {status, out.str(), err.str()};
+}
+
+// Every number of a text, thousands and decimal separators of either
+// language read: the figures of a summary whatever its words.
+std::vector<double> Figures(QString text, bool russian) {
+    text.remove(QChar(0x00a0)).remove(QChar(0x202f));
+    // "0-36" and "1/37" are labels, not figures.
+    text.remove(QStringLiteral("0-36")).remove(QStringLiteral("0–36")).remove(QStringLiteral("1/37"));
+    if (russian) {
+        text.replace(QRegularExpression(QStringLiteral("(\\d),(\\d)")), QStringLiteral("\\1.\\2"));
+    } else {
+        text.replace(QRegularExpression(QStringLiteral("(\\d),(\\d\\d\\d)")), QStringLiteral("\\1\\2"));
+    }
+    std::vector<double> figures;
+    static const QRegularExpression number(QStringLiteral("-?\\d+(?:\\.\\d+)?(?:e[-+]?\\d+)?"));
+    for (const QRegularExpressionMatch& match : number.globalMatch(text))
+        figures.push_back(match.captured().toDouble());
+    return figures;
+}
+
+// Each figure of the tool's summary is among the window's, as often.
+bool HasEveryFigure(const std::vector<double>& window, const std::vector<double>& tool, QString& missing) {
+    std::vector<double> left = window;
+    for (const double figure : tool) {
+        const auto found = std::find_if(left.begin(), left.end(), [&](double v) {
+            return std::fabs(v - figure) <= 1e-9 * std::max(1.0, std::fabs(figure));
+        });
+        if (found == left.end()) {
+            missing = QString::number(figure, 'g', 12);
+            return false;
+        }
+        left.erase(found);
+    }
+    return true;
 }
 
 }  // namespace
@@ -207,7 +248,11 @@ private slots:
         QCOMPARE(window.Summaries().size(), std::size_t{1});
         QCOMPARE(window.Summaries().front(), tool.out);
         QCOMPARE(tool.out.find("stopped by      max-spins at spin 120") != std::string::npos, stopRules);
-        QCOMPARE(window.summaryLabel(0)->text(), QString::fromStdString(tool.out).trimmed());
+        const std::vector<double> toolFigures = Figures(QString::fromStdString(tool.out), false);
+        QVERIFY(toolFigures.size() > 37 + 11 * 6);
+        QString missing;
+        QVERIFY2(HasEveryFigure(Figures(window.summaryLabel(0)->text(), true), toolFigures, missing),
+                 qPrintable(missing + QLatin1Char('\n') + window.summaryLabel(0)->text()));
         QVERIFY(window.summaryLabel(1)->text().isEmpty());
 
         QLineSeries* curve = window.curve(0);
@@ -326,13 +371,21 @@ private slots:
         window.SetRandom(1, kSeed);
         window.SetSpinsSource(BacktestWindow::SpinsSource::File);
         QString asked;
-        window.SetFileChooser([&](bool save, const QString& title, const QString&) {
+        QString filter;
+        window.SetFileChooser([&](bool save, const QString& title, const QString& offered) {
             asked = title;
+            filter = offered;
             return save ? QString() : Dir(second);
         });
         QTest::mouseClick(window.compareButton(), Qt::LeftButton);
         QCOMPARE(asked, QStringLiteral("Выберите второй файл настроек для сравнения"));
+        QVERIFY(filter.contains(QStringLiteral("*.cfg")) && filter.contains(QStringLiteral("*.config1")));
         QVERIFY(Finish(window));
+        // Each summary named and coloured as its curve.
+        QVERIFY(window.summaryTitle(0)->text().contains(QStringLiteral("Текущие настройки")));
+        QVERIFY(window.summaryTitle(1)->text().contains(second));
+        QVERIFY(window.summaryTitle(0)->text().contains(window.curve(0)->pen().color().name()));
+        QVERIFY(window.summaryTitle(1)->text().contains(window.curve(1)->pen().color().name()));
         QCOMPARE(window.Summaries().size(), std::size_t{2});
         QVERIFY(window.curve(0)->isVisible() && window.curve(1)->isVisible());
         QCOMPARE(window.curve(0)->name(), QStringLiteral("Текущие настройки"));
@@ -364,9 +417,9 @@ private slots:
     void badSpinsFileIsToldAndChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("word") << QByteArray("1 2 3\n4 five 6\n") << "line 2:";
-        QTest::newRow("too high") << QByteArray("1\n2\n3\n37\n") << "line 4:";
-        QTest::newRow("no file") << QByteArray() << "cannot read";
+        QTest::newRow("word") << QByteArray("1 2 3\n4 five 6\n") << "строка 2: не число от 0 до 36";
+        QTest::newRow("too high") << QByteArray("1\n2\n3\n37\n") << "строка 4: не число от 0 до 36";
+        QTest::newRow("no file") << QByteArray() << "Не удалось прочитать файл спинов";
     }
     void badSpinsFileIsToldAndChangesNothing() {
         QFETCH(QByteArray, bytes);
@@ -386,16 +439,99 @@ private slots:
         QVERIFY2(messages_.front().contains(message) && messages_.front().contains(bad), qPrintable(messages_.front()));
         QCOMPARE(window.Summaries(), before);
         QVERIFY(window.runButton()->isEnabled());
+        // The tool keeps its own words.
         if (!bytes.isEmpty()) {
-            // The very message the tool gives.
             ReplayOptions options;
             options.directory = harness_->directory.path().toStdString();
             options.spinsFile = bad.toStdString();
-            const ToolRun tool = RunTool(options);
-            QCOMPARE(tool.status, kReplayBadInput);
-            QVERIFY2(messages_.front().contains(QString::fromStdString(tool.err).trimmed()),
-                     qPrintable(messages_.front()));
+            QCOMPARE(RunTool(options).status, kReplayBadInput);
         }
+    }
+
+    // Every text in the program's language, switched while a result is shown;
+    // the figures stay the tool's.
+    void speaksTheProgramsLanguageOnly() {
+        auto english = LoadEnglishPack(QStringLiteral(VT_PACK_DIR), &harness_->resources.Builtin());
+        QVERIFY(english != nullptr);
+        BacktestWindow& window = Window();
+        window.SetRandom(43, kSeed);
+        window.SetStopRules(false);
+        QVERIFY(window.Run());
+        QVERIFY(Finish(window));
+        const QString tool = QString::fromStdString(window.Summaries().front());
+        const std::vector<QString> englishWords{QStringLiteral("Summary"), QStringLiteral("final score"),
+                                                QStringLiteral("hits of"), QStringLiteral("chips)"),
+                                                QStringLiteral("Done")};
+        const auto russianText = window.summaryLabel(0)->text() + window.noteLabel()->text();
+        for (const QString& word : englishWords) QVERIFY2(!russianText.contains(word), qPrintable(word));
+        QVERIFY2(window.noteLabel()->text().contains(QStringLiteral("Готово: 43 спина.")),
+                 qPrintable(window.noteLabel()->text()));
+        QString missing;
+        QVERIFY2(HasEveryFigure(Figures(window.summaryLabel(0)->text(), true), Figures(tool, false), missing),
+                 qPrintable(missing));
+
+        harness_->resources.SetActive(english.get());
+        window.Retranslate();
+        const QString text = window.summaryLabel(0)->text() + window.noteLabel()->text();
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))), qPrintable(text));
+        QVERIFY(window.noteLabel()->text().contains(QStringLiteral("Done: 43 spins.")));
+        QVERIFY(window.summaryLabel(0)->text().contains(QStringLiteral("Final score")));
+        QVERIFY2(HasEveryFigure(Figures(window.summaryLabel(0)->text(), false), Figures(tool, false), missing),
+                 qPrintable(missing));
+        // An error, too.
+        const QString bad = Dir(QStringLiteral("bad.txt"));
+        WriteFile(bad, "1 2\nfive\n");
+        window.SetSpinsSource(BacktestWindow::SpinsSource::File, bad);
+        QVERIFY(window.Run());
+        QVERIFY(Finish(window));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.front().contains(QStringLiteral("line 2: not a number from 0 to 36")),
+                 qPrintable(messages_.front()));
+        harness_->resources.SetActive(nullptr);
+    }
+
+    // The summaries scroll within their part: a run, two summaries side by
+    // side, leave the window's least size as it was, within 1366x768.
+    void theWindowFitsASmallScreenAfterAnyRun() {
+        WriteBettingSettings(Dir(QStringLiteral("betting.cfg")));
+        BacktestWindow& window = Window();
+        const QSize before = window.minimumSizeHint();
+        window.SetRandom(20'000, kSeed);
+        QVERIFY(window.Compare(Dir(QStringLiteral("betting.cfg"))));
+        QVERIFY(Finish(window));
+        QVERIFY(!window.summaryLabel(1)->text().isEmpty());
+        QVERIFY(window.summaryArea()->isAncestorOf(window.summaryLabel(0)));
+        QCoreApplication::processEvents();  // the layouts' requests
+        const QSize after = window.minimumSizeHint();
+        QCOMPARE(after, before);
+        QVERIFY2(after.width() <= 1366 && after.height() <= 768 - 60,
+                 qPrintable(QStringLiteral("%1x%2").arg(after.width()).arg(after.height())));
+        // Round ticks on the spin axis, up to the last spin.
+        QVERIFY(window.chartView()->chart()->localizeNumbers());
+    }
+
+    // No silent no-ops: an empty path is said; a typed settings path is the one run.
+    void incompleteChoicesAreSaidAndTypedPathsChosen() {
+        BacktestWindow& window = Window();
+        window.SetSpinsSource(BacktestWindow::SpinsSource::File);
+        QTest::mouseClick(window.runButton(), Qt::LeftButton);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_.front().contains(QStringLiteral("Укажите файл спинов")));
+        QVERIFY(!window.Busy());
+
+        WriteBettingSettings(Dir(QStringLiteral("betting.cfg")));
+        QTest::keyClicks(window.spinsFileEdit(), SpinsFile());
+        QTest::keyClicks(window.settingsFileEdit(), Dir(QStringLiteral("betting.cfg")));
+        QVERIFY(window.Run());
+        QVERIFY(Finish(window));
+        QCOMPARE(window.curve(0)->name(), QStringLiteral("betting.cfg"));
+        QVERIFY(window.summaryTitle(0)->text().contains(QStringLiteral("betting.cfg")));
+        QCOMPARE(messages_.size(), 1);
+        window.settingsFileEdit()->selectAll();
+        QTest::keyClick(window.settingsFileEdit(), Qt::Key_Delete);
+        QVERIFY(window.Run());  // an emptied path is the current folder again
+        QVERIFY(Finish(window));
+        QCOMPARE(window.curve(0)->name(), QStringLiteral("Текущие настройки"));
     }
 
     // The CSV file holds the tool's "--csv" rows; the PNG is the chart.
@@ -429,6 +565,37 @@ private slots:
         QVERIFY(Finish(window));
         QCOMPARE(messages_.size(), 1);
         QVERIFY(messages_.front().contains(QStringLiteral("no-such-folder")));
+
+        // Through the buttons: titled for what is saved, filtered, and given
+        // their extension when the name has none.
+        QStringList titles;
+        QStringList filters;
+        window.SetFileChooser([&](bool save, const QString& title, const QString& filter) {
+            titles.append(title);
+            filters.append(filter);
+            return save ? Dir(filter.contains(QStringLiteral("csv")) ? QStringLiteral("by button")
+                                                                     : QStringLiteral("picture"))
+                        : QString();
+        });
+        const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+        const auto button = [&](const QString& text) {
+            for (QPushButton* b : buttons) {
+                if (b->text() == text) return b;
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QVERIFY(button(QStringLiteral("Сохранить CSV...")) && button(QStringLiteral("Сохранить PNG...")));
+        button(QStringLiteral("Сохранить CSV..."))->click();
+        QVERIFY(Finish(window));
+        button(QStringLiteral("Сохранить PNG..."))->click();
+        QCOMPARE(titles, QStringList({QStringLiteral("Сохранить кривую «Текущие настройки» в CSV"),
+                                      QStringLiteral("Сохранить график в PNG")}));
+        QVERIFY(filters[0].contains(QStringLiteral("*.csv")) && filters[1].contains(QStringLiteral("*.png")));
+        QCOMPARE(ReadFile(Dir(QStringLiteral("by button.csv"))), rows);
+        QVERIFY(!QImage(Dir(QStringLiteral("picture.png"))).isNull());
+        button(QStringLiteral("..."))->click();  // the spins file's
+        QCOMPARE(filters.size(), 3);
+        QVERIFY(filters[2].contains(QStringLiteral("*.txt")));
 
         const QString png = Dir(QStringLiteral("curve.png"));
         QVERIFY(window.SavePng(png));

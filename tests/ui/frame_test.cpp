@@ -412,7 +412,7 @@ private slots:
     }
 
     // Qt's own texts, the boxes' standard buttons, follow the system's language.
-    void standardButtonsFollowTheSystemLanguage_data() {
+    void standardButtonsFollowTheGivenLanguage_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
@@ -426,7 +426,7 @@ private slots:
                                << "&Yes"
                                << "&No";
     }
-    void standardButtonsFollowTheSystemLanguage() {
+    void standardButtonsFollowTheGivenLanguage() {
         QFETCH(QString, locale);
         QFETCH(QString, yes);
         QFETCH(QString, no);

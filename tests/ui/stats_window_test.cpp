@@ -16,19 +16,24 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 #include <array>
+#include <fstream>
 #include <memory>
 
 #include "apply_settings.h"
 #include "chart_module.h"
+#include "chart_window_place.h"
 #include "linked_chart_windows.h"
+#include "round_axis.h"
 #include "session_stats.h"
 #include "settings_model.h"
 #include "stats_window.h"
 #include "tracker_edit.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
+#include "user_store.h"
 #include "vellantorium_app.h"
 
 namespace vellantorium::test {
@@ -410,7 +415,196 @@ private slots:
         QFile::remove(harness_->LogPath());
         window.useLogBox()->setChecked(true);
         QVERIFY(!window.useLogBox()->isChecked());
-        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().contains(QStringLiteral("log.txt")));
+        QVERIFY(window.logNote()->isVisible());
+        QVERIFY(window.logNote()->text().contains(QStringLiteral("log.txt")));
+    }
+
+    // What the log gave is said and stays said; a damaged log is shown as
+    // the part before the damage, never as the whole.
+    void logSwitchSaysWhatWasReadAndWhereItStopped_data() {
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("whole") << QByteArray() << "Из журнала прочитано 2 спина: весь файл.";
+        QTest::newRow("junk") << QByteArray("junk\n")
+                              << "Из журнала прочитано 2 спина, затем строка %1 повреждена (не строка журнала "
+                                 "сеанса). Показана только часть журнала до нее.";
+        QTest::newRow("long") << QByteArray(3000, 'x') + "\n"
+                              << "Из журнала прочитано 2 спина, затем строка %1 повреждена";
+    }
+    void logSwitchSaysWhatWasReadAndWhereItStopped() {
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, note);
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        Spin(frame, kFour);
+        StatsWindow& window = OpenWithF3(frame);
+        if (!appended.isEmpty()) {
+            // Spins after the damage are not the log's shown.
+            QFile log(harness_->LogPath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = log.readAll().split('\n');
+            log.close();
+            QVERIFY(lines.size() >= 4 && lines.back().isEmpty());
+            const QByteArray spin = lines[lines.size() - 2];  // the last line: a spin
+            std::ofstream(harness_->LogPath().toStdString(), std::ios::app | std::ios::binary)
+                << appended.toStdString() << spin.toStdString() << '\n'
+                << spin.toStdString() << '\n';
+            note = note.arg(lines.size());
+        }
+        window.useLogBox()->setChecked(true);
+        QVERIFY(window.useLogBox()->isChecked());
+        QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(note),
+                 qPrintable(window.logNote()->text()));
+        QCOMPARE(Hits(window, 6), 1.0);
+        QCOMPARE(Hits(window, 4), 1.0);
+        // A refresh of the tab leaves it said.
+        window.Refresh();
+        QVERIFY(window.logNote()->text().startsWith(note));
+        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().startsWith(QStringLiteral("Спинов: 2.")));
+        window.useLogBox()->setChecked(false);
+        QVERIFY(!window.logNote()->isVisible());
+    }
+
+    // Ties shown, odds and counts in words, few spins not judged, numbers as
+    // the language writes them.
+    void wordingOfFewSpinsAndTies_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("ru") << false
+                            << QStringList{"Чаще всех: числа 4, 6 (всего 2), 1 выпадение.",
+                                           "Реже всех: числа 0, 1, 2, 3, 5, 7 и еще 29 (всего 35), 0 выпадений.",
+                                           "100 %", "За 2 спина тест",
+                                           "Пока 2 спина: слишком мало для проверки колеса (хи-квадрат надежен от 185 "
+                                           "спинов, по 5 на число)."}
+                            << "Пока 2 спина: слишком мало, чтобы судить об удаче (нужно хотя бы 100).";
+        QTest::newRow("en") << true
+                            << QStringList{"Hottest: numbers 4, 6 (2 in all), 1 hit.",
+                                           "Coldest: numbers 0, 1, 2, 3, 5, 7 and 29 more (35 in all), 0 hits.",
+                                           "100 %", "In 2 spins the test",
+                                           "Only 2 spins so far: too few to test the wheel (the chi-square holds from "
+                                           "185 spins, 5 a number)."}
+                            << "Only 2 spins so far: too few to judge luck (at least 100 are needed).";
+    }
+    void wordingOfFewSpinsAndTies() {
+        QFETCH(bool, english);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, score);
+        CMainFrame& frame = Start();
+        if (english) frame.CommandAction(kLanguageCommand)->trigger();
+        Spin(frame, kSix);
+        Spin(frame, kFour);
+        StatsWindow& window = OpenWithF3(frame);
+        const QString text = window.summaryLabel(StatsWindow::kNumbersTab)->text();
+        for (const QString& part : numbers) QVERIFY2(text.contains(part), qPrintable(part + QLatin1Char('\n') + text));
+        window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
+        const QString scoreText = window.summaryLabel(StatsWindow::kScoreTab)->text();
+        QVERIFY2(scoreText.contains(score), qPrintable(scoreText));
+        QVERIFY(!scoreText.contains(QStringLiteral("удач")) || !english);
+        // A decimal comma in Russian, a point in English; nothing of the other.
+        const QRegularExpression comma(QStringLiteral("\\d,\\d\\d"));
+        const QRegularExpression point(QStringLiteral("\\d\\.\\d\\d"));
+        QCOMPARE(scoreText.contains(comma), !english);
+        QCOMPARE(scoreText.contains(point), english);
+        // The spin axis ends at the last spin, on whole ticks.
+        QValueAxis* spins = window.spinAxis();
+        QCOMPARE(spins->max(), 2.0);
+        QCOMPARE(spins->tickInterval(), 1.0);
+    }
+
+    // Round, whole ticks from zero, the last at or just above the top.
+    void roundAxisTicks_data() {
+        QTest::addColumn<double>("top");
+        for (const double top : {0.0, 1.0, 3.0, 5.5, 54.0, 1234.0, 20e6}) QTest::addRow("%g", top) << top;
+    }
+    void roundAxisTicks() {
+        QFETCH(double, top);
+        QValueAxis axis;
+        RoundAxis(&axis, top);
+        const double step = axis.tickInterval();
+        QCOMPARE(axis.min(), 0.0);
+        QCOMPARE(step, std::round(step));
+        QVERIFY(step >= 1.0);
+        QVERIFY(axis.max() >= top && axis.max() - std::max(top, 1.0) < step);
+        QVERIFY(axis.max() / step <= 6.0);
+    }
+
+    // Both windows open clear of the table, and of each other where the screen has room.
+    void chartWindowsOpenClearOfTheTable_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("table");
+        QTest::addColumn<bool>("roomForBoth");
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 738) << QRect(0, 0, 646, 560) << false;
+        QTest::newRow("1366x768, table right") << QRect(0, 0, 1366, 738) << QRect(700, 100, 646, 560) << false;
+        QTest::newRow("1600x1000") << QRect(0, 0, 1600, 970) << QRect(0, 0, 646, 560) << false;
+        QTest::newRow("2560x1440") << QRect(0, 0, 2560, 1410) << QRect(0, 0, 646, 560) << true;
+    }
+    void chartWindowsOpenClearOfTheTable() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, table);
+        QFETCH(bool, roomForBoth);
+        const QRect stats = ChartWindowPlace(table, QSize(900, 640), QSize(560, 420), {}, screen);
+        const QRect backtest = ChartWindowPlace(table, QSize(760, 700), QSize(560, 520), {stats}, screen);
+        for (const QRect& window : {stats, backtest}) {
+            QVERIFY(screen.contains(window));
+            QVERIFY(!window.intersects(table));
+            QVERIFY(window.width() >= 560);
+        }
+        QCOMPARE(!stats.intersects(backtest), roomForBoth);
+        // Where they must overlap, neither hides the other whole.
+        QVERIFY(stats.topLeft() != backtest.topLeft());
+    }
+
+    // Esc and Ctrl+W close either window; F3 and F4 open them from any window
+    // of the program and show in the menu; a window opens where it was left.
+    void keysAndTheRememberedPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void keysAndTheRememberedPlace() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CMainFrame& frame = Start();
+        QCOMPARE(frame.CommandAction(kStatisticsCommand)->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(frame.CommandAction(kBacktestCommand)->shortcut(), QKeySequence(Qt::Key_F4));
+        StatsWindow& stats = OpenWithF3(frame);
+        stats.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&stats));
+        QTest::keyClick(&stats, Qt::Key_F4);
+        ChartWindow* backtest = frame.backtestWindow();
+        QVERIFY(backtest != nullptr && backtest->isVisible());
+        backtest->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(backtest));
+        QTest::keyClick(backtest, Qt::Key_F3);
+        QVERIFY(stats.isVisible());
+
+        stats.resize(720, 640);
+        stats.move(40, 50);
+        for (QWidget* window : {static_cast<QWidget*>(&stats), static_cast<QWidget*>(backtest)}) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+            QVERIFY(!window->isVisible());
+        }
+        const QPoint place = stats.pos();
+        frame.close();
+        app_.reset();
+        CMainFrame& again = Start();
+        StatsWindow& reopened = OpenWithF3(again);
+        QCOMPARE(reopened.size(), QSize(720, 640));
+        QCOMPARE(reopened.pos(), place);
+    }
+
+    // Standard buttons and file dialogs follow the program's language.
+    void qtsOwnTextsFollowTheLanguage() {
+        CMainFrame& frame = Start();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     }
 
     void exportsChartsAndTables() {

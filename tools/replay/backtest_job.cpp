@@ -81,6 +81,8 @@ BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* obse
         result.fileBytes = limit;
         SpinsReader reader(in, limit);
         ok = replay.RunSpins(reader, *spins.file, limit == UINT64_MAX ? 0 : limit);
+        result.errorLine = reader.ErrorLine();
+        result.problem = reader.ErrorProblem();
     } else {
         SpinGenerator generator(seed_);
         replay.RunRandom(spins.randomCount, generator);

@@ -12,6 +12,7 @@
 #include "question_port.h"
 #include "replay_observer.h"
 #include "settings_model.h"
+#include "spins_reader.h"
 #include "table_session.h"
 #include "text_fields.h"
 #include "tracker.h"
@@ -38,6 +39,9 @@ struct BacktestResult {
 
     Status status = Status::Done;
     std::string error;  // the tool's own message, without a line end
+    // BadInput: where and what, for a message in the window's language.
+    std::uint64_t errorLine = 0;
+    SpinsReader::Problem problem = SpinsReader::Problem::None;
     SummaryFigures figures;
     WheelSummary wheel;
     std::uint64_t seed = 0;

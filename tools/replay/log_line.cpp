@@ -45,6 +45,12 @@ LogLine Invalid(std::string problem) {
     return line;
 }
 
+LogLine Mismatch(std::string problem) {
+    LogLine line = Invalid(std::move(problem));
+    line.mismatch = true;
+    return line;
+}
+
 LogLine Spin(int number) {
     LogLine line;
     line.kind = LogLineKind::Spin;
@@ -93,9 +99,9 @@ LogLine NumberLine(std::string_view body) {
     }
 
     const std::string n = std::to_string(number);
-    if (isLow != (number <= 18)) return Invalid(n + " does not match its half " + (isLow ? "1-18" : "19-36"));
-    if (dozen != (number - 1) / 12 + 1) return Invalid(n + " does not match its dozen " + std::to_string(dozen));
-    if (column != (number - 1) % 3 + 1) return Invalid(n + " does not match its column " + std::to_string(column));
+    if (isLow != (number <= 18)) return Mismatch(n + " does not match its half " + (isLow ? "1-18" : "19-36"));
+    if (dozen != (number - 1) / 12 + 1) return Mismatch(n + " does not match its dozen " + std::to_string(dozen));
+    if (column != (number - 1) % 3 + 1) return Mismatch(n + " does not match its column " + std::to_string(column));
     return Spin(number);
 }
 

@@ -14,8 +14,9 @@ enum class LogLineKind {
 
 struct LogLine {
     LogLineKind kind = LogLineKind::Invalid;
-    int number = 0;       // Spin
-    std::string problem;  // Invalid
+    int number = 0;         // Spin
+    std::string problem;    // Invalid
+    bool mismatch = false;  // Invalid: a number against its half, dozen or column
 };
 
 // One line of a session log, without its line end, in either language: only

@@ -18,7 +18,9 @@ bool IsSeparator(char c) {
 
 SpinsReader::SpinsReader(std::istream& in, std::uint64_t byteLimit) : lines_(in, byteLimit) {}
 
-bool SpinsReader::Fail(std::uint64_t line, const std::string& problem) {
+bool SpinsReader::Fail(std::uint64_t line, Problem kind, const std::string& problem) {
+    problem_ = kind;
+    errorLine_ = line;
     error_ = "line " + std::to_string(line) + ": " + problem;
     return false;
 }
@@ -31,7 +33,8 @@ bool SpinsReader::NextLine() {
         case LineInput::Status::End:
             return false;
         case LineInput::Status::TooLong:
-            return Fail(lines_.LineNumber(), "longer than " + std::to_string(LineInput::kMaxLine) + " bytes");
+            return Fail(lines_.LineNumber(), Problem::TooLong,
+                        "longer than " + std::to_string(LineInput::kMaxLine) + " bytes");
         case LineInput::Status::ReadError:
             readFailed_ = true;
             return false;
@@ -74,7 +77,8 @@ bool SpinsReader::NextPlain(int& number) {
             const std::string_view token = line_.substr(i, end - i);
             line_.remove_prefix(end);
             if (!ParseSpinNumber(token, number)) {
-                return Fail(lines_.LineNumber(), QuoteForMessage(token) + " is not a number from 0 to 36");
+                return Fail(lines_.LineNumber(), Problem::NotANumber,
+                            QuoteForMessage(token) + " is not a number from 0 to 36");
             }
             return true;
         }
@@ -84,7 +88,8 @@ bool SpinsReader::NextPlain(int& number) {
 
 bool SpinsReader::NextLogSpin(int& number) {
     while (NextLine()) {
-        if (line_.size() > kLongestLogLine) return Fail(lines_.LineNumber(), "not a line of a session log");
+        if (line_.size() > kLongestLogLine)
+            return Fail(lines_.LineNumber(), Problem::NotALogLine, "not a line of a session log");
         const LogLine line = ClassifyLogLine(line_);
         switch (line.kind) {
             case LogLineKind::Empty:
@@ -94,7 +99,8 @@ bool SpinsReader::NextLogSpin(int& number) {
                 number = line.number;
                 return true;
             case LogLineKind::Invalid:
-                return Fail(lines_.LineNumber(), line.problem);
+                return Fail(lines_.LineNumber(), line.mismatch ? Problem::Mismatch : Problem::NotALogLine,
+                            line.problem);
         }
     }
     return false;

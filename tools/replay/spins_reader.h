@@ -15,6 +15,9 @@ namespace vellantorium {
 // first line that is not empty decides which.
 class SpinsReader {
 public:
+    // What was wrong at ErrorLine(), for a message in the reader's language.
+    enum class Problem { None, NotANumber, NotALogLine, Mismatch, TooLong };
+
     // Reads at most byteLimit bytes: a log that grows while it is read (the
     // run's own log, when it replays that very file) ends where it ended at
     // the start.
@@ -27,6 +30,8 @@ public:
     // "line N: " and what is wrong; empty after a read error.
     const std::string& Error() const { return error_; }
     bool ReadFailed() const { return readFailed_; }
+    Problem ErrorProblem() const { return problem_; }
+    std::uint64_t ErrorLine() const { return errorLine_; }
     std::uint64_t BytesRead() const { return lines_.BytesRead(); }
 
 private:
@@ -36,7 +41,7 @@ private:
     bool NextLine();
     bool NextPlain(int& number);
     bool NextLogSpin(int& number);
-    bool Fail(std::uint64_t line, const std::string& problem);
+    bool Fail(std::uint64_t line, Problem kind, const std::string& problem);
 
     LineInput lines_;
     Mode mode_ = Mode::Unknown;
@@ -44,6 +49,8 @@ private:
     std::string_view line_;
     bool readFailed_ = false;
     std::string error_;
+    Problem problem_ = Problem::None;
+    std::uint64_t errorLine_ = 0;
 };
 
 }  // namespace vellantorium

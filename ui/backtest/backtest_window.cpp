@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -19,7 +21,10 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -30,7 +35,10 @@
 
 #include "active_resources.h"
 #include "config_file_port.h"
+#include "round_axis.h"
+#include "text_numbers.h"
 #include "ui_ids.h"
+#include "window_summary.h"
 
 namespace vellantorium {
 
@@ -40,6 +48,7 @@ constexpr int kProgressSteps = 1000;
 constexpr int kPollMs = 50;
 constexpr int kMostRandomSpins = 100'000'000;
 constexpr int kDefaultRandomSpins = 10'000;
+const std::array<QColor, 2> kCurveColors{QColor(0x2e, 0x6f, 0xb5), QColor(0xc0, 0x50, 0x20)};
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -94,6 +103,7 @@ void BacktestWindow::Build() {
     fromFile_ = new QRadioButton(spinsGroup_);
     fromRandom_ = new QRadioButton(spinsGroup_);
     spinsFile_ = new QLineEdit(spinsGroup_);
+    spinsFile_->setMinimumWidth(60);  // room to see a path
     browseSpins_ = new QPushButton(QStringLiteral("..."), spinsGroup_);
     count_ = new QSpinBox(spinsGroup_);
     count_->setRange(1, kMostRandomSpins);
@@ -113,8 +123,10 @@ void BacktestWindow::Build() {
     spins->addWidget(seedLabel_, 3, 0);
     spins->addWidget(seed_, 3, 1, 1, 2);
     choices->addWidget(spinsGroup_);
+    // A path typed is a path chosen.
+    connect(spinsFile_, &QLineEdit::textEdited, this, [this] { fromFile_->setChecked(true); });
     connect(browseSpins_, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile_(false, Text(kChooseSpinsTextId), QString());
+        const QString file = chooseFile_(false, Text(kChooseSpinsTextId), Text(kSpinsFilterTextId));
         if (!file.isEmpty()) SetSpinsSource(SpinsSource::File, file);
     });
 
@@ -123,6 +135,7 @@ void BacktestWindow::Build() {
     currentFolder_ = new QRadioButton(settingsGroup_);
     settingsFromFile_ = new QRadioButton(settingsGroup_);
     settingsFile_ = new QLineEdit(settingsGroup_);
+    settingsFile_->setMinimumWidth(60);
     browseSettings_ = new QPushButton(QStringLiteral("..."), settingsGroup_);
     stopRules_ = new QCheckBox(settingsGroup_);
     currentFolder_->setChecked(true);
@@ -133,8 +146,12 @@ void BacktestWindow::Build() {
     settings->addWidget(stopRules_, 2, 0, 1, 3);
     settings->setRowStretch(3, 1);
     choices->addWidget(settingsGroup_);
+    connect(settingsFile_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        settingsFromFile_->setChecked(!text.isEmpty());
+        currentFolder_->setChecked(text.isEmpty());
+    });
     connect(browseSettings_, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile_(false, Text(kChooseSettingsTextId), QString());
+        const QString file = chooseFile_(false, Text(kChooseSettingsTextId), Text(kSettingsFilterTextId));
         if (!file.isEmpty()) SetSettingsFile(file);
     });
 
@@ -150,20 +167,21 @@ void BacktestWindow::Build() {
     layout->addLayout(buttons);
     connect(runButton_, &QPushButton::clicked, this, [this] { Run(); });
     connect(compareButton_, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile_(false, Text(kChooseCompareTextId), QString());
+        const QString file = chooseFile_(false, Text(kChooseCompareTextId), Text(kSettingsFilterTextId));
         if (!file.isEmpty()) Compare(file);
     });
     connect(cancelButton_, &QPushButton::clicked, this, &BacktestWindow::Cancel);
     connect(pngButton_, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile_(true, Text(kSavePngButtonTextId), QStringLiteral("PNG (*.png)"));
-        if (!file.isEmpty()) SavePng(file);
+        const QString file = chooseFile_(true, Text(kSaveChartPngTextId), Text(kPngFilterTextId));
+        if (!file.isEmpty()) SavePng(WithSuffix(file, QStringLiteral("png")));
     });
     connect(csvButton_, &QPushButton::clicked, this, [this] {
         QStringList files;
         for (std::size_t i = 0; i < shownResults_.size(); ++i) {
-            const QString file = chooseFile_(true, curves_[i]->name(), QStringLiteral("CSV (*.csv)"));
+            const QString file =
+                chooseFile_(true, Text(kSaveCurveCsvTextId).arg(curves_[i]->name()), Text(kCsvFilterTextId));
             if (file.isEmpty()) return;
-            files.append(file);
+            files.append(WithSuffix(file, QStringLiteral("csv")));
         }
         SaveCsv(files);
     });
@@ -178,16 +196,16 @@ void BacktestWindow::Build() {
 
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->setLocalizeNumbers(true);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     spinAxis_ = new QValueAxis(chart_);
-    spinAxis_->setLabelFormat(QStringLiteral("%d"));
+    spinAxis_->setLabelFormat(QStringLiteral("%.0f"));
     scoreAxis_ = new QValueAxis(chart_);
     chart_->addAxis(spinAxis_, Qt::AlignBottom);
     chart_->addAxis(scoreAxis_, Qt::AlignLeft);
-    const std::array<QColor, 2> colors{QColor(0x2e, 0x6f, 0xb5), QColor(0xc0, 0x50, 0x20)};
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         curves_[i] = new QLineSeries(chart_);
-        QPen pen(colors[i]);
+        QPen pen(kCurveColors[i]);
         pen.setWidth(2);
         curves_[i]->setPen(pen);
         chart_->addSeries(curves_[i]);
@@ -195,25 +213,48 @@ void BacktestWindow::Build() {
         curves_[i]->attachAxis(scoreAxis_);
         curves_[i]->setVisible(false);
     }
-    view_ = new QChartView(chart_, this);
+    // The chart and the summaries share the height the player gives them; a
+    // summary of any run scrolls within its part, so the window keeps to the screen.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    view_ = new QChartView(chart_, split);
     view_->setRenderHint(QPainter::Antialiasing, false);
-    view_->setMinimumSize(560, 280);
-    layout->addWidget(view_, 1);
-
-    auto* texts = new QHBoxLayout;
+    view_->setMinimumSize(480, 200);
+    split->addWidget(view_);
+    summaryArea_ = new QScrollArea(split);
+    summaryArea_->setWidgetResizable(true);
+    summaryArea_->setMinimumHeight(120);
+    auto* texts = new QWidget(summaryArea_);
+    auto* columns = new QHBoxLayout(texts);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QLabel*& summary : summaries_) {
-        summary = new QLabel(this);
-        summary->setFont(fixed);
-        summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        texts->addWidget(summary, 1);
+    for (std::size_t i = 0; i < summaries_.size(); ++i) {
+        auto* column = new QVBoxLayout;
+        summaryTitles_[i] = new QLabel(texts);
+        summaryTitles_[i]->setTextFormat(Qt::RichText);
+        summaries_[i] = new QLabel(texts);
+        summaries_[i]->setFont(fixed);
+        summaries_[i]->setTextFormat(Qt::PlainText);
+        summaries_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        summaries_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        column->addWidget(summaryTitles_[i]);
+        column->addWidget(summaries_[i], 1);
+        columns->addLayout(column, 1);
     }
-    layout->addLayout(texts);
+    summaryArea_->setWidget(texts);
+    split->addWidget(summaryArea_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+
+    // Closed as any window of the program is.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
+    }
 
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMs);
     connect(poll_, &QTimer::timeout, this, &BacktestWindow::Poll);
+    resize(760, 700);
     // Space runs at once, as the window opens.
     runButton_->setFocus();
 }
@@ -234,12 +275,31 @@ void BacktestWindow::Retranslate() {
     cancelButton_->setText(Text(kCancelTextId));
     csvButton_->setText(Text(kSaveCsvButtonTextId));
     pngButton_->setText(Text(kSavePngButtonTextId));
-    spinAxis_->setTitleText(Text(kSpinAxisTextId));
-    scoreAxis_->setTitleText(Text(kScoreAxisTextId));
+    spinAxis_->setTitleText(Text(kSpinNumberAxisTextId));
+    scoreAxis_->setTitleText(Text(kMoneyAxisTextId));
+    chart_->setLocale(TextLocale(resources_));
     if (shown_) {
         curves_[0]->setName(CurveName(shown_->settingsFile));
         if (shown_->secondSettings) curves_[1]->setName(CurveName(shown_->secondSettings));
     }
+    note_->setText(NoteText(noteShown_));
+    ShowSummaries();
+}
+
+QString BacktestWindow::NoteText(const std::vector<NoteLine>& lines) const {
+    QStringList text;
+    for (const NoteLine& line : lines) {
+        if (line.id == kDoneTextId) {
+            text.append(Text(line.id).arg(CountOf(resources_, kSpinFormsTextId, line.arg.toLongLong())));
+        } else {
+            text.append(line.arg.isNull() ? Text(line.id) : Text(line.id).arg(line.arg));
+        }
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
+QString BacktestWindow::WithSuffix(const QString& file, const QString& suffix) {
+    return QFileInfo(file).suffix().isEmpty() ? file + QLatin1Char('.') + suffix : file;
 }
 
 void BacktestWindow::SetSpinsSource(SpinsSource source, const QString& file) {
@@ -269,6 +329,12 @@ QString BacktestWindow::CurveName(const std::optional<std::string>& settingsFile
     return settingsFile ? FileName(*settingsFile) : Text(kCurrentSettingsTextId);
 }
 
+int BacktestWindow::MissingChoice() const {
+    if (fromFile_->isChecked() && spinsFile_->text().trimmed().isEmpty()) return kNoSpinsFileTextId;
+    if (settingsFromFile_->isChecked() && settingsFile_->text().trimmed().isEmpty()) return kNoSettingsFileTextId;
+    return 0;
+}
+
 std::optional<BacktestWindow::Choice> BacktestWindow::CurrentChoice() const {
     Choice choice;
     choice.seed = static_cast<std::uint64_t>(seed_->value());
@@ -290,7 +356,7 @@ std::optional<BacktestWindow::Choice> BacktestWindow::CurrentChoice() const {
 }
 
 BacktestTask BacktestWindow::MakeTask(const Choice& choice, const std::optional<std::string>& settingsFile,
-                                      QStringList& notes, std::string csvFile) {
+                                      std::vector<NoteLine>& notes, std::string csvFile) {
     BacktestTask task;
     task.csvFile = std::move(csvFile);
     if (!settingsFile) {
@@ -301,16 +367,16 @@ BacktestTask BacktestWindow::MakeTask(const Choice& choice, const std::optional<
     // Read as the program reads it, and said so when it was not whole.
     const LoadStatus status = task.job->SettingsStatus();
     if (status == LoadStatus::NoFile) {
-        notes.append(Text(kSettingsMissingTextId).arg(FromUtf8(*settingsFile)));
+        notes.push_back({kSettingsMissingTextId, FromUtf8(*settingsFile)});
     } else if (status != LoadStatus::Complete) {
-        notes.append(Text(kSettingsDamagedTextId).arg(FromUtf8(*settingsFile)));
+        notes.push_back({kSettingsDamagedTextId, FromUtf8(*settingsFile)});
     }
     return task;
 }
 
 bool BacktestWindow::Start(const Choice& choice, const QStringList& csvFiles) {
     if (Busy()) return false;
-    QStringList notes;
+    std::vector<NoteLine> notes;
     std::vector<BacktestTask> tasks;
     tasks.push_back(
         MakeTask(choice, choice.settingsFile, notes, csvFiles.isEmpty() ? std::string() : Utf8(csvFiles[0])));
@@ -329,13 +395,20 @@ bool BacktestWindow::Start(const Choice& choice, const QStringList& csvFiles) {
     runningNotes_ = notes;
     runningCsv_ = csvFiles;
     progress_->setValue(0);
-    note_->setText((notes + QStringList{Text(kRunningTextId)}).join(QLatin1Char('\n')));
+    noteShown_ = notes;
+    noteShown_.push_back({kRunningTextId, QString()});
+    note_->setText(NoteText(noteShown_));
     poll_->start();
     UpdateEnabled();
     return true;
 }
 
 bool BacktestWindow::Run() {
+    if (Busy()) return false;
+    if (const int missing = MissingChoice()) {
+        showMessage_(Text(missing));
+        return false;
+    }
     const auto choice = CurrentChoice();
     if (!choice) return false;
     exporting_ = false;
@@ -343,6 +416,11 @@ bool BacktestWindow::Run() {
 }
 
 bool BacktestWindow::Compare(const QString& secondSettings) {
+    if (Busy()) return false;
+    if (const int missing = MissingChoice()) {
+        showMessage_(Text(missing));
+        return false;
+    }
     auto choice = CurrentChoice();
     if (!choice || secondSettings.isEmpty()) return false;
     choice->secondSettings = Utf8(secondSettings);
@@ -387,15 +465,18 @@ void BacktestWindow::Finished(std::vector<BacktestTaskResult> results) {
     }
     if (failed != nullptr && failed->status == BacktestResult::Status::Cancelled) {
         progress_->setValue(0);
-        note_->setText(Text(kCancelledTextId));
+        noteShown_ = {{kCancelledTextId, QString()}};
+        note_->setText(NoteText(noteShown_));
     } else if (failed != nullptr) {
-        // The tool's own message, line number included; what is shown stays.
+        // Where the file went wrong, in the program's language; what is shown stays.
         progress_->setValue(0);
-        note_->setText(shownNotes_);
-        const int id = failed->status == BacktestResult::Status::BadInput ? kNotSpinsTextId : kCannotReadSpinsTextId;
-        showMessage_(Text(id).arg(FromUtf8(failed->error)));
+        noteShown_ = shownNotes_;
+        note_->setText(NoteText(noteShown_));
+        const QString file = running_ && running_->spins.file ? FromUtf8(*running_->spins.file) : QString();
+        showMessage_(SpinsProblemText(*failed, file, resources_));
     } else if (exported) {
-        note_->setText(shownNotes_);
+        noteShown_ = shownNotes_;
+        note_->setText(NoteText(noteShown_));
         for (std::size_t i = 0; i < results.size(); ++i) {
             if (results[i].csvFailed && i < static_cast<std::size_t>(runningCsv_.size())) {
                 showMessage_(Text(kCannotSaveFileTextId).arg(runningCsv_[static_cast<qsizetype>(i)]));
@@ -407,9 +488,10 @@ void BacktestWindow::Finished(std::vector<BacktestTaskResult> results) {
         shown_->spins.fileBytes = shownResults_.front().result.fileBytes;
         shownSummaries_.clear();
         for (const BacktestTaskResult& task : shownResults_) shownSummaries_.push_back(task.result.Summary());
-        shownNotes_ = (runningNotes_ + QStringList{Text(kDoneTextId).arg(shownResults_.front().result.figures.spins)})
-                          .join(QLatin1Char('\n'));
-        note_->setText(shownNotes_);
+        shownNotes_ = runningNotes_;
+        shownNotes_.push_back({kDoneTextId, QString::number(shownResults_.front().result.figures.spins)});
+        noteShown_ = shownNotes_;
+        note_->setText(NoteText(noteShown_));
         ShowResults();
     }
     UpdateEnabled();
@@ -428,7 +510,6 @@ void BacktestWindow::ShowResults() {
         if (i >= shownResults_.size()) {
             curve->clear();
             curve->setVisible(false);
-            summaries_[i]->clear();
             continue;
         }
         QList<QPointF> points;
@@ -442,12 +523,34 @@ void BacktestWindow::ShowResults() {
         curve->replace(points);
         curve->setName(CurveName(i == 0 ? shown_->settingsFile : shown_->secondSettings));
         curve->setVisible(true);
-        summaries_[i]->setText(FromUtf8(shownSummaries_[i]).trimmed());
     }
+    ShowSummaries();
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
-    spinAxis_->setRange(0.0, lastSpin);
+    // One curve is named above its summary; the legend tells two apart.
+    chart_->legend()->setVisible(shownResults_.size() > 1);
+    RoundAxis(spinAxis_, lastSpin);
     scoreAxis_->setRange(lowest - margin, highest + margin);
     scoreAxis_->applyNiceNumbers();
+}
+
+void BacktestWindow::ShowSummaries() {
+    for (std::size_t i = 0; i < summaries_.size(); ++i) {
+        const bool shown = shown_ && i < shownResults_.size();
+        summaryTitles_[i]->setVisible(shown);
+        summaries_[i]->setVisible(shown);
+        if (!shown) {
+            summaryTitles_[i]->clear();
+            summaries_[i]->clear();
+            continue;
+        }
+        // Named and coloured as its curve, so that two side by side are told apart.
+        summaryTitles_[i]->setText(
+            QStringLiteral("<span style=\"color:%1\">&#9632;</span> <b>%2</b>")
+                .arg(kCurveColors[i].name(), Text(kSummaryTitleTextId)
+                                                 .arg(CurveName(i == 0 ? shown_->settingsFile : shown_->secondSettings))
+                                                 .toHtmlEscaped()));
+        summaries_[i]->setText(WindowSummary(shownResults_[i].result, resources_));
+    }
 }
 
 void BacktestWindow::UpdateEnabled() {
@@ -463,20 +566,6 @@ void BacktestWindow::closeEvent(QCloseEvent* event) {
     // A hidden window has nothing to show a run to.
     Cancel();
     QWidget::closeEvent(event);
-}
-
-void BacktestWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // At first beside the table on its right, clear of it, kept on the screen.
-    if (placed_ || parentWidget() == nullptr) return;
-    placed_ = true;
-    QPoint place = parentWidget()->window()->frameGeometry().topRight() + QPoint(8, 0);
-    if (const QScreen* shown = parentWidget()->screen()) {
-        const QRect room = shown->availableGeometry();
-        place.setX(std::max(room.left(), std::min(place.x(), room.right() - frameGeometry().width())));
-        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() - frameGeometry().height())));
-    }
-    move(place);
 }
 
 void BacktestWindow::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,7 @@ class QLineSeries;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 class QValueAxis;
@@ -57,7 +58,7 @@ public:
     void SetStopRules(bool on);
 
     // "Запустить", and "Сравнить" with the second file given; false when a
-    // run goes on already or the choices are incomplete.
+    // run goes on already or the choices are incomplete (said in a box).
     bool Run();
     bool Compare(const QString& secondSettings);
     void Cancel();
@@ -80,9 +81,15 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
     QLineSeries* curve(int index) const { return curves_[static_cast<std::size_t>(index)]; }
     QLabel* summaryLabel(int index) const { return summaries_[static_cast<std::size_t>(index)]; }
+    // The curve's name and colour above its summary.
+    QLabel* summaryTitle(int index) const { return summaryTitles_[static_cast<std::size_t>(index)]; }
+    QScrollArea* summaryArea() const { return summaryArea_; }
+    QLineEdit* spinsFileEdit() const { return spinsFile_; }
+    QLineEdit* settingsFileEdit() const { return settingsFile_; }
     QLabel* noteLabel() const { return note_; }
     QChartView* chartView() const { return view_; }
-    // The summaries shown, as "--summary" prints them.
+    // The summaries shown, as "--summary" prints them (the labels show the
+    // same figures in the program's language).
     const std::vector<std::string>& Summaries() const { return shownSummaries_; }
 
 signals:
@@ -91,10 +98,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A line of the note above the chart, kept so that it follows the language.
+    struct NoteLine {
+        int id = 0;
+        QString arg;
+    };
+
     struct Choice {
         BacktestSpins spins;
         std::uint64_t seed = 0;
@@ -106,8 +118,14 @@ private:
     void Build();
     QString Text(int id) const;
     std::optional<Choice> CurrentChoice() const;
-    BacktestTask MakeTask(const Choice& choice, const std::optional<std::string>& settingsFile, QStringList& notes,
-                          std::string csvFile = std::string());
+    // The text id of what the choices lack, 0 when they are complete.
+    int MissingChoice() const;
+    QString NoteText(const std::vector<NoteLine>& lines) const;
+    void ShowSummaries();
+    // file with the extension of the filter when it has none.
+    static QString WithSuffix(const QString& file, const QString& suffix);
+    BacktestTask MakeTask(const Choice& choice, const std::optional<std::string>& settingsFile,
+                          std::vector<NoteLine>& notes, std::string csvFile = std::string());
     bool Start(const Choice& choice, const QStringList& csvFiles);
     void Finished(std::vector<BacktestTaskResult> results);
     void ShowResults();
@@ -122,17 +140,17 @@ private:
     std::function<void(const QString&)> showMessage_;
 
     BacktestWorker worker_;
-    bool placed_ = false;
     bool waiting_ = false;    // a run's results are still to come
     bool exporting_ = false;  // the run writes CSV files, the shown results stay
     std::optional<Choice> running_;
-    QStringList runningNotes_;
+    std::vector<NoteLine> runningNotes_;
     QStringList runningCsv_;
     // What is shown, and how it was made (for the CSV export).
     std::optional<Choice> shown_;
     std::vector<BacktestTaskResult> shownResults_;
     std::vector<std::string> shownSummaries_;
-    QString shownNotes_;
+    std::vector<NoteLine> shownNotes_;
+    std::vector<NoteLine> noteShown_;  // what the note says now
 
     QRadioButton* fromLog_ = nullptr;
     QRadioButton* fromFile_ = nullptr;
@@ -160,6 +178,8 @@ private:
     QValueAxis* scoreAxis_ = nullptr;
     std::array<QLineSeries*, 2> curves_{};
     std::array<QLabel*, 2> summaries_{};
+    std::array<QLabel*, 2> summaryTitles_{};
+    QScrollArea* summaryArea_ = nullptr;
     QTimer* poll_ = nullptr;
     QGroupBox* spinsGroup_ = nullptr;
     QGroupBox* settingsGroup_ = nullptr;

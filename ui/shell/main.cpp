@@ -1,7 +1,6 @@
 // The program: the application object over the real services of the platform.
 
 #include <QApplication>
-#include <QLocale>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "english_pack_directories.h"
 #include "log_file.h"
 #include "message_boxes.h"
-#include "qt_translations.h"
 #include "quit_after_first_paint.h"
 #include "system_clock.h"
 #include "system_tone.h"
@@ -61,8 +59,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(gDefaultHandler);
     vellantorium::QuitOnTerminationSignal(app);
-    // The boxes' standard buttons in the system's language, as in any Qt program.
-    vellantorium::InstallQtTranslations(app, QLocale::system());
 
     // Qt's own icons (the menu bar's) are PNG files, read without any plugin,
     // but guessing their format loads every image format plugin first. None is

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -10,8 +11,11 @@
 #include <map>
 
 #include "chart_module.h"
+#include "chart_window_place.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
+#include "qt_translations.h"
+#include "text_numbers.h"
 #include "ui_ids.h"
 #include "user_store.h"
 #include "window_placement.h"
@@ -23,6 +27,9 @@ namespace {
 constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                         Qt::WindowCloseButtonHint;
+
+constexpr char kStatsPlace[] = "StatisticsWindow";
+constexpr char kBacktestPlace[] = "BacktestWindow";
 
 bool IsLook(int id) {
     const CommandEntry* entry = CommandOfMenuId(id);
@@ -85,6 +92,8 @@ void CMainFrame::CreateTableWindow() {
     }
     table_->OnInitDialog();
     if (centralWidget() != table_) setCentralWidget(table_);
+    // Standard buttons and file dialogs speak the program's language, not the system's.
+    InstallQtTranslations(*qApp, TextLocale(context_.services.resources));
     if (statsWindow_ != nullptr) statsWindow_->Retranslate();
     if (backtestWindow_ != nullptr) backtestWindow_->Retranslate();
     SyncStatistics(SessionStats::Command::Other);
@@ -109,16 +118,7 @@ void CMainFrame::ShowStatistics() {
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
         statsWindow_ = windows->MakeStatsWindow(*sessionStats_, context_.services.resources, logPath, this);
-        // Beside the table on its right, kept on the screen.
-        QPoint place = frameGeometry().topRight() + QPoint(8, 0);
-        if (const QScreen* shown = screen()) {
-            const QRect room = shown->availableGeometry();
-            place.setX(
-                std::max(room.left(), std::min(place.x(), room.right() - statsWindow_->frameGeometry().width())));
-            place.setY(
-                std::max(room.top(), std::min(place.y(), room.bottom() - statsWindow_->frameGeometry().height())));
-        }
-        statsWindow_->move(place);
+        PlaceChartWindow(*statsWindow_, kStatsPlace);
     }
     statsWindow_->show();
     statsWindow_->raise();
@@ -132,9 +132,45 @@ void CMainFrame::ShowBacktest() {
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
         backtestWindow_ =
             windows->MakeBacktestWindow(context_.services.resources, context_.services.configFiles, logPath, this);
+        PlaceChartWindow(*backtestWindow_, kBacktestPlace);
     }
     backtestWindow_->show();
     backtestWindow_->raise();
+}
+
+void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
+    window.installEventFilter(this);
+    std::vector<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
+    for (QScreen* each : QGuiApplication::screens()) screens.push_back(each->availableGeometry());
+    if (screens.empty()) return;
+    // Where the player left it, kept on a screen.
+    if (const auto stored = StoredChartWindow(context_.store, name)) {
+        window.resize(stored->size().boundedTo(screens.front().size()).expandedTo(window.minimumSizeHint()));
+        window.move(VisiblePosition(stored->topLeft(), window.size(), screens));
+        return;
+    }
+    // Its least size as it will be shown: styled and laid out.
+    window.ensurePolished();
+    if (QLayout* layout = window.layout()) layout->activate();
+    const QScreen* shown = screen();
+    const QRect room = shown != nullptr ? shown->availableGeometry() : screens.front();
+    std::vector<QRect> others;
+    for (const ChartWindow* other : {statsWindow_, backtestWindow_}) {
+        if (other != nullptr && other != &window && other->isVisible()) others.push_back(other->frameGeometry());
+    }
+    const QRect place = ChartWindowPlace(frameGeometry(), window.size(), window.minimumSizeHint(), others, room);
+    window.resize(place.size());
+    window.move(place.topLeft());
+}
+
+void CMainFrame::StoreChartWindows() {
+    if (statsWindow_ != nullptr && statsWindow_->isVisible()) {
+        StoreChartWindow(context_.store, kStatsPlace, QRect(statsWindow_->pos(), statsWindow_->size()));
+    }
+    if (backtestWindow_ != nullptr && backtestWindow_->isVisible()) {
+        StoreChartWindow(context_.store, kBacktestPlace, QRect(backtestWindow_->pos(), backtestWindow_->size()));
+    }
 }
 
 void CMainFrame::SyncStatistics(SessionStats::Command command) {
@@ -171,6 +207,11 @@ void CMainFrame::ResetMenuBar() {
             action->setActionGroup(group);
         }
         action->setCheckable(entry != nullptr && entry->mark != CommandMark::None);
+        if (entry != nullptr && entry->functionKey > 0) {
+            // Shown in the menu, and taken in any window of the program.
+            action->setShortcut(QKeySequence(Qt::Key_F1 + entry->functionKey - 1));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         connect(action, &QAction::triggered, this, [this, menuId] { OnCommand(menuId); });
     }
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
@@ -342,7 +383,12 @@ void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == table_ && type == QEvent::Paint) {
+    if (type == QEvent::Hide && (watched == statsWindow_ || watched == backtestWindow_)) {
+        // Closed: its place and size for the next time.
+        auto* window = static_cast<QWidget*>(watched);
+        StoreChartWindow(context_.store, watched == statsWindow_ ? kStatsPlace : kBacktestPlace,
+                         QRect(window->pos(), window->size()));
+    } else if (watched == table_ && type == QEvent::Paint) {
         SyncStatistics(SessionStats::Command::Other);  // a category switched on joins the statistics
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
         statusBar_->RefreshLocks();  // the lock keys change with any key, in any window of the program
@@ -355,6 +401,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         closed_ = true;
         table_->ReleaseTableResources();
         table_->OnDestroy();
+        StoreChartWindows();
         StorePlacement(context_.store, pos());
         context_.store.Flush();
     }

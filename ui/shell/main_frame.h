@@ -89,6 +89,9 @@ private:
     void OnSessionChanged(SessionChange change);
     void FinishCommand();
     void SyncStatistics(SessionStats::Command command);
+    // A chart window's first place: as stored, else clear of the table and the other.
+    void PlaceChartWindow(ChartWindow& window, const char* name);
+    void StoreChartWindows();
 
     Context context_;
     std::unique_ptr<WindowSession> session_;  // outlives the table window

@@ -1,8 +1,10 @@
 #include "vellantorium_app.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include "english_pack.h"
+#include "qt_translations.h"
 
 namespace vellantorium {
 
@@ -26,6 +28,9 @@ bool CVellantorium6App::InitInstance() {
         language = 0;
     }
     store_.WriteInt(kWorkspaceSection, "Language", language);
+    // Qt's own texts in the program's language from the first box on (the
+    // question about two settings files comes before the frame).
+    InstallQtTranslations(*qApp, QLocale(language == 1 ? QLocale::English : QLocale::Russian));
     store_.WriteInt(kPlacementSection, "ShowCmd", 0);
 
     frame_ =

@@ -11,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -20,6 +21,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScatterSeries>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -33,8 +35,10 @@
 
 #include "active_resources.h"
 #include "counter_rows.h"
+#include "round_axis.h"
 #include "safe_format.h"
 #include "spins_reader.h"
+#include "text_numbers.h"
 #include "ui_ids.h"
 
 namespace vellantorium {
@@ -46,44 +50,10 @@ constexpr int kMostAbsenceBars = 60;   // longer absences share the last bar
 constexpr int kMostCurvePoints = 300;  // buckets of the score curve, up to three points each
 constexpr int kSmoothEvery = 5;        // the expected score and its band are smooth: every fifth bucket
 constexpr double kUnusualP = 0.05;
-
-// Up to four significant digits, in the C locale whatever the system's.
-QString Figure(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("—");
-    return QString::number(value, 'g', 4);
-}
-
-QString Money(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("—");
-    return QString::number(value, 'f', 2);
-}
-
-QString Chance(double p) {
-    if (p < 0.0001) return QString::number(p, 'e', 1);
-    return QString::number(p, 'f', 4);
-}
-
-// Ticks on whole numbers of a round step (1, 2 or 5 times a power of ten),
-// about six of them, from zero to above the top.
-void CountAxis(QValueAxis* axis, double top) {
-    double step = 1.0;
-    for (double magnitude = 1.0; top / step > 6.0; magnitude *= 10.0) {
-        for (const double m : {1.0, 2.0, 5.0}) {
-            step = m * magnitude;
-            if (top / step <= 6.0) break;
-        }
-    }
-    // Set only when they change: each setting lays the whole chart out again.
-    const double max = std::ceil(top / step) * step;
-    if (axis->tickType() == QValueAxis::TicksDynamic && axis->tickAnchor() == 0.0 && axis->tickInterval() == step &&
-        axis->min() == 0.0 && axis->max() == max) {
-        return;
-    }
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
-    axis->setTickInterval(step);
-    axis->setRange(0.0, max);
-}
+// Below this a score says little of luck: its spread rests on too few, skewed results.
+constexpr std::int64_t kFewestSpinsToJudge = 100;
+constexpr int kMostTiedNumbers = 6;
+constexpr std::int64_t kFewestSpinsToTest = 5 * kWheelNumbers;
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -250,10 +220,53 @@ QString StatsWindow::Text(int id) const {
     return resources_.QText(id);
 }
 
+// Up to four significant digits, as the language writes them.
+QString StatsWindow::Figure(double value) const {
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    return locale_.toString(value, 'g', 4);
+}
+
+QString StatsWindow::Money(double value) const {
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    return locale_.toString(value, 'f', 2);
+}
+
+// A chance as a player reads it: "1 из 54", or a percentage when likely.
+QString StatsWindow::Chance(double p) const {
+    const QLocale& locale = locale_;
+    if (!std::isfinite(p)) return QStringLiteral("—");
+    if (p >= 0.5) return locale.toString(std::min(100.0, p * 100.0), 'f', 0) + QStringLiteral(" %");
+    constexpr double kRarest = 1e6;
+    if (p * kRarest < 1.0) return Text(kOddsBelowTextId).arg(locale.toString(static_cast<qlonglong>(kRarest)));
+    return Text(kOddsTextId).arg(locale.toString(static_cast<qlonglong>(std::llround(1.0 / p))));
+}
+
+// "число 4", or "числа 4, 7, 11 и еще 8".
+QString StatsWindow::NumbersOf(const WheelCounts& counts, std::int64_t count) const {
+    QStringList numbers;
+    int tied = 0;
+    for (int n = 0; n < kWheelNumbers; ++n) {
+        if (counts[n] != count) continue;
+        if (++tied <= kMostTiedNumbers) numbers.append(QString::number(n));
+    }
+    if (tied <= 1) return Text(kOneNumberTextId).arg(numbers.value(0));
+    QString list = numbers.join(QStringLiteral(", "));
+    if (tied > kMostTiedNumbers) list = Text(kAndMoreTextId).arg(list).arg(tied - kMostTiedNumbers);
+    return Text(kTiedNumbersTextId).arg(list, locale_.toString(tied));
+}
+
 void StatsWindow::Build() {
     auto* layout = new QVBoxLayout(this);
     useLog_ = new QCheckBox(this);
     layout->addWidget(useLog_);
+    // What the log gave, and where it stopped: stays while the log is in use.
+    logNote_ = new QLabel(this);
+    logNote_->setWordWrap(true);
+    logNote_->setVisible(false);
+    layout->addWidget(logNote_);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
+    }
     connect(useLog_, &QCheckBox::toggled, this, [this](bool on) {
         if (!SetUseLog(on)) {
             const QSignalBlocker block(useLog_);
@@ -284,14 +297,22 @@ void StatsWindow::Build() {
     bars->append(hits_);
     bars->setBarWidth(0.8);
     numbersChart->addSeries(bars);
-    numbersAxis_ = new QBarCategoryAxis(numbersChart);
-    for (int n = 0; n < kWheelNumbers; ++n) numbersAxis_->append(QString::number(n));
+    // The numbers on a value axis, bar n at n: a category axis shortens all 37
+    // labels to dots when a bar is narrower than about 20 pixels; this one
+    // labels every other number then.
+    numbersAxis_ = new QValueAxis(numbersChart);
+    numbersAxis_->setRange(-0.5, kWheelNumbers - 0.5);
+    numbersAxis_->setTickType(QValueAxis::TicksDynamic);
+    numbersAxis_->setTickAnchor(0.0);
+    numbersAxis_->setTickInterval(1.0);
+    numbersAxis_->setLabelFormat(QStringLiteral("%.0f"));
     QFont small = numbersAxis_->labelsFont();
-    small.setPointSizeF(6.0);  // 37 labels side by side
+    small.setPointSizeF(7.0);
     numbersAxis_->setLabelsFont(small);
     numbersAxis_->setGridLineVisible(false);  // the bars are labelled; 37 lines more to repaint on every spin
     hitsAxis_ = new QValueAxis(numbersChart);
-    hitsAxis_->setLabelFormat(QStringLiteral("%d"));
+    hitsAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    numbersChart->setLocalizeNumbers(true);
     numbersChart->addAxis(numbersAxis_, Qt::AlignBottom);
     numbersChart->addAxis(hitsAxis_, Qt::AlignLeft);
     bars->attachAxis(numbersAxis_);
@@ -329,7 +350,8 @@ void StatsWindow::Build() {
     absenceLengthAxis_ = new QBarCategoryAxis(histogramChart_);
     absenceLengthAxis_->setLabelsFont(small);
     absenceCountAxis_ = new QValueAxis(histogramChart_);
-    absenceCountAxis_->setLabelFormat(QStringLiteral("%d"));
+    absenceCountAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    histogramChart_->setLocalizeNumbers(true);
     histogramChart_->addAxis(absenceLengthAxis_, Qt::AlignBottom);
     histogramChart_->addAxis(absenceCountAxis_, Qt::AlignLeft);
     absenceBars->attachAxis(absenceLengthAxis_);
@@ -341,8 +363,9 @@ void StatsWindow::Build() {
     // Score: the curve, what a fair wheel would leave on average, its band, the drawdown.
     auto* scoreChart = new QChart;
     spinAxis_ = new QValueAxis(scoreChart);
-    spinAxis_->setLabelFormat(QStringLiteral("%d"));
+    spinAxis_->setLabelFormat(QStringLiteral("%.0f"));
     moneyAxis_ = new QValueAxis(scoreChart);
+    scoreChart->setLocalizeNumbers(true);
     scoreChart->addAxis(spinAxis_, Qt::AlignBottom);
     scoreChart->addAxis(moneyAxis_, Qt::AlignLeft);
     const QColor band(0x90, 0x90, 0x90);
@@ -425,9 +448,23 @@ void StatsWindow::Retranslate() {
         for (QLegendMarker* marker : views_[kScoreTab]->chart()->legend()->markers(line)) marker->setVisible(false);
     }
     drawdownMarks_->setName(Text(kDrawdownTextId));
-    spinAxis_->setTitleText(Text(kSpinTextId));
+    spinAxis_->setTitleText(Text(kSpinNumberAxisTextId));
+    moneyAxis_->setTitleText(Text(kMoneyAxisTextId));
+    hitsAxis_->setTitleText(Text(kHitsAxisTextId));
+    absenceCountAxis_->setTitleText(Text(kAbsencesAxisTextId));
+    absenceLengthAxis_->setTitleText(Text(kAbsenceLengthAxisTextId));
+    locale_ = TextLocale(resources_);
+    for (const QChartView* view : views_) view->chart()->setLocale(locale_);
+    ShowLogNote();
     stale_ = {true, true, true};
     if (isVisible()) RefreshTab(tabs_->currentIndex());
+}
+
+void StatsWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    constexpr int kLeastPixelsPerLabel = 22;
+    const double every = views_[kNumbersTab]->width() >= kWheelNumbers * kLeastPixelsPerLabel + 80 ? 1.0 : 2.0;
+    if (numbersAxis_->tickInterval() != every) numbersAxis_->setTickInterval(every);
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {
@@ -451,28 +488,58 @@ void StatsWindow::RefreshTab(int tab) {
 bool StatsWindow::SetUseLog(bool on) {
     if (!on) {
         stats_.DropLogSpins();
+        logRead_ = {};
     } else {
         std::ifstream file(logPath_, std::ios::binary);
         if (!file) {
-            summaries_[kNumbersTab]->setText(Text(kCannotReadLogTextId).arg(QString::fromStdString(logPath_.string())));
+            logRead_ = {};
+            logRead_.unreadable = true;
+            ShowLogNote();
             return false;
         }
         SpinsReader reader(file);
         std::vector<std::uint8_t> spins;
         int number = 0;
         while (reader.Next(number)) spins.push_back(static_cast<std::uint8_t>(number));
-        if (reader.Failed()) {
-            // What was read up to the damaged line is still the log's.
-            summaries_[kNumbersTab]->setText(Text(kCannotReadLogTextId).arg(QString::fromStdString(reader.Error())));
-        }
+        // What was read up to the damaged line is still the log's, said to be a part.
+        logRead_ = {};
+        logRead_.spins = static_cast<std::int64_t>(spins.size());
+        logRead_.readFailed = reader.ReadFailed();
+        logRead_.problem = reader.ErrorProblem();
+        logRead_.line = reader.ErrorLine();
         stats_.UseLogSpins(std::move(spins));
     }
+    ShowLogNote();
     if (useLog_->isChecked() != on) {
         const QSignalBlocker block(useLog_);
         useLog_->setChecked(on);
     }
     Refresh();
     return true;
+}
+
+void StatsWindow::ShowLogNote() {
+    const QString path = QString::fromStdU16String(logPath_.u16string());
+    QString text;
+    if (logRead_.unreadable) {
+        text = Text(kCannotReadLogTextId).arg(path);
+    } else if (stats_.UsingLog()) {
+        const QString spins = CountOf(resources_, kSpinFormsTextId, logRead_.spins);
+        if (logRead_.readFailed) {
+            text = Text(kLogCutTextId).arg(spins);
+        } else if (logRead_.problem != SpinsReader::Problem::None) {
+            int problem = kNotANumberProblemTextId;
+            if (logRead_.problem == SpinsReader::Problem::NotALogLine) problem = kNotALogLineProblemTextId;
+            if (logRead_.problem == SpinsReader::Problem::Mismatch) problem = kMismatchProblemTextId;
+            if (logRead_.problem == SpinsReader::Problem::TooLong) problem = kTooLongProblemTextId;
+            text = Text(kLogDamagedTextId)
+                       .arg(spins, locale_.toString(static_cast<qulonglong>(logRead_.line)), Text(problem));
+        } else {
+            text = Text(kLogWholeTextId).arg(spins);
+        }
+    }
+    logNote_->setText(text);
+    logNote_->setVisible(!text.isEmpty());
 }
 
 void StatsWindow::RefreshNumbers() {
@@ -492,23 +559,48 @@ void StatsWindow::RefreshNumbers() {
     flat(expectedLine_, band.expected);
     flat(bandLow_, band.low);
     flat(bandHigh_, band.high);
-    CountAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
+    RoundAxis(hitsAxis_, std::max({highest, band.high, 1.0}));
     if (!barHolderQuiet_) barHolderQuiet_ = QuietBarHolder(views_[kNumbersTab]->scene(), kWheelNumbers);
 
     if (test.spins == 0) {
         summaries_[kNumbersTab]->setText(Text(kNoSpinsTextId));
         return;
     }
-    QString text = Text(kChiSquareTextId).arg(test.spins).arg(Figure(test.chiSquare));
+    const QLocale& locale = locale_;
+    QString text =
+        Text(kChiSquareTextId).arg(locale.toString(static_cast<qlonglong>(test.spins)), Figure(test.chiSquare));
     text += QLatin1Char(' ');
-    text += Text(test.pValue < kUnusualP ? kUnusualTextId : kFairTextId).arg(Chance(test.pValue));
+    // The test's chances hold from about five spins a number; before that a
+    // verdict either way would mislead.
+    const bool fewSpins = test.spins < kFewestSpinsToTest;
+    if (fewSpins) {
+        text += Text(kTooFewToTestTextId)
+                    .arg(CountOf(resources_, kSpinFormsTextId, test.spins), locale.toString(kFewestSpinsToTest));
+    } else {
+        text += Text(test.pValue < kUnusualP ? kUnusualTextId : kFairTextId).arg(Figure(test.pValue));
+    }
     const ExtremeNumber hot = HottestNumber(counts);
     const ExtremeNumber cold = ColdestNumber(counts);
-    text += QLatin1Char('\n') + Text(kHottestTextId).arg(hot.number).arg(hot.count).arg(Chance(hot.familyWiseP));
-    text += QLatin1Char('\n') + Text(kColdestTextId).arg(cold.number).arg(cold.count).arg(Chance(cold.familyWiseP));
+    const auto hits = [this](std::int64_t n) { return CountOf(resources_, kHitFormsTextId, n); };
+    text += QLatin1Char('\n') +
+            Text(kHottestTextId).arg(NumbersOf(counts, hot.count), hits(hot.count), Chance(hot.familyWiseP));
+    text += QLatin1Char('\n') +
+            Text(kColdestTextId).arg(NumbersOf(counts, cold.count), hits(cold.count), Chance(cold.familyWiseP));
+    // The band holds each number alone 95 times in 100: a fair wheel leaves one
+    // or two of 37 outside it, which the whole test weighs.
+    int outside = 0;
+    for (int n = 0; n < kWheelNumbers; ++n) {
+        const auto c = static_cast<double>(counts[n]);
+        if (c < band.low || c > band.high) ++outside;
+    }
+    if (outside > 0 && (fewSpins || test.pValue >= kUnusualP)) {
+        text += QLatin1Char('\n') + Text(kBandPerNumberTextId).arg(CountOf(resources_, kNumberFormsTextId, outside));
+    }
     static const double lambda = DetectableNoncentrality();
     const double chance = DetectableChance(test.spins, lambda);
-    text += QLatin1Char('\n') + Text(kDetectableTextId).arg(test.spins).arg(Figure(1.0 / chance));
+    text += QLatin1Char('\n') + Text(kDetectableTextId)
+                                    .arg(CountOf(resources_, kSpinFormsTextId, test.spins),
+                                         locale.toString(static_cast<qlonglong>(std::llround(1.0 / chance))));
     summaries_[kNumbersTab]->setText(text);
 }
 
@@ -635,11 +727,14 @@ void StatsWindow::RefreshHistogram() {
             if (absencesObserved_->at(i) != observed[i]) absencesObserved_->replace(i, observed[i]);
         }
     }
+    // An axis without categories draws its title at the chart's corner.
+    if (absenceLengthAxis_->isTitleVisible() == lengths.isEmpty())
+        absenceLengthAxis_->setTitleVisible(!lengths.isEmpty());
     if (absencesExpected_->points() != expected) absencesExpected_->replace(expected);
     double top = 1.0;
     for (const qreal v : observed) top = std::max(top, v);
     for (const QPointF& p : expected) top = std::max(top, p.y());
-    CountAxis(absenceCountAxis_, top);
+    RoundAxis(absenceCountAxis_, top);
 }
 
 void StatsWindow::RefreshScore() {
@@ -738,10 +833,7 @@ void StatsWindow::RefreshScore() {
     }
     if (drawdownMarks_->points() != marks) drawdownMarks_->replace(marks);
     // Ranges move in steps, not with every spin: a new range lays every series out again.
-    const double spins = std::max<double>(1.0, static_cast<double>(n));
-    if (spinAxis_->max() < spins || spinAxis_->max() > 2.0 * spins + 10.0) {
-        spinAxis_->setRange(0.0, std::ceil(spins * 1.25 + 4.0));
-    }
+    RoundAxis(spinAxis_, std::max<double>(1.0, static_cast<double>(n)));
     const double margin = std::max(1.0, (highest - lowest) * 0.05);
     if (moneyAxis_->min() > lowest || moneyAxis_->max() < highest ||
         moneyAxis_->max() - moneyAxis_->min() > 2.0 * (highest - lowest + 2.0 * margin)) {
@@ -762,8 +854,14 @@ void StatsWindow::RefreshScore() {
     text += QLatin1Char('\n') + Text(kExpectedLossTextId)
                                     .arg(Money(expectedLoss), Money(expectedLoss * kWheelNumbers),
                                          Money(expectedScore - spread), Money(expectedScore + spread));
-    text +=
-        QLatin1Char('\n') + Text(std::fabs(score - expectedScore) <= spread ? kWithinLuckTextId : kBeyondLuckTextId);
+    if (static_cast<std::int64_t>(n) < kFewestSpinsToJudge) {
+        text += QLatin1Char('\n') + Text(kTooFewToJudgeTextId)
+                                        .arg(CountOf(resources_, kSpinFormsTextId, static_cast<std::int64_t>(n)),
+                                             locale_.toString(kFewestSpinsToJudge));
+    } else {
+        text += QLatin1Char('\n') +
+                Text(std::fabs(score - expectedScore) <= spread ? kWithinLuckTextId : kBeyondLuckTextId);
+    }
     summaries_[kScoreTab]->setText(text);
 }
 

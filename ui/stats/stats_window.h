@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 #include "chart_windows.h"
 #include "session_stats.h"
+#include "spins_reader.h"
 
 class QAbstractSeries;
 class QBarSet;
@@ -58,6 +60,9 @@ public:
     QCheckBox* useLogBox() const { return useLog_; }
     QTableWidget* sleepersTable() const { return sleepers_; }
     QLabel* summaryLabel(int tab) const { return summaries_[tab]; }
+    // What the log gave when it was switched on, and where it stopped.
+    QLabel* logNote() const { return logNote_; }
+    QValueAxis* spinAxis() const { return spinAxis_; }
     QBarSet* hitsSet() const { return hits_; }
     // The score curve: its whole buckets, and the spins since.
     QLineSeries* scoreSeries() const { return scoreLine_; }
@@ -66,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Build();
@@ -77,6 +83,11 @@ private:
     void ExportChart(int tab);
     void ExportTable(int tab);
     QString Text(int id) const;
+    QString Figure(double value) const;
+    QString Money(double value) const;
+    QString Chance(double p) const;
+    QString NumbersOf(const WheelCounts& counts, std::int64_t count) const;
+    void ShowLogNote();
     QString BetName(const TrackedBet& bet) const;
     QString NumbersCsv() const;
     QString SleepersCsv() const;
@@ -90,6 +101,16 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QCheckBox* useLog_ = nullptr;
+    QLabel* logNote_ = nullptr;
+    struct LogRead {
+        bool unreadable = false;
+        bool readFailed = false;
+        std::int64_t spins = 0;
+        SpinsReader::Problem problem = SpinsReader::Problem::None;
+        std::uint64_t line = 0;
+    };
+    LogRead logRead_;
+    QLocale locale_ = QLocale::c();  // numbers as the active language writes them
     std::array<QLabel*, 3> summaries_{};
     std::array<QWidget*, 3> summaryBoxes_{};
     std::array<QChartView*, 3> views_{};
@@ -101,7 +122,7 @@ private:
     QLineSeries* bandLow_ = nullptr;
     QLineSeries* bandHigh_ = nullptr;
     QValueAxis* hitsAxis_ = nullptr;
-    QBarCategoryAxis* numbersAxis_ = nullptr;
+    QValueAxis* numbersAxis_ = nullptr;
     bool barHolderQuiet_ = false;
 
     QTableWidget* sleepers_ = nullptr;
