@@ -91,19 +91,25 @@ LineInput::Status LineInput::NextInFull() {
     return Stop(Status::TooLong);
 }
 
-std::string QuoteForMessage(std::string_view text) {
+std::string EscapeControlBytes(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7f) {
-            quoted += "\\x";
-            quoted += kHex[c >> 4];
-            quoted += kHex[c & 0xf];
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xf];
         } else {
-            quoted += static_cast<char>(c);
+            shown += byte;
         }
     }
+    return shown;
+}
+
+std::string QuoteForMessage(std::string_view text) {
+    std::string quoted = "\"" + EscapeControlBytes(text.substr(0, kQuoted));
     if (text.size() > kQuoted) quoted += "...";
     quoted += '"';
     return quoted;

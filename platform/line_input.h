@@ -79,5 +79,7 @@ private:
 // A piece of outside text as an error message quotes it: at most 40 bytes,
 // then "...", control bytes written as \xHH, in double quotes.
 std::string QuoteForMessage(std::string_view text);
+// Outside text shown whole but safe for a terminal: control bytes as \xHH.
+std::string EscapeControlBytes(std::string_view text);
 
 }  // namespace vellantorium
