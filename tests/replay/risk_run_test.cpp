@@ -166,9 +166,8 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
                          ::testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
-                                           RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
-                                           RiskCase{"Several", 7, 400, 250, ""},
-                                           RiskCase{"WithRuin", 6, 600, 42, "20"}),
+                                         RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
+                                         RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"}),
                          [](const ::testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
 
 TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {

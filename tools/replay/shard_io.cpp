@@ -348,6 +348,14 @@ bool MergeShards(const std::vector<ShardFile>& shards, const std::vector<std::st
             return false;
         }
     }
+    // Every session of every configuration once: the shards' lines, not
+    // their headers, size what is kept.
+    std::uint64_t lines = 0;
+    for (const ShardFile& shard : shards) lines += shard.sessions.size();
+    if (lines != first.runs * first.names.size()) {
+        error = "sessions are missing from the shards";
+        return false;
+    }
     results.assign(first.names.size(), {});
     std::vector<std::vector<bool>> filled(first.names.size());
     for (std::size_t c = 0; c < first.names.size(); ++c) {
