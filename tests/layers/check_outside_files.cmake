@@ -17,9 +17,9 @@ set(forbidden
     "[^a-z_]_?w?fopen[a-z_]*[ \t]*\\("
     "[^a-z_]freopen[ \t]*\\("
     "QSaveFile"
-    "QIODevice::(WriteOnly|ReadWrite|Append|Truncate)"
-    "QFile::(WriteOnly|ReadWrite|Append|Truncate)"
-    "QFileDevice::(WriteOnly|ReadWrite|Append|Truncate)")
+    "(QIODevice|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate)")
+# A QBuffer opened for writing holds bytes in memory, no file: a PNG is encoded
+# into one and written through the door.
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(failures "")
@@ -35,14 +35,26 @@ foreach(source IN LISTS sources)
     string(REPLACE "]" "<close>" content "${content}")
     string(REPLACE "\\" "<backslash>" content "${content}")
     string(REPLACE "\n" ";" lines "${content}")
+    string(REGEX MATCHALL "QBuffer[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${content}")
+    set(buffers "")
+    foreach(declaration IN LISTS declared)
+        string(REGEX REPLACE "QBuffer[ \t]+" "" name "${declaration}")
+        list(APPEND buffers ${name})
+    endforeach()
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         # What a comment says is not code.
         string(REGEX REPLACE "//.*$" "" code "${line}")
+        if(code MATCHES "([A-Za-z_][A-Za-z0-9_]*)\\.open\\(")
+            if(CMAKE_MATCH_1 IN_LIST buffers)
+                continue()
+            endif()
+        endif()
         foreach(pattern IN LISTS forbidden)
             if(code MATCHES "${pattern}")
                 string(STRIP "${line}" shown)
+                string(REPLACE "<semicolon>" "" shown "${shown}")
                 list(APPEND failures "${source}:${number}: ${shown}")
                 break()
             endif()
