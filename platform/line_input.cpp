@@ -18,7 +18,7 @@ LineInput::LineInput(std::istream& in, std::uint64_t byteLimit, std::size_t maxL
       maxLine_(maxLine),
       // Room for the longest line, its line feed and a read ahead of it.
       capacity_(2 * maxLine),
-      buffer_(std::make_unique<char[]>(capacity_)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool LineInput::Fill() {
     if (begin_ > 0) {

@@ -140,7 +140,7 @@ int Merge(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
         err << error << '\n';
         return kReplayBadInput;
     }
-    const RiskRunInfo info{first.runs, first.spins, first.seed, first.bankroll, first.sweep};
+    const RiskRunInfo info{first.runs, first.spins, first.seed, first.bankroll, first.sweep, {}};
     const std::vector<std::string> names = first.names;
     shards.clear();
     return Report(options, info, names, results, runsCsv.get(), out, err);
