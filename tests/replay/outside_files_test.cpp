@@ -2,7 +2,9 @@
 // bounds, what it writes never replaces a file of the run, and a shard from
 // another machine is checked field by field.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <regex>
@@ -61,13 +63,19 @@ public:
         // Written last: a shard cannot be split by the stop rules.
         WriteBytes(dir_.File("vellantorium-limits.ini"), "stop-loss=5\n");
         fs::create_hard_link(dir_.Path() / "log.txt", dir_.Path() / "another-name-of-log");
+#ifndef _WIN32
         fs::create_symlink(dir_.Path() / "vellantorium-limits.ini", dir_.Path() / "link-to-limits");
+#endif
         for (const auto& entry : fs::directory_iterator(dir_.Path())) kept_.emplace_back(entry.path(), "");
         for (auto& [path, bytes] : kept_) bytes = ReadBytes(path);
     }
 
-    std::string Path() const { return dir_.PathText(); }
-    std::string File(const std::string& name) const { return dir_.File(name); }
+    std::string Path() const {
+        return dir_.PathText();
+    }
+    std::string File(const std::string& name) const {
+        return dir_.File(name);
+    }
     // Every file as it was made.
     void ExpectUntouched(const std::string& what) const {
         for (const auto& [path, bytes] : kept_) EXPECT_EQ(ReadBytes(path), bytes) << what << ": " << path;
@@ -98,11 +106,13 @@ TEST(ToolOutputs, NeverReplaceTheRunsFiles) {
         {risk, {}, "--runs-csv", "vellantoriumv2.cfg"},
         {risk, {}, "--runs-csv", "vellantorium.config1"},
         {risk, {}, "--runs-csv", "vellantorium-limits.ini"},
+#ifndef _WIN32
         {risk, {}, "--runs-csv", "link-to-limits"},
+        {replay, {}, "--csv", "link-to-limits"},
+#endif
         {risk, sweep, "--runs-csv", "sweep.txt"},
         {merge, {}, "--runs-csv", "shard1"},
         {replay, {}, "--csv", "vellantorium-limits.ini"},
-        {replay, {}, "--csv", "link-to-limits"},
         {replay, {}, "--csv", "spins.txt"},
     };
     for (const auto& c : cases) {
@@ -130,6 +140,7 @@ TEST(ToolOutputs, AFailedRunLeavesTheFormerCsv) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+#ifndef _WIN32
 // Only regular files are read: a pipe would hang the run, a device or a
 // folder is no file of ours. Each ends at once with "cannot read".
 TEST(ToolInputs, ReadOnlyRegularFiles) {
@@ -158,6 +169,8 @@ TEST(ToolInputs, ReadOnlyRegularFiles) {
         }
     }
 }
+
+#endif
 
 // The sweep file is read within its line bound: an endless line is given up
 // at the bound, not taken whole into memory first.
@@ -201,8 +214,10 @@ TEST(SweepFile, RefusesWhatIsNoConfiguration) {
         std::string error;
     } cases[] = {
         {"empty", "line 1: no configuration file in " + dir.File("empty")},
+#ifndef _WIN32
         {"/", "line 1: no configuration file in /"},
         {"/etc/passwd", "line 1: /etc/passwd is not a configuration file"},
+#endif
         {"text.cfg", "line 1: " + dir.File("text.cfg") + " is not a configuration file"},
         {"grid category=0 threshold=1 progression=32768,Q", "line 1: cannot use progression=32768,Q"},
         {"grid category=0 threshold=1 progression=1,32767,Q", ""},
@@ -272,6 +287,7 @@ TEST(ShardMerge, RefusesImpossibleShards) {
     }
 }
 
+#ifndef _WIN32
 // Names come from the sweep's lines: a control byte in one is shown escaped,
 // never sent to the terminal as it is.
 TEST(ShardMerge, ControlBytesInNamesReachNoTerminal) {
@@ -292,6 +308,8 @@ TEST(ShardMerge, ControlBytesInNamesReachNoTerminal) {
         {"--dir", dir.PathText(), "--runs", "2", "--random", "20", "--seed", "3", "--sweep", dir.File("sweep.txt")});
     EXPECT_EQ(direct.out, text.out);
 }
+
+#endif
 
 // A bankroll too large for two decimals is still printed as a number.
 TEST(RiskReport, AHugeBankrollIsPrintedAsANumber) {
