@@ -105,18 +105,13 @@ void OutputGuard::AddOwnFiles(std::string_view folder) {
 
 bool OutputGuard::Refuses(std::string_view output) const {
     const std::optional<FileIdentity> file = IdentityOf(output);
-    std::optional<FileIdentity> folder;
-    std::string name;
-    if (!file) {
-        auto [f, n] = FolderAndName(output);
-        folder = IdentityOf(f);
-        name = std::move(n);
-    }
+    auto [folderPath, name] = FolderAndName(output);
+    const std::optional<FileIdentity> folder = IdentityOf(folderPath);
     for (const Entry& entry : entries_) {
         if (file && entry.file == file) return true;
-        // Neither exists yet: the same name in the same folder. A new file
-        // cannot be an input that exists, and the other way round.
-        if (!file && folder && !entry.file && entry.folder == folder && entry.name == name) return true;
+        // A file that was not there yet, by folder and name: it may have been
+        // made since (the log, at the run's start).
+        if (!entry.file && folder && entry.folder == folder && entry.name == name) return true;
     }
     return false;
 }

@@ -140,6 +140,17 @@ TEST(OutputGuard, RefusesTheRunsFilesUnderAnyName) {
     }
 }
 
+// The log is made when the run starts, after its outputs were checked once.
+TEST(OutputGuard, AFileMadeAfterTheGuardIsStillRefused) {
+    TempDirectory dir;
+    OutputGuard guard;
+    guard.AddOwnFiles(dir.PathText());
+    WriteBytes(dir.Path() / "log.txt", "spins");
+    EXPECT_TRUE(guard.Refuses(dir.File("log.txt")));
+    EXPECT_EQ(WriteWholeFile(dir.File("log.txt"), "rows", guard), FileProblem::InputOfTheRun);
+    EXPECT_EQ(ReadBytes(dir.Path() / "log.txt"), "spins");
+}
+
 TEST(OutputFile, TheFinalNameHoldsTheFormerFileUntilCommit) {
     TempDirectory dir;
     const std::string path = dir.File("runs.csv");
