@@ -2,8 +2,8 @@
 # Builds the fuzz targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # replays the committed seeds and fuzzes each reader of outside files (the two
 # configuration layouts, a language pack's texts, templates, structure and
-# table picture, the shards of a risk run and sweep files, the limits file) for a
-# bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
+# table picture, the shards of a risk run and sweep files, the merge of shards,
+# the limits file) for a bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
 #
 #   fuzz/run.sh --ci             180 seconds in all, shared by the targets
 #   fuzz/run.sh --long SECONDS   SECONDS per target
@@ -24,19 +24,20 @@ case "${1:-}" in
 esac
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config fuzz_resource_texts fuzz_resource_pack fuzz_risk_inputs fuzz_limits_file fuzz_picture_runs
+cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config fuzz_resource_texts fuzz_resource_pack fuzz_risk_inputs fuzz_merge_shards fuzz_limits_file fuzz_picture_runs
 
 bin=build/fuzz/fuzz
 work=build/fuzz/fuzz-work
 mkdir -p "$work/artifacts"
 
-kinds=(current old resources pack risk limits picture)
+kinds=(current old resources pack risk merge limits picture)
 [[ -n "${total:-}" ]] && seconds=$((total / ${#kinds[@]}))
 for kind in "${kinds[@]}"; do
     target="$bin/fuzz_${kind}_config"
     [[ $kind == resources ]] && target="$bin/fuzz_resource_texts"
     [[ $kind == pack ]] && target="$bin/fuzz_resource_pack"
     [[ $kind == risk ]] && target="$bin/fuzz_risk_inputs"
+    [[ $kind == merge ]] && target="$bin/fuzz_merge_shards"
     [[ $kind == limits ]] && target="$bin/fuzz_limits_file"
     [[ $kind == picture ]] && target="$bin/fuzz_picture_runs"
     seeds="fuzz/corpus/$kind"

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "config_file.h"
+#include "outside_file.h"
 
 namespace vellantorium {
 
@@ -34,27 +35,15 @@ private:
     int fd_;
 };
 
-class PosixReadStream final : public ConfigReadStream {
+// A settings file read through the one door for outside files.
+class OutsideReadStream final : public ConfigReadStream {
 public:
-    explicit PosixReadStream(int fd) : fd_(fd) {}
-    ~PosixReadStream() override { ::close(fd_); }
-    PosixReadStream(const PosixReadStream&) = delete;
-    PosixReadStream& operator=(const PosixReadStream&) = delete;
+    explicit OutsideReadStream(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
 
-    std::size_t Read(void* buffer, std::size_t size) override {
-        auto* out = static_cast<unsigned char*>(buffer);
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(fd_, out + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        return got;
-    }
+    std::size_t Read(void* buffer, std::size_t size) override { return file_->Read(buffer, size); }
 
 private:
-    int fd_;
+    std::unique_ptr<InputFile> file_;
 };
 
 SaveResult Failure(int error) {
@@ -201,10 +190,9 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 ConfigFileDirectory::ConfigFileDirectory(std::string directory) : directory_(std::move(directory)) {}
 
 std::unique_ptr<ConfigReadStream> ConfigFileDirectory::OpenForReading(std::string_view name) {
-    int error = 0;
-    const int fd = OpenRegular(directory_ + "/" + std::string(name), O_RDONLY, error);
-    if (fd < 0) return nullptr;
-    return std::make_unique<PosixReadStream>(fd);
+    std::unique_ptr<InputFile> file = InputFile::Open(directory_ + "/" + std::string(name));
+    if (!file) return nullptr;
+    return std::make_unique<OutsideReadStream>(std::move(file));
 }
 
 SaveResult ConfigFileDirectory::ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config_file.h"
+#include "outside_file.h"
 
 namespace vellantorium {
 
@@ -47,27 +48,15 @@ private:
     HANDLE handle_;
 };
 
-class WinReadStream final : public ConfigReadStream {
+// A settings file read through the one door for outside files.
+class OutsideReadStream final : public ConfigReadStream {
 public:
-    explicit WinReadStream(HANDLE file) : file_(file) {}
-    ~WinReadStream() override { ::CloseHandle(file_); }
-    WinReadStream(const WinReadStream&) = delete;
-    WinReadStream& operator=(const WinReadStream&) = delete;
+    explicit OutsideReadStream(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
 
-    std::size_t Read(void* buffer, std::size_t size) override {
-        auto* out = static_cast<unsigned char*>(buffer);
-        std::size_t got = 0;
-        while (got < size) {
-            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 20));
-            DWORD n = 0;
-            if (!::ReadFile(file_, out + got, want, &n, nullptr) || n == 0) break;
-            got += n;
-        }
-        return got;
-    }
+    std::size_t Read(void* buffer, std::size_t size) override { return file_->Read(buffer, size); }
 
 private:
-    HANDLE file_;
+    std::unique_ptr<InputFile> file_;
 };
 
 SaveResult Failure(DWORD error) {
@@ -218,12 +207,11 @@ std::pair<std::wstring, std::wstring> SplitPath(const std::wstring& path) {
 ConfigFileDirectory::ConfigFileDirectory(std::string directory) : directory_(std::move(directory)) {}
 
 std::unique_ptr<ConfigReadStream> ConfigFileDirectory::OpenForReading(std::string_view name) {
-    const std::wstring path = Widen(directory_ + "\\" + std::string(name));
     // Others may read and write meanwhile, as with a file opened "rb"; a save
     // may rename over it.
-    const HANDLE file = OpenDiskFile(path, GENERIC_READ, OPEN_EXISTING);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<WinReadStream>(file);
+    std::unique_ptr<InputFile> file = InputFile::Open(directory_ + "\\" + std::string(name));
+    if (!file) return nullptr;
+    return std::make_unique<OutsideReadStream>(std::move(file));
 }
 
 SaveResult ConfigFileDirectory::ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) {

@@ -62,6 +62,8 @@ std::optional<std::int64_t> ParseLimitCount(std::string_view text) {
 
 StopLimits ParseLimits(std::string_view text) {
     StopLimits limits;
+    // As an editor may save it.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -115,7 +117,8 @@ StopLimits WithOverrides(StopLimits limits, const StopLimits& overrides) {
 StopLimits LoadLimits(ConfigFilePort& files) {
     const std::unique_ptr<ConfigReadStream> in = files.OpenForReading(kLimitsFileName);
     if (!in) return {};
-    std::string text(kLargestLimitsFile, '\0');
+    // One byte more tells a file that goes on past the bound.
+    std::string text(kLargestLimitsFile + 1, '\0');
     std::size_t size = 0;
     while (size < text.size()) {
         const std::size_t read = in->Read(text.data() + size, text.size() - size);
@@ -123,6 +126,9 @@ StopLimits LoadLimits(ConfigFilePort& files) {
         size += read;
     }
     text.resize(size);
+    // Only whole lines of a bigger file: a line cut at the bound would read as
+    // another value.
+    if (text.size() > kLargestLimitsFile) text.resize(text.rfind('\n', kLargestLimitsFile - 1) + 1);
     return ParseLimits(text);
 }
 

@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QResource>
 #include <algorithm>
 #include <cstdio>
 #include <span>
 #include <utility>
 
+#include "outside_file.h"
 #include "resource_pack_check.h"
 
 namespace vellantorium {
@@ -56,24 +56,26 @@ void Refuse(const QString& path, const std::string& reason) {
 
 std::unique_ptr<ResourceSource> LoadEnglishPack(const QString& directory, const ResourceSource* fallback) {
     const QString path = QDir(directory).filePath(QString::fromLatin1(kEnglishPackName));
-    if (!QFileInfo(path).isFile()) return nullptr;
     // Read once into memory: a pack replaced or cut short while the program
-    // runs cannot pull the data from under it, as a mapped file would.
+    // runs cannot pull the data from under it, as a mapped file would. Opened
+    // first and checked on the open file: a pipe or a device put in its place
+    // between a check and the open cannot block the start.
     const ResourcePackLimits limits;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const std::unique_ptr<InputFile> file = InputFile::Open(path.toUtf8().toStdString());
+    if (!file) return nullptr;
     // In pieces up to one byte over the bound: a buffer of the bound's size
     // at once would also make the allocator keep every later large block.
     const qint64 bound = static_cast<qint64>(limits.pack) + 1;
     constexpr qint64 kPiece = 1 << 16;
     QByteArray bytes;
-    bytes.reserve(std::min(file.size() + 1, bound));
+    bytes.reserve(static_cast<qsizetype>(std::min(static_cast<qint64>(file->SizeAtOpen()) + 1, bound)));
+    char piece[kPiece];
     while (bytes.size() < bound) {
-        const QByteArray piece = file.read(std::min(kPiece, bound - bytes.size()));
-        if (piece.isEmpty()) break;
-        bytes += piece;
+        const std::size_t got = file->Read(piece, static_cast<std::size_t>(std::min(kPiece, bound - bytes.size())));
+        if (got == 0) break;
+        bytes.append(piece, static_cast<qsizetype>(got));
     }
-    file.close();
+    if (file->ReadFailed()) return nullptr;
     // Resource data only, and only once every offset in it is known to lie
     // inside it: the toolkit trusts them all.
     const auto data =

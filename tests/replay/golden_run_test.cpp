@@ -32,6 +32,7 @@
 #include "replay.h"
 #include "session_log.h"
 #include "summary_report.h"
+#include "temp_directory.h"
 #include "text_fields.h"
 
 namespace vellantorium {
@@ -141,15 +142,6 @@ std::uint64_t Fold(std::uint64_t hash, std::string_view bytes) {
     return hash;
 }
 
-std::string ReadAll(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    return text;
-}
-
 std::string PlayScenario(const Scenario& scenario) {
     Draw draw(scenario.seed);
     MemoryConfigFiles files;
@@ -170,9 +162,12 @@ std::string PlayScenario(const Scenario& scenario) {
     session.LoadSettings();
     session.WriteFields();
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> csvFile(std::tmpfile(), &std::fclose);
+    const testing::TempDirectory csvFolder;
+    const std::unique_ptr<OutputFile> csvFile = OutputFile::Create(csvFolder.File("run.csv"), OutputGuard());
+    EXPECT_NE(csvFile, nullptr);
+    if (!csvFile) return {};
     std::optional<CsvWriter> csv;
-    csv.emplace(csvFile.get());
+    csv.emplace(*csvFile);
     Replay replay(session, fields, out, err);
     replay.KeepSummary();
     replay.WriteCsv(&*csv);
@@ -197,7 +192,7 @@ std::string PlayScenario(const Scenario& scenario) {
     std::istringstream last("dump\n");
     replay.RunScript(last, "");
     log.EndSession();
-    csv->Finish();
+    EXPECT_TRUE(csv->Finish());
 
     std::string all = out.str();
     all += "\n--- error\n" + err.str();
@@ -207,7 +202,7 @@ std::string PlayScenario(const Scenario& scenario) {
     EXPECT_TRUE(summary.ends_with(noStop)) << summary;
     if (summary.ends_with(noStop)) summary.replace(summary.size() - noStop.size(), noStop.size(), "}");
     all += "\n--- summary\n" + summary;
-    all += "\n--- csv\n" + ReadAll(csvFile.get());
+    all += "\n--- csv\n" + testing::ReadBytes(csvFolder.File("run.csv"));
     all += "\n--- log\n" + logFile.content;
     for (const auto& [name, bytes] : files.files) {
         all += "\n--- " + name + "\n";

@@ -127,8 +127,8 @@ TEST(ReplayRun, OddFilesEndWithAMessage) {
     } cases[] = {
         {"script folder", false, folder, kReplayFileError, "cannot read " + folder + "\n"},
         {"spins folder", true, folder, kReplayFileError, "cannot read " + folder + "\n"},
-        {"script of zeros", false, "/dev/zero", kReplayBadInput, "line 1: longer than 65536 bytes (in /dev/zero)\n"},
-        {"spins of zeros", true, "/dev/zero", kReplayBadInput, "line 1: longer than 65536 bytes (in /dev/zero)\n"},
+        {"script of zeros", false, "/dev/zero", kReplayFileError, "cannot read /dev/zero\n"},
+        {"spins of zeros", true, "/dev/zero", kReplayFileError, "cannot read /dev/zero\n"},
         {"script of a long line", false, (d / "long.txt").string(), kReplayBadInput,
          "line 2: longer than 65536 bytes (in " + (d / "long.txt").string() + ")\n"},
         {"script of a wide line", false, (d / "wide.txt").string(), kReplayBadInput,

@@ -33,6 +33,8 @@ const ReaderCase kReaderCases[]{
     {"LastLineOfAKeyWins", "stop-loss=5\nstop-loss=bad\ntake-profit=1\ntake-profit=2\n", {.takeProfit = 2}},
     {"NoNewlineAtTheEnd", "max-spins=12", {.maxSpins = 12}},
     {"EmbeddedZeroByte", std::string("stop-loss=4\0\nmax-spins=3\n", 26), {.maxSpins = 3}},
+    // As an editor saves it.
+    {"ByteOrderMark", "\xEF\xBB\xBFmax-spins=7\nstop-loss=2\n", {.stopLoss = 2, .maxSpins = 7}},
 };
 
 class LimitsReader : public ::testing::TestWithParam<ReaderCase> {};
@@ -66,6 +68,22 @@ TEST(LimitsFile, SavesAtomicallyAndLoadsBeside) {
     files.failReplace = true;
     EXPECT_FALSE(SaveLimits(files, {.stopLoss = 1}));
     EXPECT_EQ(LoadLimits(files), limits);
+}
+
+// Only whole lines of a file too big to be ours: a line cut at the bound
+// would read as another value.
+TEST(LimitsFile, ALineAcrossTheBoundIsNotReadCut) {
+    for (const std::size_t bound : {std::size_t{64 * 1024}, std::size_t{64 * 1024 + 1}}) {
+        MemoryConfigFiles files;
+        const std::string before = "stop-loss=5\n#" + std::string(bound - 12 - 1 - 11 - 1, '#') + "\n";
+        const std::string text = before + "max-spins=300\ntake-profit=9\n";
+        ASSERT_EQ(text.find("max-spins=3"), bound - 11) << bound;
+        files.files[std::string(kLimitsFileName)].assign(text.begin(), text.end());
+        const StopLimits limits = LoadLimits(files);
+        EXPECT_EQ(limits.stopLoss, 5.0);
+        EXPECT_NE(limits.maxSpins, std::optional<std::int64_t>(3));
+        EXPECT_FALSE(limits.takeProfit);
+    }
 }
 
 TEST(LimitsFile, OverridesReplaceOnlyWhatTheyGive) {

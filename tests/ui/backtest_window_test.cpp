@@ -2,6 +2,7 @@
 // file against the replay tool's own summary and CSV rows, progress and
 // cancel, a comparison with a second settings file, and bad input.
 
+#include <sys/stat.h>
 #include <QAction>
 #include <QChartView>
 #include <QImage>
@@ -532,6 +533,46 @@ private slots:
         QVERIFY(window.Run());  // an emptied path is the current folder again
         QVERIFY(Finish(window));
         QCOMPARE(window.curve(0)->name(), QStringLiteral("Текущие настройки"));
+    }
+
+    // A pipe under the log's name ends the run at once with a message: it
+    // would hang the worker beyond a cancel.
+    void aPipeForTheLogEndsTheRunAtOnce() {
+        BacktestWindow& window = Window();
+        QFile::remove(harness_->LogPath());
+        QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
+        window.SetSpinsSource(BacktestWindow::SpinsSource::Log);
+        QVERIFY(window.Run());
+        QSignalSpy finished(&window, &BacktestWindow::finished);
+        QVERIFY(finished.count() > 0 || finished.wait(5000));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.front().contains(QStringLiteral("cannot read")), qPrintable(messages_.front()));
+    }
+
+    // No export replaces the program's own files or the run's spins.
+    void exportsNeverReplaceTheRunsFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("log") << QStringLiteral("log.txt");
+        QTest::newRow("settings") << QStringLiteral("vellantoriumv2.cfg");
+        QTest::newRow("limits") << QStringLiteral("vellantorium-limits.ini");
+        QTest::newRow("spins") << QStringLiteral("spins.txt");
+    }
+    void exportsNeverReplaceTheRunsFiles() {
+        QFETCH(QString, name);
+        WriteBettingSettings(Dir(QStringLiteral("vellantoriumv2.cfg")));
+        WriteFile(Dir(QStringLiteral("vellantorium-limits.ini")), "max-spins=1000\n");
+        WriteFile(harness_->LogPath(), "");
+        BacktestWindow& window = Window();
+        window.SetSpinsSource(BacktestWindow::SpinsSource::File, SpinsFile());
+        QVERIFY(window.Run());
+        QVERIFY(Finish(window));
+        const QString path = Dir(name);
+        const std::string before = ReadFile(path);
+        if (window.SaveCsv({path})) QVERIFY(Finish(window));
+        QVERIFY(!window.SavePng(path));
+        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(messages_.size(), 2);
+        QVERIFY2(messages_.front().contains(path), qPrintable(messages_.front()));
     }
 
     // The CSV file holds the tool's "--csv" rows; the PNG is the chart.

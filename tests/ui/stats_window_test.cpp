@@ -1,6 +1,7 @@
 // The statistics window inside the main frame: opened from "Вид" and by F3,
 // following spins, "Откат" and "Сброс", the log switch and the exports.
 
+#include <sys/stat.h>
 #include <QAction>
 #include <QBarSet>
 #include <QCheckBox>
@@ -605,6 +606,43 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         frame.CommandAction(kLanguageCommand)->trigger();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    }
+
+    // A pipe under the log's name is no log: the switch is refused at once
+    // instead of waiting for a writer on the interface's thread.
+    void aPipeForTheLogIsRefusedAtOnce() {
+        CMainFrame& frame = Start();
+        StatsWindow& window = OpenWithF3(frame);
+        QFile::remove(harness_->LogPath());
+        QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
+        window.useLogBox()->setChecked(true);
+        QVERIFY(!window.useLogBox()->isChecked());
+        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().contains(QStringLiteral("log.txt")));
+    }
+
+    // An export never replaces the program's own files, under any name.
+    void exportsNeverReplaceTheProgramsFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("log") << QStringLiteral("log.txt");
+        QTest::newRow("settings") << QStringLiteral("vellantoriumv2.cfg");
+        QTest::newRow("limits") << QStringLiteral("vellantorium-limits.ini");
+    }
+    void exportsNeverReplaceTheProgramsFiles() {
+        QFETCH(QString, name);
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        StatsWindow& window = OpenWithF3(frame);
+        const QString path = harness_->directory.filePath(name);
+        {
+            QFile player(path);
+            QVERIFY(player.open(QIODevice::WriteOnly));
+            player.write("the player's");
+        }
+        QVERIFY(!window.SaveTableCsv(StatsWindow::kNumbersTab, path));
+        QVERIFY(!window.SaveChartPng(StatsWindow::kNumbersTab, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the player's"));
     }
 
     void exportsChartsAndTables() {

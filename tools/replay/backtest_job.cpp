@@ -1,11 +1,10 @@
 #include "backtest_job.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "builtin_strings.h"
 #include "limits_file.h"
+#include "outside_file.h"
 #include "random.h"
 #include "replay.h"
 #include "session_ids.h"
@@ -13,14 +12,6 @@
 #include "summary_report.h"
 
 namespace vellantorium {
-
-namespace {
-
-std::filesystem::path Utf8Path(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-}  // namespace
 
 std::unique_ptr<Tracker> MakeReplayTracker(std::optional<std::uint64_t> seed) {
     if (!seed) return std::make_unique<Tracker>();
@@ -68,18 +59,17 @@ BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* obse
 
     bool ok = true;
     if (spins.file) {
-        // The file as it is now, as the tool reads it.
-        std::ifstream in(Utf8Path(*spins.file), std::ios::binary);
-        if (!in) {
+        // The file as it is now, as the tool reads it. Only a regular file: a
+        // pipe under the log's name would hang the run beyond a cancel.
+        const std::unique_ptr<InputFile> file = InputFile::Open(*spins.file);
+        if (!file) {
             result.status = BacktestResult::Status::ReadError;
             result.error = "cannot read " + *spins.file;
             return result;
         }
-        std::error_code ec;
-        const std::uint64_t size = std::filesystem::file_size(Utf8Path(*spins.file), ec);
-        const std::uint64_t limit = ec ? spins.fileBytes : std::min(size, spins.fileBytes);
+        const std::uint64_t limit = std::min(file->SizeAtOpen(), spins.fileBytes);
         result.fileBytes = limit;
-        SpinsReader reader(in, limit);
+        SpinsReader reader(file->Stream(), limit);
         ok = replay.RunSpins(reader, *spins.file, limit == UINT64_MAX ? 0 : limit);
         result.errorLine = reader.ErrorLine();
         result.problem = reader.ErrorProblem();

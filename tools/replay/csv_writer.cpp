@@ -4,8 +4,8 @@
 
 namespace vellantorium {
 
-CsvWriter::CsvWriter(std::FILE* file) : file_(file) {
-    std::fputs("spin,number,score,stake\n", file_);
+CsvWriter::CsvWriter(OutputFile& file) : file_(file) {
+    file_.Write("spin,number,score,stake\n");
 }
 
 void CsvWriter::Row(std::int64_t spin, int number, float score, std::int64_t stakeChips) {
@@ -18,11 +18,11 @@ void CsvWriter::Row(std::int64_t spin, int number, float score, std::int64_t sta
     row_ += ',';
     AppendJsonInt(row_, stakeChips);
     row_ += '\n';
-    std::fwrite(row_.data(), 1, row_.size(), file_);
+    file_.Write(row_);
 }
 
 bool CsvWriter::Finish() {
-    return std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    return file_.Commit() == FileProblem::None;
 }
 
 }  // namespace vellantorium

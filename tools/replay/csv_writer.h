@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "outside_file.h"
 
 namespace vellantorium {
 
@@ -11,14 +12,15 @@ namespace vellantorium {
 class CsvWriter {
 public:
     // Writes the header row.
-    explicit CsvWriter(std::FILE* file);
+    explicit CsvWriter(OutputFile& file);
 
     void Row(std::int64_t spin, int number, float score, std::int64_t stakeChips);
-    // False when a write failed.
+    // Puts the rows under the file's name; false, with the former file left,
+    // when a write failed.
     bool Finish();
 
 private:
-    std::FILE* file_;
+    OutputFile& file_;
     std::string row_;
 };
 

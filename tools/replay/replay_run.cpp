@@ -1,9 +1,7 @@
 #include "replay_run.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,10 +13,12 @@
 #include "configuration.h"
 #include "limits_file.h"
 #include "log_file.h"
+#include "outside_file.h"
 #include "question_port.h"
 #include "random.h"
 #include "ready_session.h"
 #include "replay.h"
+#include "run_files.h"
 #include "session_ids.h"
 #include "summary_report.h"
 #include "system_clock.h"
@@ -28,46 +28,6 @@
 namespace vellantorium {
 
 namespace {
-
-// Names come as UTF-8 (on Windows the program's code page is UTF-8), but a
-// path made from a plain string there takes the C library's code page.
-std::filesystem::path Utf8Path(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The same file: by identity when both exist (links and other names of it
-// included), else by where the path leads.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec)) return false;
-    const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
-    if (ec) return false;
-    const auto canonicalB = std::filesystem::weakly_canonical(b, ec);
-    return !ec && canonicalA == canonicalB;
-}
-
-// "reads" or "writes" when the CSV file is one that the run reads or writes.
-std::optional<std::string> FileOfTheRun(const ReplayOptions& options) {
-    const std::filesystem::path csv = *options.csvFile;
-    const std::filesystem::path directory = options.directory;
-    std::vector<std::pair<std::filesystem::path, std::string>> files;
-    for (const std::string& script : options.scripts) {
-        if (script != "-") files.emplace_back(script, "reads");
-    }
-    if (options.spinsFile) files.emplace_back(*options.spinsFile, "reads");
-    files.emplace_back(LogFile(options.directory).Path(), "writes");
-    files.emplace_back(directory / kCurrentConfigurationName, "reads");
-    files.emplace_back(directory / kOldConfigurationName, "reads");
-    for (const auto& [path, role] : files) {
-        if (SameFile(path, csv)) return role;
-    }
-    return std::nullopt;
-}
 
 int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
@@ -96,38 +56,35 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     };
 
     // Every input is opened before anything runs.
-    std::vector<std::unique_ptr<std::ifstream>> scripts;
+    std::vector<std::unique_ptr<InputFile>> scripts;
+    std::vector<std::string> inputs;
     for (const std::string& name : options.scripts) {
         if (name == "-") {
             scripts.push_back(nullptr);
             continue;
         }
-        auto file = std::make_unique<std::ifstream>(Utf8Path(name), std::ios::binary);
-        if (!*file) return fileError("cannot read " + name);
-        scripts.push_back(std::move(file));
+        scripts.push_back(InputFile::Open(name));
+        if (!scripts.back()) return fileError("cannot read " + name);
+        inputs.push_back(name);
     }
-    std::ifstream spinsFile;
     // The file as it is now: a log that the run itself appends to is not read
-    // past its present end. A pipe has no size and is read to its end.
-    std::uint64_t spinsLimit = UINT64_MAX;
+    // past its present end.
+    std::unique_ptr<InputFile> spinsFile;
     if (options.spinsFile) {
-        spinsFile.open(Utf8Path(*options.spinsFile), std::ios::binary);
+        spinsFile = InputFile::Open(*options.spinsFile);
         if (!spinsFile) return fileError("cannot read " + *options.spinsFile);
-        std::error_code ec;
-        const std::uint64_t size = std::filesystem::file_size(Utf8Path(*options.spinsFile), ec);
-        if (!ec) spinsLimit = size;
+        inputs.push_back(*options.spinsFile);
     }
     std::error_code ec;
-    if (!std::filesystem::is_directory(Utf8Path(options.directory), ec))
-        return fileError("no directory " + options.directory);
-    std::unique_ptr<std::FILE, CloseFile> csvFile;
+    const std::filesystem::path directory(std::u8string(options.directory.begin(), options.directory.end()));
+    if (!std::filesystem::is_directory(directory, ec)) return fileError("no directory " + options.directory);
+    // Never one that the run reads or writes; the rows reach the CSV's name
+    // only once the run is through.
+    std::unique_ptr<OutputFile> csvFile;
     if (options.csvFile) {
-        // Opening the CSV file empties it: never one that the run reads or writes.
-        if (const auto taken = FileOfTheRun(options)) {
-            return fileError("cannot write " + *options.csvFile + ": the run " + *taken + " it");
-        }
-        csvFile.reset(std::fopen(options.csvFile->c_str(), "wb"));
-        if (!csvFile) return fileError("cannot write " + *options.csvFile);
+        std::string error;
+        csvFile = RunFiles(options.directory, inputs).CreateOutput(*options.csvFile, error);
+        if (!csvFile) return fileError(error);
     }
 
     std::optional<std::uint64_t> seed = options.seed;
@@ -136,7 +93,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     ConfigFileDirectory configFiles(options.directory);
     FixedAnswer question(options.preferOld);
     TextFields fields(out, BuiltinStrings().Text(kNotANumberTextId));
-    LogFile logFile(Utf8Path(options.directory));
+    LogFile logFile(directory);
     SystemClock clock;
     ReadySession ready(
         MakeReplayTracker(seed),
@@ -151,7 +108,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
 
     Replay replay(session, fields, out, err);
     std::optional<CsvWriter> csv;
-    if (csvFile) csv.emplace(csvFile.get());
+    if (csvFile) csv.emplace(*csvFile);
     if (options.summary) replay.KeepSummary();
     replay.WriteCsv(csv ? &*csv : nullptr);
     ProgressBar progress(err, StandardErrorIsTerminal());
@@ -163,11 +120,11 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     }
     for (std::size_t i = 0; ok && i < scripts.size(); ++i) {
         const bool standardInput = scripts[i] == nullptr;
-        ok = replay.RunScript(standardInput ? in : *scripts[i], standardInput ? "" : options.scripts[i]);
+        ok = replay.RunScript(standardInput ? in : scripts[i]->Stream(), standardInput ? "" : options.scripts[i]);
     }
     if (ok && options.spinsFile) {
-        SpinsReader reader(spinsFile, spinsLimit);
-        ok = replay.RunSpins(reader, *options.spinsFile, spinsLimit == UINT64_MAX ? 0 : spinsLimit);
+        SpinsReader reader(spinsFile->Stream(), spinsFile->SizeAtOpen());
+        ok = replay.RunSpins(reader, *options.spinsFile, spinsFile->SizeAtOpen());
     }
     if (ok && options.randomCount) {
         SpinGenerator generator(*seed);

@@ -1,9 +1,7 @@
 #include "risk_run.h"
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -13,6 +11,7 @@
 #include "limits_file.h"
 #include "replay_run.h"
 #include "risk_session.h"
+#include "run_files.h"
 #include "runs_report.h"
 #include "shard_io.h"
 #include "spin_generator.h"
@@ -21,13 +20,6 @@
 namespace vellantorium {
 
 namespace {
-
-// Each session's result is kept until the report: about a gigabyte at most.
-constexpr std::uint64_t kMostSessionsHeld = 20'000'000;
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // A shard that did not reach its file (a full disk) must fail its task.
 int Flushed(std::ostream& out, std::ostream& err) {
@@ -38,7 +30,7 @@ int Flushed(std::ostream& out, std::ostream& err) {
 }
 
 // Results of every configuration, each in session order.
-using AllResults = std::vector<std::vector<SessionResult>>;
+using AllResults = ShardResults;
 
 // Options that only a plain replay understands.
 std::string ReplayOnlyOption(const ReplayOptions& o) {
@@ -49,14 +41,12 @@ std::string ReplayOnlyOption(const ReplayOptions& o) {
     return "";
 }
 
-std::uint64_t SessionsOfShard(std::uint64_t runs, std::uint64_t shard, std::uint64_t shards) {
-    return shard < runs ? (runs - shard + shards - 1) / shards : 0;
-}
-
 AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, const RiskRunInfo& info,
                         const RiskOptions& risk) {
     const std::uint64_t count = SessionsOfShard(info.runs, risk.shardIndex, risk.shardCount);
-    AllResults results(configurations.size(), std::vector<SessionResult>(count));
+    // Sized in place: a prototype vector would be a second copy of them all.
+    AllResults results(configurations.size());
+    for (std::vector<SessionResult>& r : results) r.resize(count);
     const std::uint64_t work = count * configurations.size();
     std::uint64_t threads = risk.threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::max<std::uint64_t>(1, std::min(threads, work));
@@ -83,27 +73,23 @@ AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, co
     return results;
 }
 
+// The rows reach the file's name only when all are written.
 int Report(const ReplayOptions& options, const RiskRunInfo& info, const std::vector<std::string>& names,
-           const AllResults& results, std::ostream& out, std::ostream& err) {
-    if (options.risk.runsCsv) {
-        std::unique_ptr<std::FILE, CloseFile> file(std::fopen(options.risk.runsCsv->c_str(), "wb"));
-        bool ok = file != nullptr;
-        if (ok) {
-            std::string text = RunsCsvHeader(info.sweep);
-            for (std::size_t c = 0; c < results.size(); ++c) {
-                for (const SessionResult& r : results[c]) {
-                    AppendRunsCsvRow(text, r, info.sweep ? std::optional<std::size_t>(c) : std::nullopt);
-                    if (text.size() > (1u << 16)) {
-                        ok = ok && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-                        text.clear();
-                    }
+           const AllResults& results, OutputFile* runsCsv, std::ostream& out, std::ostream& err) {
+    if (runsCsv != nullptr) {
+        std::string text = RunsCsvHeader(info.sweep);
+        for (std::size_t c = 0; c < results.size(); ++c) {
+            for (const SessionResult& r : results[c]) {
+                AppendRunsCsvRow(text, r, info.sweep ? std::optional<std::size_t>(c) : std::nullopt);
+                if (text.size() > (1u << 16)) {
+                    runsCsv->Write(text);
+                    text.clear();
                 }
             }
-            ok = ok && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-            ok = ok && std::fflush(file.get()) == 0;
         }
-        if (!ok) {
-            err << "cannot write " << *options.risk.runsCsv << '\n';
+        runsCsv->Write(text);
+        if (const FileProblem problem = runsCsv->Commit(); problem != FileProblem::None) {
+            err << "cannot write " << *options.risk.runsCsv << OutputProblemText(problem) << '\n';
             return kReplayFileError;
         }
     }
@@ -119,70 +105,45 @@ int Report(const ReplayOptions& options, const RiskRunInfo& info, const std::vec
 
 int Merge(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
     const RiskOptions& risk = options.risk;
+    std::unique_ptr<OutputFile> runsCsv;
+    if (risk.runsCsv) {
+        std::string error;
+        runsCsv = RunFiles(options.directory, risk.mergeFiles).CreateOutput(*risk.runsCsv, error);
+        if (!runsCsv) {
+            err << error << '\n';
+            return kReplayFileError;
+        }
+    }
     std::vector<ShardFile> shards;
     for (const std::string& name : risk.mergeFiles) {
-        std::ifstream in(name, std::ios::binary);
-        if (!in) {
+        const std::unique_ptr<InputFile> file = InputFile::Open(name);
+        if (!file) {
             err << "cannot read " << name << '\n';
             return kReplayFileError;
         }
         ShardFile shard;
         std::string error;
-        if (!ReadShard(in, shard, error)) {
+        if (!ReadShard(file->Stream(), shard, error)) {
             err << name << ": " << error << '\n';
-            return kReplayBadInput;
+            return file->ReadFailed() ? kReplayFileError : kReplayBadInput;
         }
         shards.push_back(std::move(shard));
     }
     const ShardHeader& first = shards.front().header;
-    const auto refuse = [&](const std::string& why) {
-        err << why << '\n';
+    if (risk.bankroll && risk.bankroll != first.bankroll) {
+        err << "--bankroll differs from the shards' own\n";
         return kReplayBadInput;
-    };
-    std::vector<bool> seen(first.shards, false);
-    for (std::size_t i = 0; i < shards.size(); ++i) {
-        const ShardHeader& h = shards[i].header;
-        if (!h.SameRun(first)) {
-            return refuse(risk.mergeFiles[i] + " is a shard of another run than " + risk.mergeFiles[0] +
-                          " (seed, spins, sessions, bankroll or configuration differ)");
-        }
-        if (seen[h.shard]) return refuse(risk.mergeFiles[i] + " repeats shard " + std::to_string(h.shard));
-        seen[h.shard] = true;
     }
-    if (shards.size() != first.shards) {
-        for (std::uint64_t s = 0; s < first.shards; ++s) {
-            if (!seen[s]) {
-                return refuse("shard " + std::to_string(s) + " of " + std::to_string(first.shards) + " is missing");
-            }
-        }
+    AllResults results;
+    std::string error;
+    if (!MergeShards(shards, risk.mergeFiles, results, error)) {
+        err << error << '\n';
+        return kReplayBadInput;
     }
-    if (risk.bankroll && risk.bankroll != first.bankroll) return refuse("--bankroll differs from the shards' own");
-    if (first.runs > kMostSessionsHeld / first.names.size()) {
-        return refuse("at most " + std::to_string(kMostSessionsHeld) +
-                      " sessions in all (sessions times configurations) in one report");
-    }
-
-    AllResults results(first.names.size(), std::vector<SessionResult>(first.runs));
-    std::vector<std::vector<bool>> filled(first.names.size(), std::vector<bool>(first.runs, false));
-    for (std::size_t i = 0; i < shards.size(); ++i) {
-        const ShardHeader& h = shards[i].header;
-        for (const auto& [c, r] : shards[i].sessions) {
-            if (c >= first.names.size() || r.session >= first.runs || r.session % h.shards != h.shard ||
-                r.seed != first.seed + r.session || filled[c][r.session]) {
-                return refuse(risk.mergeFiles[i] + ": session " + std::to_string(r.session) +
-                              " does not belong to this shard or is there twice");
-            }
-            filled[c][r.session] = true;
-            results[c][r.session] = r;
-        }
-    }
-    for (const std::vector<bool>& f : filled) {
-        for (std::uint64_t k = 0; k < first.runs; ++k) {
-            if (!f[k]) return refuse("session " + std::to_string(k) + " is missing from the shards");
-        }
-    }
-    const RiskRunInfo info{first.runs, first.spins, first.seed, first.bankroll, first.sweep};
-    return Report(options, info, first.names, results, out, err);
+    const RiskRunInfo info{first.runs, first.spins, first.seed, first.bankroll, first.sweep, {}};
+    const std::vector<std::string> names = first.names;
+    shards.clear();
+    return Report(options, info, names, results, runsCsv.get(), out, err);
 }
 
 }  // namespace
@@ -206,6 +167,9 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
     if (!options.randomCount || *options.randomCount == 0) return refuse("--runs needs --random N with N positive");
     if (risk.sharded && !options.seed) return refuse("--shard needs --seed, the same for every shard");
     if (risk.sharded && risk.runsCsv) return refuse("--shard prints its sessions; --merge writes --runs-csv");
+    if (risk.sharded && risk.shardCount > kMostSessionsHeld) {
+        return refuse("--shard I/M: M must be at most " + std::to_string(kMostSessionsHeld));
+    }
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.directory, ec)) {
@@ -220,18 +184,35 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
         return kReplayFileError;
     }
     std::vector<RiskConfiguration> configurations;
+    std::vector<std::string> inputs;
     if (risk.sweepFile) {
-        std::ifstream in(*risk.sweepFile, std::ios::binary);
-        if (!in) {
+        const std::unique_ptr<InputFile> file = InputFile::Open(*risk.sweepFile);
+        if (!file) {
             err << "cannot read " << *risk.sweepFile << '\n';
             return kReplayFileError;
         }
-        const std::string folder = std::filesystem::path(*risk.sweepFile).parent_path().string();
-        if (!ReadSweepFile(in, folder.empty() ? "." : folder, base, configurations, error)) {
+        const std::filesystem::path sweep(std::u8string(risk.sweepFile->begin(), risk.sweepFile->end()));
+        const std::u8string folder = sweep.parent_path().u8string();
+        if (!ReadSweepFile(file->Stream(), folder.empty() ? "." : std::string(folder.begin(), folder.end()), base,
+                           configurations, error, &inputs)) {
+            if (file->ReadFailed()) {
+                err << "cannot read " << *risk.sweepFile << '\n';
+                return kReplayFileError;
+            }
             return refuse(*risk.sweepFile + ": " + error);
         }
+        inputs.push_back(*risk.sweepFile);
     } else {
         configurations.push_back(std::move(base));
+    }
+    // Opened before the sessions are played: a refusal comes at once.
+    std::unique_ptr<OutputFile> runsCsv;
+    if (risk.runsCsv) {
+        runsCsv = RunFiles(options.directory, inputs).CreateOutput(*risk.runsCsv, error);
+        if (!runsCsv) {
+            err << error << '\n';
+            return kReplayFileError;
+        }
     }
 
     if (*risk.runs > kMostSessionsHeld / configurations.size()) {
@@ -255,7 +236,7 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
     for (const RiskConfiguration& c : configurations) names.push_back(c.name);
 
     const AllResults results = PlaySessions(configurations, info, risk);
-    if (!risk.sharded) return Report(options, info, names, results, out, err);
+    if (!risk.sharded) return Report(options, info, names, results, runsCsv.get(), out, err);
 
     ShardHeader header;
     header.shard = risk.shardIndex;

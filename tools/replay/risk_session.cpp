@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -11,7 +9,9 @@
 #include "backtest_summary.h"
 #include "builtin_strings.h"
 #include "configuration.h"
+#include "line_input.h"
 #include "memory_config_store.h"
+#include "outside_file.h"
 #include "question_port.h"
 #include "random.h"
 #include "session_ids.h"
@@ -24,7 +24,7 @@ namespace vellantorium {
 namespace {
 
 // Far above any configuration file; a bigger one is not ours.
-constexpr std::uintmax_t kLargestConfiguration = 16u << 20;
+constexpr std::size_t kLargestConfiguration = 16u << 20;
 
 // Fields that would report a wrong number report it nowhere: a session's
 // fields only ever hold what the tracker wrote.
@@ -35,30 +35,37 @@ protected:
 
 }  // namespace
 
-bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
-                           std::string& error) {
-    std::error_code ec;
-    // Only a regular file: opening a pipe would wait for a writer.
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-    std::ifstream in;
-    if (regular && !ec && size <= kLargestConfiguration) in.open(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        error = "cannot read " + path.string();
+namespace {
+
+// The file's bytes into the configuration; absent is not an error when missing
+// is allowed.
+bool ReadInto(const std::filesystem::path& path, std::string_view name, bool missingAllowed,
+              RiskConfiguration& configuration, std::string& error) {
+    const std::u8string utf8 = path.u8string();
+    const std::string text(utf8.begin(), utf8.end());
+    std::string bytes;
+    FileProblem problem = FileProblem::None;
+    if (!ReadWholeFile(text, kLargestConfiguration, bytes, &problem)) {
+        if (missingAllowed && problem == FileProblem::Missing) return true;
+        error = "cannot read " + EscapeControlBytes(text);
         return false;
     }
-    configuration.files[std::string(name)] = std::move(bytes);
+    configuration.files[std::string(name)].assign(bytes.begin(), bytes.end());
     return true;
 }
 
+}  // namespace
+
+bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view name, RiskConfiguration& configuration,
+                           std::string& error) {
+    return ReadInto(path, name, false, configuration, error);
+}
+
 bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error) {
+    // A folder may hold either layout, or none.
     for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName}) {
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        if (!ReadConfigurationFile(path, name, configuration, error)) return false;
+        const std::filesystem::path path = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name;
+        if (!ReadInto(path, name, true, configuration, error)) return false;
     }
     return true;
 }

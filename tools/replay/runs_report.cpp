@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "json_text.h"
+#include "line_input.h"
 
 namespace vellantorium {
 
@@ -17,6 +18,8 @@ std::string Fixed2(double value) {
     if (!std::isfinite(value)) return "-";
     std::array<char, 64> text{};
     auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
+    // Too many digits for two decimals: the shortest form instead.
+    if (result.ec != std::errc()) result = std::to_chars(text.data(), text.data() + text.size(), value);
     std::string out(text.data(), result.ptr);
     if (out == "-0.00") out = "0.00";
     return out;
@@ -178,10 +181,10 @@ std::string RiskReportText(const RiskRunInfo& info, const std::vector<Configurat
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         const RiskFigures& f = ranked[i].figures;
         out += Right(std::to_string(i + 1), 6) + Right(Fixed2(f.mean), 13) + Right(Fixed2(f.q5), 13) +
-               Right(Percent(f.shareAboveZero), 13) + "  " + ranked[i].name + "\n";
+               Right(Percent(f.shareAboveZero), 13) + "  " + EscapeControlBytes(ranked[i].name) + "\n";
     }
     for (std::size_t i = 0; i < ranked.size(); ++i) {
-        out += "\n" + std::to_string(i + 1) + ". " + ranked[i].name + "\n";
+        out += "\n" + std::to_string(i + 1) + ". " + EscapeControlBytes(ranked[i].name) + "\n";
         FiguresText(out, ranked[i].figures, info.bankroll);
     }
     return out;

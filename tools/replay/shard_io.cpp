@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "json_text.h"
+#include "line_input.h"
 
 namespace vellantorium {
 
@@ -184,7 +185,9 @@ bool ReadHeader(const Members& m, ShardHeader& h) {
         !ReadNumber(Find(m, "spins", Value::Kind::Number), h.spins) ||
         !ReadNumber(Find(m, "seed", Value::Kind::Number), h.seed) || bankroll == nullptr || sweep == nullptr ||
         names == nullptr || digests == nullptr || names->items.size() != digests->items.size() ||
-        names->items.empty() || h.shards == 0 || h.shard >= h.shards || h.runs == 0 || h.spins == 0) {
+        names->items.empty() || names->items.size() > kMostShardConfigurations || h.runs == 0 ||
+        h.runs > kMostSessionsHeld / names->items.size() || h.shards == 0 || h.shards > kMostSessionsHeld ||
+        h.shard >= h.shards || h.spins == 0) {
         return false;
     }
     if (bankroll->kind != Value::Kind::Null) {
@@ -195,7 +198,10 @@ bool ReadHeader(const Members& m, ShardHeader& h) {
     h.sweep = sweep->text == "1";
     for (std::size_t i = 0; i < names->items.size(); ++i) {
         std::uint64_t digest = 0;
-        if (names->items[i].kind != Value::Kind::String || !ReadHex(&digests->items[i], digest)) return false;
+        if (names->items[i].kind != Value::Kind::String || names->items[i].text.size() > kLongestConfigurationName ||
+            !ReadHex(&digests->items[i], digest)) {
+            return false;
+        }
         h.names.push_back(names->items[i].text);
         h.digests.push_back(digest);
     }
@@ -214,7 +220,19 @@ bool ReadSession(const Members& m, std::size_t& configuration, SessionResult& r)
     if (stopRule->second.kind == Value::Kind::Null) return m.count("stopSpin") == 0;
     r.ruined = true;
     return stopRule->second.kind == Value::Kind::String && stopRule->second.text == "ruin" &&
-           ReadNumber(Find(m, "stopSpin", Value::Kind::Number), r.stopSpin) && r.stopSpin > 0;
+           ReadNumber(Find(m, "stopSpin", Value::Kind::Number), r.stopSpin);
+}
+
+// What a session of this shard can hold.
+bool Possible(const ShardHeader& h, std::size_t configuration, const SessionResult& r) {
+    if (configuration >= h.names.size() || r.session >= h.runs || r.session % h.shards != h.shard ||
+        r.seed != h.seed + r.session) {
+        return false;
+    }
+    if (r.lowestScore > r.finalScore || r.maxDrawdown < 0.0f || r.staked < 0.0) return false;
+    if (!r.ruined) return true;
+    return h.bankroll && static_cast<double>(r.finalScore) <= -*h.bankroll && r.stopSpin > 0 &&
+           static_cast<std::uint64_t>(r.stopSpin) <= h.spins;
 }
 
 }  // namespace
@@ -265,40 +283,102 @@ std::string ShardSessionLine(std::size_t configuration, const SessionResult& r) 
     return out + "}\n";
 }
 
+std::uint64_t SessionsOfShard(std::uint64_t runs, std::uint64_t shard, std::uint64_t shards) {
+    return shard < runs ? (runs - shard + shards - 1) / shards : 0;
+}
+
 bool ReadShard(std::istream& in, ShardFile& shard, std::string& error) {
-    std::string line;
-    std::uint64_t number = 0;
+    LineInput lines(in, UINT64_MAX, kLongestLine);
+    std::uint64_t most = 0;  // session lines the header allows
     const auto fail = [&](const std::string& what) {
-        error = "line " + std::to_string(number) + ": " + what;
+        error = "line " + std::to_string(lines.LineNumber()) + ": " + what;
         return false;
     };
-    while (true) {
-        line.clear();
-        // getline with a bound, so a file of one huge line cannot take the memory.
-        char c = 0;
-        bool any = false;
-        while (in.get(c) && c != '\n') {
-            any = true;
-            if (line.size() >= kLongestLine) return fail("too long");
-            line += c;
+    for (;;) {
+        const LineInput::Status status = lines.Next();
+        if (status == LineInput::Status::End) break;
+        if (status == LineInput::Status::TooLong) return fail("too long");
+        if (status == LineInput::Status::ReadError) {
+            error = "cannot be read";
+            return false;
         }
-        if (!any && !in) break;
-        ++number;
         Members members;
-        if (!LineParser(line).Object(members)) return fail("not a line of a shard");
-        if (number == 1) {
+        if (!LineParser(lines.Text()).Object(members)) return fail("not a line of a shard");
+        if (lines.LineNumber() == 1) {
             if (!ReadHeader(members, shard.header)) return fail("not the first line of a shard");
+            const ShardHeader& h = shard.header;
+            most = SessionsOfShard(h.runs, h.shard, h.shards) * h.names.size();
             continue;
         }
         std::size_t configuration = 0;
         SessionResult result;
         if (!ReadSession(members, configuration, result)) return fail("not a session of a shard");
+        if (!Possible(shard.header, configuration, result)) return fail("a session that this shard cannot hold");
+        if (shard.sessions.size() >= most) return fail("a session is there twice or more than the shard holds");
         shard.sessions.emplace_back(configuration, result);
     }
-    if (in.bad()) return fail("cannot be read");
-    if (number == 0) {
+    if (lines.LineNumber() == 0) {
         error = "empty: not a shard";
         return false;
+    }
+    return true;
+}
+
+bool MergeShards(const std::vector<ShardFile>& shards, const std::vector<std::string>& names, ShardResults& results,
+                 std::string& error) {
+    const ShardHeader& first = shards.front().header;
+    // Every header was checked as it was read: the counts below are bounded.
+    std::vector<bool> seen(first.shards, false);
+    for (std::size_t i = 0; i < shards.size(); ++i) {
+        const ShardHeader& h = shards[i].header;
+        if (!h.SameRun(first)) {
+            error = names[i] + " is a shard of another run than " + names[0] +
+                    " (seed, spins, sessions, bankroll or configuration differ)";
+            return false;
+        }
+        if (seen[h.shard]) {
+            error = names[i] + " repeats shard " + std::to_string(h.shard);
+            return false;
+        }
+        seen[h.shard] = true;
+    }
+    for (std::uint64_t s = 0; s < first.shards; ++s) {
+        if (!seen[s]) {
+            error = "shard " + std::to_string(s) + " of " + std::to_string(first.shards) + " is missing";
+            return false;
+        }
+    }
+    // Every session of every configuration once: the shards' lines, not
+    // their headers, size what is kept.
+    std::uint64_t lines = 0;
+    for (const ShardFile& shard : shards) lines += shard.sessions.size();
+    if (lines != first.runs * first.names.size()) {
+        error = "sessions are missing from the shards";
+        return false;
+    }
+    results.assign(first.names.size(), {});
+    std::vector<std::vector<bool>> filled(first.names.size());
+    for (std::size_t c = 0; c < first.names.size(); ++c) {
+        results[c].resize(first.runs);
+        filled[c].resize(first.runs, false);
+    }
+    for (std::size_t i = 0; i < shards.size(); ++i) {
+        for (const auto& [c, r] : shards[i].sessions) {
+            if (filled[c][r.session]) {
+                error = names[i] + ": session " + std::to_string(r.session) + " is there twice";
+                return false;
+            }
+            filled[c][r.session] = true;
+            results[c][r.session] = r;
+        }
+    }
+    for (const std::vector<bool>& f : filled) {
+        for (std::uint64_t k = 0; k < first.runs; ++k) {
+            if (!f[k]) {
+                error = "session " + std::to_string(k) + " is missing from the shards";
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 #include "configuration.h"
+#include "line_input.h"
 
 namespace vellantorium {
 
@@ -32,6 +34,10 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == end && value >= low && value <= high;
 }
 
+// The largest stake a configuration file can hold; a larger one would be
+// saved as another stake.
+constexpr int kLargestStake = 32767;
+
 // Stakes as whole numbers separated by commas or blanks, at most one "Q" at the end.
 bool ValidProgression(std::string_view text) {
     int stakes = 0;
@@ -50,7 +56,7 @@ bool ValidProgression(std::string_view text) {
         int stake = 0;
         if (token == "Q") {
             ended = true;
-        } else if (ParseInt(token, 1, 1000000, stake)) {
+        } else if (ParseInt(token, 1, kLargestStake, stake)) {
             ++stakes;
         } else {
             return false;
@@ -76,12 +82,40 @@ bool ParseThreshold(std::string_view text, Threshold& t) {
            t.low <= t.high;
 }
 
-bool ReadPath(const std::filesystem::path& path, RiskConfiguration& c, std::string& error) {
+std::string Utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// A folder's configuration or a configuration file, which must load whole:
+// anything else would run as the default settings under the line's name.
+bool ReadPath(const std::filesystem::path& path, RiskConfiguration& c, std::vector<std::string>* read,
+              std::string& error) {
+    const std::string shown = EscapeControlBytes(Utf8Text(path));
+    const std::string text = Utf8Text(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ReadConfigurationFolder(path.string(), c, error);
-    // A file in the old layout keeps its name, so it is read as one.
-    const bool old = path.filename() == kOldConfigurationName;
-    return ReadConfigurationFile(path, old ? kOldConfigurationName : kCurrentConfigurationName, c, error);
+    if (std::filesystem::is_directory(path, ec)) {
+        if (!ReadConfigurationFolder(text, c, error)) return false;
+        if (c.files.empty()) {
+            error = "no configuration file in " + shown;
+            return false;
+        }
+        if (read != nullptr) {
+            for (const auto& [name, bytes] : c.files) read->push_back(Utf8Text(path / name));
+        }
+    } else {
+        // A file in the old layout keeps its name, so it is read as one.
+        const bool old = path.filename() == kOldConfigurationName;
+        if (!ReadConfigurationFile(path, old ? kOldConfigurationName : kCurrentConfigurationName, c, error)) {
+            return false;
+        }
+        if (read != nullptr) read->push_back(text);
+    }
+    if (LoadRiskSettings(c).loadStatus != LoadStatus::Complete) {
+        error = shown + " is not a configuration file";
+        return false;
+    }
+    return true;
 }
 
 bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vector<RiskConfiguration>& out,
@@ -95,7 +129,7 @@ bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vecto
     while (words >> word) {
         const std::size_t equals = word.find('=');
         if (equals == std::string::npos) {
-            error = "\"" + word + "\" is not KEY=VALUE";
+            error = QuoteForMessage(word) + " is not KEY=VALUE";
             return false;
         }
         const std::string key = word.substr(0, equals);
@@ -117,7 +151,7 @@ bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vecto
                 maxBets.push_back(m);
             }
             if (!ok) {
-                error = "cannot use " + key + "=" + value;
+                error = "cannot use " + EscapeControlBytes(key + "=" + value);
                 return false;
             }
         }
@@ -174,21 +208,27 @@ bool ExpandGrid(std::string_view rest, const RiskConfiguration& base, std::vecto
 }  // namespace
 
 bool ReadSweepFile(std::istream& in, const std::string& folder, const RiskConfiguration& base,
-                   std::vector<RiskConfiguration>& configurations, std::string& error) {
-    std::string line;
-    std::uint64_t number = 0;
+                   std::vector<RiskConfiguration>& configurations, std::string& error, std::vector<std::string>* read) {
+    // The bound is checked as the line is read, never after it is whole.
+    LineInput lines(in, UINT64_MAX, kLongestLine);
     const auto fail = [&](const std::string& what) {
-        error = "line " + std::to_string(number) + ": " + what;
+        error = "line " + std::to_string(lines.LineNumber()) + ": " + what;
         return false;
     };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > kLongestLine) return fail("too long");
+    for (;;) {
+        const LineInput::Status status = lines.Next();
+        if (status == LineInput::Status::End) break;
+        if (status == LineInput::Status::TooLong) return fail("too long");
+        if (status == LineInput::Status::ReadError) {
+            error = "cannot be read";
+            return false;
+        }
+        std::string_view line = lines.Text();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string_view::npos || line[first] == '#') continue;
         const std::size_t last = line.find_last_not_of(" \t");
-        const std::string text = line.substr(first, last - first + 1);
+        const std::string text(line.substr(first, last - first + 1));
         std::string why;
         if (text.rfind("grid ", 0) == 0 || text == "grid") {
             if (!ExpandGrid(std::string_view(text).substr(4), base, configurations, why)) return fail(why);
@@ -197,14 +237,13 @@ bool ReadSweepFile(std::istream& in, const std::string& folder, const RiskConfig
         if (configurations.size() >= kMostConfigurations) {
             return fail("more than " + std::to_string(kMostConfigurations) + " configurations");
         }
-        std::filesystem::path path(text);
-        if (path.is_relative()) path = std::filesystem::path(folder) / path;
+        std::filesystem::path path(std::u8string(text.begin(), text.end()));
+        if (path.is_relative()) path = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / path;
         RiskConfiguration configuration;
         configuration.name = text;
-        if (!ReadPath(path, configuration, why)) return fail(why);
+        if (!ReadPath(path, configuration, read, why)) return fail(why);
         configurations.push_back(std::move(configuration));
     }
-    if (in.bad()) return fail("cannot be read");
     if (configurations.empty()) {
         error = "lists no configuration";
         return false;

@@ -5,9 +5,9 @@
 // Cells are 48 pixels square; only the colours of the table are used (text is
 // drawn without anti-aliasing), so each pixel is felt, field, edge or line.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "outside_file.h"
 #include "picture.h"
 
 namespace {
@@ -147,11 +148,22 @@ QImage DrawIcon(int size) {
     return image;
 }
 
+bool Save(const QByteArray& bytes, const QString& path) {
+    return vellantorium::WriteWholeFile(path.toUtf8().toStdString(),
+                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                        vellantorium::OutputGuard()) == vellantorium::FileProblem::None;
+}
+
 // The picture as the program keeps its built-in one: runs of one colour.
 bool SaveRuns(const QImage& picture, const QString& path) {
     const auto bytes = vellantorium::Picture::EncodeRuns(picture);
-    QFile file(path);
-    return bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size();
+    return bytes && Save(*bytes, path);
+}
+
+bool SavePng(const QImage& picture, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") && Save(bytes, path);
 }
 
 int Usage() {
@@ -173,8 +185,7 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    const bool saved =
-        args[3].endsWith(QStringLiteral(".runs")) ? SaveRuns(image, args[3]) : image.save(args[3], "PNG");
+    const bool saved = args[3].endsWith(QStringLiteral(".runs")) ? SaveRuns(image, args[3]) : SavePng(image, args[3]);
     if (!saved) {
         std::fprintf(stderr, "table_picture: cannot write %s\n", qPrintable(args[3]));
         return 1;

@@ -1,5 +1,6 @@
 #include "backtest_window.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -35,6 +35,7 @@
 
 #include "active_resources.h"
 #include "config_file_port.h"
+#include "outside_file.h"
 #include "round_axis.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
@@ -56,6 +57,18 @@ std::string Utf8(const QString& text) {
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The files an export must leave alone: the program's own, beside the log,
+// and those the run read.
+OutputGuard KeptFiles(const std::filesystem::path& logPath, const std::vector<std::optional<std::string>>& read) {
+    OutputGuard guard;
+    const std::u8string folder = logPath.parent_path().u8string();
+    guard.AddOwnFiles(folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end()));
+    for (const std::optional<std::string>& file : read) {
+        if (file) guard.AddInput(*file);
+    }
+    return guard;
 }
 
 QString FileName(const std::string& path) {
@@ -359,6 +372,7 @@ BacktestTask BacktestWindow::MakeTask(const Choice& choice, const std::optional<
                                       std::vector<NoteLine>& notes, std::string csvFile) {
     BacktestTask task;
     task.csvFile = std::move(csvFile);
+    task.csvGuard = KeptFiles(logPath_, {choice.spins.file, choice.settingsFile, choice.secondSettings});
     if (!settingsFile) {
         task.job = std::make_unique<BacktestJob>(currentSettings_, choice.stopRules, choice.seed);
         return task;
@@ -434,6 +448,13 @@ void BacktestWindow::Cancel() {
 
 bool BacktestWindow::SaveCsv(const QStringList& paths) {
     if (!shown_ || paths.size() != static_cast<qsizetype>(shownResults_.size())) return false;
+    const OutputGuard kept = KeptFiles(logPath_, {shown_->spins.file, shown_->settingsFile, shown_->secondSettings});
+    for (const QString& path : paths) {
+        if (kept.Refuses(Utf8(path))) {
+            showMessage_(Text(kCannotSaveFileTextId).arg(path));
+            return false;
+        }
+    }
     exporting_ = true;
     if (Start(*shown_, paths)) return true;
     exporting_ = false;
@@ -442,8 +463,16 @@ bool BacktestWindow::SaveCsv(const QStringList& paths) {
 
 bool BacktestWindow::SavePng(const QString& path) {
     const QPixmap picture = view_->grab();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    bool saved = buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG");
+    if (saved) {
+        const OutputGuard kept =
+            shown_ ? KeptFiles(logPath_, {shown_->spins.file, shown_->settingsFile, shown_->secondSettings})
+                   : KeptFiles(logPath_, {});
+        saved = WriteWholeFile(Utf8(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                               kept) == FileProblem::None;
+    }
     if (!saved) showMessage_(Text(kCannotSaveFileTextId).arg(path));
     return saved;
 }

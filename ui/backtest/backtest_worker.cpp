@@ -1,16 +1,8 @@
 #include "backtest_worker.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 namespace vellantorium {
 
 namespace {
-
-std::filesystem::path Utf8Path(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
 
 class Follower final : public ReplayObserver {
 public:
@@ -29,32 +21,18 @@ private:
     std::size_t tasks_;
 };
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The rows go to a file beside the chosen one, which replaces it only when
+// The rows go to a new file beside the chosen one, which replaces it only when
 // every row was written: a full disk or a cancel leaves the former file.
 BacktestResult RunWithCsv(BacktestTask& task, const BacktestSpins& spins, ReplayObserver& follower, bool& failed) {
-    const std::filesystem::path target = Utf8Path(task.csvFile);
-    std::filesystem::path part = target;
-    part += ".part";
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(part.string().c_str(), "wb"));
+    const std::unique_ptr<OutputFile> file = OutputFile::Create(task.csvFile, task.csvGuard);
     if (!file) {
         failed = true;
         return task.job->Run(spins, &follower);
     }
-    CsvWriter csv(file.get());
+    CsvWriter csv(*file);
     BacktestResult result = task.job->Run(spins, &follower, &csv);
-    const bool written = csv.Finish() && std::fclose(file.release()) == 0;
-    std::error_code ec;
-    if (written && result.status == BacktestResult::Status::Done) {
-        std::filesystem::rename(part, target, ec);
-        failed = static_cast<bool>(ec);
-    } else {
-        failed = result.status == BacktestResult::Status::Done;
-    }
-    if (failed || result.status != BacktestResult::Status::Done) std::filesystem::remove(part, ec);
+    // Without a commit the new file is dropped.
+    failed = result.status == BacktestResult::Status::Done && !csv.Finish();
     return result;
 }
 

@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "backtest_job.h"
+#include "outside_file.h"
 #include "score_thinner.h"
 
 namespace vellantorium {
 
 // One set of settings to run on the spins, and where its CSV rows go (none
-// when empty).
+// when empty), never over a file that the guard keeps.
 struct BacktestTask {
     std::unique_ptr<BacktestJob> job;
     std::string csvFile;  // UTF-8
+    OutputGuard csvGuard;
 };
 
 struct BacktestTaskResult {

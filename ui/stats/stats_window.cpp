@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QShortcut>
 #include <QSplitter>
@@ -31,10 +31,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
+#include <memory>
 
 #include "active_resources.h"
 #include "counter_rows.h"
+#include "outside_file.h"
 #include "round_axis.h"
 #include "safe_format.h"
 #include "spins_reader.h"
@@ -187,11 +188,14 @@ private:
     int keptHeight_ = 0;
 };
 
-bool WriteText(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+// Never over the program's own files, beside the log.
+bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesystem::path& logPath) {
+    OutputGuard kept;
+    const std::u8string folder = logPath.parent_path().u8string();
+    kept.AddOwnFiles(folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end()));
+    return WriteWholeFile(path.toUtf8().toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          kept) == FileProblem::None;
 }
 
 QString CsvField(QString text) {
@@ -490,14 +494,17 @@ bool StatsWindow::SetUseLog(bool on) {
         stats_.DropLogSpins();
         logRead_ = {};
     } else {
-        std::ifstream file(logPath_, std::ios::binary);
+        // Only a regular file, opened without waiting: a pipe under the log's
+        // name must not stop the interface.
+        const std::u8string log = logPath_.u8string();
+        const std::unique_ptr<InputFile> file = InputFile::Open(std::string(log.begin(), log.end()));
         if (!file) {
             logRead_ = {};
             logRead_.unreadable = true;
             ShowLogNote();
             return false;
         }
-        SpinsReader reader(file);
+        SpinsReader reader(file->Stream());
         std::vector<std::uint8_t> spins;
         int number = 0;
         while (reader.Next(number)) spins.push_back(static_cast<std::uint8_t>(number));
@@ -918,13 +925,16 @@ QString StatsWindow::ScoreCsv() const {
 bool StatsWindow::SaveChartPng(int tab, const QString& path) {
     if (tab < 0 || tab >= 3) return false;
     if (stale_[tab]) RefreshTab(tab);
-    return views_[tab]->grab().save(path, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && views_[tab]->grab().save(&buffer, "PNG") &&
+           WriteBytes(path, bytes, logPath_);
 }
 
 bool StatsWindow::SaveTableCsv(int tab, const QString& path) {
-    if (tab == kNumbersTab) return WriteText(path, NumbersCsv());
-    if (tab == kSleepersTab) return WriteText(path, SleepersCsv());
-    if (tab == kScoreTab) return WriteText(path, ScoreCsv());
+    if (tab == kNumbersTab) return WriteBytes(path, NumbersCsv().toUtf8(), logPath_);
+    if (tab == kSleepersTab) return WriteBytes(path, SleepersCsv().toUtf8(), logPath_);
+    if (tab == kScoreTab) return WriteBytes(path, ScoreCsv().toUtf8(), logPath_);
     return false;
 }
 

@@ -9,24 +9,25 @@
 
 namespace vellantorium {
 
-// Lines of a script or spins file, read into one buffer of fixed size that is
-// taken once: no line costs an allocation, and no file, however hostile (one
+// Lines of an outside text file (script, spins, sweep, shard), read into one
+// buffer of fixed size that is taken once: no line costs an allocation, and no file, however hostile (one
 // endless line, /dev/zero), takes more memory than the buffer. A UTF-8
 // byte-order mark before the first line is skipped, as editors write one.
 class LineInput {
 public:
-    // The longest line taken, without its line feed.
+    // The longest line taken by default, without its line feed.
     static constexpr std::size_t kMaxLine = 64 * 1024;
 
     enum class Status {
         Line,       // a line, in Text(), without its line feed
         End,        // the end of the input
-        TooLong,    // a line longer than kMaxLine: reading stops there
+        TooLong,    // a line longer than the longest taken: reading stops there
         ReadError,  // the input could not be read: reading stops there
     };
 
-    // Reads at most byteLimit bytes of the input.
-    explicit LineInput(std::istream& in, std::uint64_t byteLimit = UINT64_MAX);
+    // Reads at most byteLimit bytes of the input, and never more than twice
+    // maxLine ahead of the line it returns.
+    explicit LineInput(std::istream& in, std::uint64_t byteLimit = UINT64_MAX, std::size_t maxLine = kMaxLine);
 
     Status Next() {
         // A short line whole in the buffer, found without a call: most lines of
@@ -62,6 +63,8 @@ private:
 
     std::istream& in_;
     std::uint64_t byteLimit_;
+    std::size_t maxLine_;
+    std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
@@ -76,5 +79,7 @@ private:
 // A piece of outside text as an error message quotes it: at most 40 bytes,
 // then "...", control bytes written as \xHH, in double quotes.
 std::string QuoteForMessage(std::string_view text);
+// Outside text shown whole but safe for a terminal: control bytes as \xHH.
+std::string EscapeControlBytes(std::string_view text);
 
 }  // namespace vellantorium

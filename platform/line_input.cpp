@@ -7,15 +7,18 @@ namespace vellantorium {
 
 namespace {
 
-// Room for the longest line, its line feed and a read ahead of it.
-constexpr std::size_t kCapacity = 2 * LineInput::kMaxLine;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kQuoted = 40;
 
 }  // namespace
 
-LineInput::LineInput(std::istream& in, std::uint64_t byteLimit)
-    : in_(in), byteLimit_(byteLimit), buffer_(std::make_unique<char[]>(kCapacity)) {}
+LineInput::LineInput(std::istream& in, std::uint64_t byteLimit, std::size_t maxLine)
+    : in_(in),
+      byteLimit_(byteLimit),
+      maxLine_(maxLine),
+      // Room for the longest line, its line feed and a read ahead of it.
+      capacity_(2 * maxLine),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool LineInput::Fill() {
     if (begin_ > 0) {
@@ -23,7 +26,7 @@ bool LineInput::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    std::size_t room = kCapacity - end_;
+    std::size_t room = capacity_ - end_;
     const std::uint64_t allowed = byteLimit_ - bytesRead_;
     if (allowed < room) room = static_cast<std::size_t>(allowed);
     if (room == 0) return false;
@@ -73,10 +76,10 @@ LineInput::Status LineInput::NextInFull() {
         const char* const from = buffer_.get() + begin_;
         if (const void* feed = std::memchr(from + scanned, '\n', available - scanned)) {
             const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - from);
-            if (length > kMaxLine) break;
+            if (length > maxLine_) break;
             return Take(begin_ + length, begin_ + length + 1);
         }
-        if (available > kMaxLine) break;
+        if (available > maxLine_) break;
         scanned = available;
         if (!Fill()) {
             if (readError_) return Stop(Status::ReadError);
@@ -88,19 +91,25 @@ LineInput::Status LineInput::NextInFull() {
     return Stop(Status::TooLong);
 }
 
-std::string QuoteForMessage(std::string_view text) {
+std::string EscapeControlBytes(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7f) {
-            quoted += "\\x";
-            quoted += kHex[c >> 4];
-            quoted += kHex[c & 0xf];
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xf];
         } else {
-            quoted += static_cast<char>(c);
+            shown += byte;
         }
     }
+    return shown;
+}
+
+std::string QuoteForMessage(std::string_view text) {
+    std::string quoted = "\"" + EscapeControlBytes(text.substr(0, kQuoted));
     if (text.size() > kQuoted) quoted += "...";
     quoted += '"';
     return quoted;
