@@ -39,6 +39,8 @@ inline constexpr int kTableTemplateId = 102;
 // could not be written.
 inline constexpr int kReachedTextId = 407;
 inline constexpr int kFirstRuleTextId = 408;
+// The idle text of the status bar while a limit holds the bets.
+inline constexpr int kHeldTextId = 1100;
 inline constexpr int kNotSavedTextId = 418;
 
 // The counter pop-up: template 311 and its list.

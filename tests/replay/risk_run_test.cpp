@@ -166,8 +166,9 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
                          ::testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
-                                         RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
-                                         RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"}),
+                                           RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
+                                           RiskCase{"Several", 7, 400, 250, ""},
+                                           RiskCase{"WithRuin", 6, 600, 42, "20"}),
                          [](const ::testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
 
 TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
@@ -361,10 +362,17 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
     EXPECT_NE(stopped.out.find(",\"stop\":{\"rule\":\"" + c.rule + "\",\"spin\":" + std::to_string(expected) + "}}"),
               std::string::npos)
         << stopped.out;
-    // The rows up to the stop are the free run's own.
+    // The rows before the stop are the free run's own; at the stop the stakes
+    // just advised go back unplayed.
     const std::vector<std::string> limitedRows = Split(ReadBytes(dir_.File("limited.csv")), '\n');
     ASSERT_GE(limitedRows.size(), static_cast<std::size_t>(expected) + 1);
-    for (long i = 0; i <= expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
+    for (long i = 0; i < expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
+    const std::vector<std::string> freeRow = Split(rows[expected], ',');
+    const std::vector<std::string> last = Split(limitedRows[expected], ',');
+    ASSERT_EQ(last.size(), 4u) << limitedRows[expected];
+    EXPECT_EQ(last[0] + "," + last[1], freeRow[0] + "," + freeRow[1]);
+    EXPECT_NEAR(std::stod(last[2]), std::stod(freeRow[2]) + std::stod(freeRow[3]), 1e-4) << limitedRows[expected];
+    EXPECT_EQ(last[3], "0");
     EXPECT_TRUE(limitedRows.size() == static_cast<std::size_t>(expected) + 1 || limitedRows.back().empty());
 
     std::vector<std::string> text = limited;
@@ -443,7 +451,8 @@ TEST(StopRuleRisk, SessionsEndByTheRulesAndTheReportCountsThem) {
         ASSERT_EQ(cells.size(), 7u) << rows[i];
         if (cells[5] == "stop-loss") {
             ++stopLoss;
-            EXPECT_LE(std::stod(cells[2]), -8.0) << rows[i];
+            // The stakes that would cross the limit are not played.
+            EXPECT_GT(std::stod(cells[2]), -8.0) << rows[i];
             EXPECT_LT(std::stol(cells[6]), 300) << rows[i];
         } else {
             EXPECT_EQ(cells[5], "max-spins") << rows[i];

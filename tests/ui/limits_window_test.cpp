@@ -3,8 +3,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <sstream>
 
+#include "backtest_job.h"
+#include "json_text.h"
 #include "limits_dialog.h"
+#include "replay_options.h"
+#include "replay_run.h"
 #include "ui_test_support.h"
 
 // Limits are written with designated initializers: the ones left out are off.
@@ -74,7 +79,8 @@ private slots:
         Spin();
         QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
         QCOMPARE(harness_->boxes.informed[0],
-                 QStringLiteral("Vellantorium: Достигнут лимит: число спинов, спин 3. Ставки скрыты."));
+                 QStringLiteral("Vellantorium: Достигнут лимит: число спинов, спин 3. Ставки остановлены: спины только "
+                                "считаются до «Продолжить после лимита» (Настройки)."));
         QCOMPARE(window_->tracker().showBets, 0);
         // The stop tone sounds once, at none of the categories' pitches.
         QTRY_COMPARE_WITH_TIMEOUT(CountOf(harness_->tone.Tones(), CVellantoriumDlg::kStopToneHz), 1, 5000);
@@ -91,6 +97,50 @@ private slots:
         QVERIFY(window_->session().ResetCommand());
         for (int i = 0; i < 3; ++i) Spin();
         QCOMPARE(harness_->boxes.informed.size(), std::size_t{2});
+    }
+
+    // After a stop the table bets no more: its score is the one a backtest of
+    // its own log with the same limits ends at, in the tool and the window.
+    void AfterAStopTheScoreIsTheBacktestsFinalScore() {
+        MakeShown();
+        window_->SetLimitsRunner([](CLimitsDialog& dialog) {
+            dialog.Edit(StopRule::StopLoss)->setText(QStringLiteral("5"));
+            return true;
+        });
+        window_->OpenLimits();
+        // Black 6 again and again: the default colour bet loses and doubles.
+        int spins = 0;
+        while (harness_->boxes.informed.empty() && spins < 20) {
+            Spin();
+            ++spins;
+        }
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
+        const float stopped = window_->tracker().score;
+        QVERIFY(stopped > -5.0f);  // the stakes the limit refused were not played
+        for (int i = 0; i < 4; ++i) Spin();
+        QCOMPARE(window_->tracker().spinCount, spins + 4);
+        QCOMPARE(window_->tracker().score, stopped);
+        QCOMPARE(window_->tracker().showBets, 0);
+
+        const std::string folder = harness_->directory.path().toStdString();
+        BacktestJob job(harness_->configFiles, true, 0);
+        BacktestSpins log;
+        log.file = harness_->LogPath().toStdString();
+        const BacktestResult window = job.Run(log, nullptr);
+        QCOMPARE(window.status, BacktestResult::Status::Done);
+        QCOMPARE(window.figures.finalScore, stopped);
+        QCOMPARE(window.figures.stopSpin, static_cast<std::int64_t>(spins));
+
+        const ParsedOptions parsed =
+            ParseReplayOptions({"--dir", folder, "--spins", *log.file, "--summary", "--no-log", "--seed", "0"});
+        QCOMPARE(parsed.error, std::string());
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(RunReplay(parsed.options, in, out, err), 0);
+        QCOMPARE(QString::fromStdString(out.str()), QString::fromStdString(window.Summary()));
+        QVERIFY2(out.str().find("  final score     " + FormatFloat9(stopped) + "\n") != std::string::npos,
+                 out.str().c_str());
     }
 
     void CancelKeepsTheFileAndDamagedLinesAreSkipped() {

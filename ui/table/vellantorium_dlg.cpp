@@ -202,8 +202,7 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVellantoriumDlg::OnStopReached(StopRule rule) {
-    // As "Убрать ставки": the player shows them again with the same command.
-    if (session_.tracker().showBets != 0) session_.ToggleShowBets();
+    // The session holds the bets until the player resumes.
     stopTonePending_ = true;
     const std::string name = services_.resources.Text(kFirstRuleTextId + StopRuleIndex(rule));
     const QString text =
