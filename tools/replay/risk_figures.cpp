@@ -59,7 +59,8 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
         }
     }
     f.mean = sum / n;
-    f.houseEdgeResult = -staked / n * kHouseEdge;
+    f.stakedMean = staked / n;
+    f.houseEdgeResult = -f.stakedMean * kHouseEdge;
     f.drawdownMean = drawdowns / n;
     f.shareBelowZero = static_cast<double>(below) / n;
     f.shareAboveZero = static_cast<double>(above) / n;

@@ -27,6 +27,7 @@ struct RiskFigures {
     std::uint64_t sessions = 0;
     double mean = 0.0;
     double houseEdgeResult = 0.0;  // what the staked money loses on average to the zero
+    double stakedMean = 0.0;       // the money a session staked, on average
     double standardDeviation = 0.0;
     double minimum = 0.0;
     double q5 = 0.0;

@@ -214,19 +214,25 @@ void CVellantoriumDlg::OnStopReached(StopRule rule) {
 
 void CVellantoriumDlg::OpenLimits() {
     bool saved = false;
-    StopLimits limits;
+    std::optional<StopLimits> limits;
+    QString error;
     {
         CLimitsDialog dialog(session_.stops().Limits(), session_.model(), services_.resources, this);
         saved = limitsRunner_ ? limitsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
-        limits = dialog.Limits();
+        if (saved) limits = dialog.ReadLimits(&error);
     }
     if (!saved) return;
-    if (!SaveLimits(services_.configFiles, limits)) {
+    // "OK" checks every field; this holds for a dialog ended another way.
+    if (!limits) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), error);
+        return;
+    }
+    if (!SaveLimits(services_.configFiles, *limits)) {
         services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
                                   services_.resources.QText(kNotSavedTextId));
         return;
     }
-    session_.stops().SetLimits(limits);
+    session_.stops().SetLimits(*limits);
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
