@@ -35,7 +35,9 @@ std::string Plain(std::string_view text, char decimalSeparator) {
             ++i;
             continue;
         }
-        if (const std::size_t blank = BlankAt(text, i); blank != 0) {
+        // In English a comma groups thousands as a blank does.
+        const std::size_t blank = decimalSeparator == '.' && c == ',' ? 1 : BlankAt(text, i);
+        if (blank != 0) {
             // A blank follows one to three digits, or three after another blank.
             if (fraction || groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3)) return {};
             grouped = true;
@@ -94,7 +96,8 @@ LimitField ReadLimitField(std::string_view text, StopRule rule, char decimalSepa
     // "-5" for the stop-loss is the score's floor, as its label puts it.
     if (negative && rule != StopRule::StopLoss) return {LimitField::Status::NotAboveZero, 0.0};
     if (value <= 0.0) return {LimitField::Status::NotAboveZero, 0.0};
-    if (rule == StopRule::MaxSpins && plain.find('.') != std::string::npos && value != std::floor(value)) {
+    // No separator at all in a count: "1,000" would be one spin in Russian.
+    if (rule == StopRule::MaxSpins && plain.find('.') != std::string::npos) {
         return {LimitField::Status::NotWhole, 0.0};
     }
     return {LimitField::Status::Set, value};

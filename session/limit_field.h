@@ -10,7 +10,8 @@ namespace vellantorium {
 // What the player typed into a field of the limits dialog, read the same
 // whatever the system's locale: digits, one decimal separator of the
 // language (in Russian a point is taken too), thousands grouped by blanks
-// ("1 000"). The stop-loss may be typed as the floor of the score ("-5").
+// ("1 000", and in English "1,000"). The stop-loss may be typed as the floor
+// of the score ("-5").
 struct LimitField {
     enum class Status { Off, Set, NotANumber, NotAboveZero, NotWhole, TooLarge };
     Status status = Status::Off;  // Off: the field is empty

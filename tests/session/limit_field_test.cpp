@@ -27,6 +27,9 @@ const FieldCase kCases[] = {
     {"50.5", StopRule::StopLoss, ',', Status::Set, 50.5},  // a point is read in Russian too
     {"50.5", StopRule::MaxStake, '.', Status::Set, 50.5},
     {"50,5", StopRule::MaxStake, '.', Status::NotANumber, 0},  // in English a comma groups thousands
+    {"1,000.5", StopRule::TakeProfit, '.', Status::Set, 1000.5},
+    {"1,000,000", StopRule::MaxSpins, '.', Status::Set, 1000000},
+    {"1,000", StopRule::MaxSpins, ',', Status::NotWhole, 0},  // a count takes no separator
     {",5", StopRule::Minutes, ',', Status::Set, 0.5},
     {" 12,25 ", StopRule::TakeProfit, ',', Status::Set, 12.25},
     {"-5", StopRule::StopLoss, ',', Status::Set, 5},  // the floor its label speaks of

@@ -68,6 +68,13 @@ CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& sett
     setWindowTitle(resources.QText(kLimitsTitleTextId));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("limitError"));
+    error_->setWordWrap(true);
+    error_->setTextFormat(Qt::PlainText);
+    error_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    error_->hide();
+
     const std::array<std::optional<double>, kStopRuleCount> values{
         limits.stopLoss, limits.takeProfit, limits.maxStake,
         limits.maxSpins ? std::optional<double>(static_cast<double>(*limits.maxSpins)) : std::nullopt, limits.minutes};
@@ -79,17 +86,13 @@ CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& sett
         if (values[k]) edits_[k]->setText(QString::fromStdString(FormatLimitField(*values[k], separator_)));
         form->addRow(resources.QText(kFirstLimitLabelTextId + k), edits_[k]);
         connect(edits_[k], &QLineEdit::editingFinished, this, &CLimitsDialog::StartRiskCard);
+        // What "OK" found wrong goes once the player changes a field.
+        connect(edits_[k], &QLineEdit::textEdited, error_, &QLabel::hide);
     }
     layout->addLayout(form);
     auto* hint = new QLabel(resources.QText(kLimitsHintTextId), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
-    error_ = new QLabel(this);
-    error_->setObjectName(QStringLiteral("limitError"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet(QStringLiteral("color: #b00000;"));
-    error_->hide();
     layout->addWidget(error_);
     risk_ = new QLabel(this);
     risk_->setObjectName(QStringLiteral("riskCard"));
@@ -188,6 +191,7 @@ void CLimitsDialog::accept() {
     }
     error_->setText(error);
     error_->show();
+    FitContents();
     for (int k = 0; k < kStopRuleCount; ++k) {
         if (ReadEdit(edits_[k], k, separator_).status > LimitField::Status::Set) {
             edits_[k]->setFocus();
@@ -234,6 +238,12 @@ void CLimitsDialog::StartRiskCard() {
     });
 }
 
+void CLimitsDialog::FitContents() {
+    // Wrapped labels ask for their height only at their width: grow to show every line.
+    for (QLabel* label : {error_, risk_}) label->setMinimumHeight(label->heightForWidth(label->width()));
+    adjustSize();
+}
+
 QString CLimitsDialog::Money(double value) const {
     return Fixed(value, "").replace(QLatin1Char('.'), QLatin1Char(separator_));
 }
@@ -262,6 +272,7 @@ void CLimitsDialog::ShowRisk(const StopLimits& limits, const std::array<double, 
     lines << line(kLimitsExpectedLossTextId, Money(expectedLoss));
     lines << resources_.QText(kShapeTextId);
     risk_->setText(lines.join(QLatin1Char('\n')));
+    FitContents();
     ready_ = true;
 }
 

@@ -53,6 +53,7 @@ private:
     void ShowRisk(const StopLimits& limits, const std::array<double, kStopRuleCount>& stopped, double belowZero,
                   double expectedLoss, double staked, long long spins);
     QString Money(double value) const;
+    void FitContents();
     QString FieldName(int k) const;
     void StopWorker();
 
