@@ -60,6 +60,7 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
     }
     StakeFigures& total = figures_.total;
     std::int64_t spinChips = 0;
+    std::int64_t wonChips = 0;
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategorySpinReport& did = spin.categories[k];
         StakeFigures& category = figures_.categories[k];
@@ -75,11 +76,10 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
         total.wonChips += did.wonChips;
         total.longestSeries = std::max(total.longestSeries, did.longestSeries);
         spinChips += did.stakeChips;
+        wonChips += did.wonChips;
     }
     total.largestStake = std::max(total.largestStake, spinChips);
 
-    std::int64_t wonChips = 0;
-    for (const CategorySpinReport& did : spin.categories) wonChips += did.wonChips;
     if (chipValue != chipFloat_) {
         chipFloat_ = chipValue;
         chipMoney_ = TypedChipValue(chipValue);
