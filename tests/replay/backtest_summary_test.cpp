@@ -150,7 +150,6 @@ TEST(BacktestSummary, MonitorModeStakesNothing) {
     EXPECT_EQ(summary.Figures().spins, 4);
 }
 
-
 double JsonNumber(const std::string& json, const std::string& key) {
     const std::size_t at = json.find("\"" + key + "\":");
     return at == std::string::npos ? NAN : std::stod(json.substr(at + key.size() + 3));

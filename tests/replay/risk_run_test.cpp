@@ -320,8 +320,8 @@ TEST(RiskBankroll, NoSessionLosesMoreThanItsBankroll) {
     const std::vector<std::uint8_t> bytes = ConfigurationBytes(model);
     WriteBytes(dir.File(std::string(kCurrentConfigurationName)), std::string(bytes.begin(), bytes.end()));
     const std::string csv = dir.File("runs.csv");
-    const Result r = RunTool({"--dir", dir.PathText(), "--runs", "200", "--random", "300", "--seed", "1",
-                              "--bankroll", "100", "--runs-csv", csv, "--json"});
+    const Result r = RunTool({"--dir", dir.PathText(), "--runs", "200", "--random", "300", "--seed", "1", "--bankroll",
+                              "100", "--runs-csv", csv, "--json"});
     ASSERT_EQ(r.status, kReplayOk) << r.err;
     int ruined = 0;
     for (const std::string& row : Split(ReadBytes(csv), '\n')) {
