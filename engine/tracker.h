@@ -113,7 +113,8 @@ public:
     const SpinReport& LastSpin() const { return report_; }
 
     // Monitor mode, once its flag is set: entering gives back the running
-    // stakes and sets every threshold to the first; leaving clears the marks.
+    // stakes (the last spin's report then shows none staked) and sets every
+    // threshold to the first; leaving clears the marks.
     void EnterMonitorMode();
     void LeaveMonitorMode();
 

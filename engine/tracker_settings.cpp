@@ -106,6 +106,9 @@ void Tracker::EnterMonitorMode() {
             }
             item.threshold = item.threshold1;
         }
+        // The last spin's report then stakes nothing: what went back was never played.
+        report_.categories[k].stakes = 0;
+        report_.categories[k].stakeChips = 0;
     }
     EndItemCommand();
 }

@@ -28,6 +28,8 @@ inline constexpr int kStatisticsCommand = 32787;
 inline constexpr int kLimitsCommand = 32800;
 // The backtest window, after the statistics in "Вид".
 inline constexpr int kBacktestCommand = 32801;
+// Betting again after a limit, in "Настройки" after the limits.
+inline constexpr int kResumeCommand = 32802;
 
 // A field without a leading number.
 inline constexpr int kNotANumberTextId = 61713;

@@ -30,7 +30,7 @@ StopRule StopRules::AfterSpin(float score, const SpinReport& spin, double chipVa
     ++spins_;
     if (!firstSpinMs_) firstSpinMs_ = nowMs;
     if (reached_ != StopRule::None) return StopRule::None;
-    const double money = static_cast<double>(score);
+    const double money = static_cast<double>(score) - startScore_;
     StopRule rule = StopRule::None;
     if (limits_.stopLoss && money <= -*limits_.stopLoss) {
         rule = StopRule::StopLoss;
@@ -50,7 +50,8 @@ StopRule StopRules::AfterSpin(float score, const SpinReport& spin, double chipVa
     return rule;
 }
 
-void StopRules::Reset() {
+void StopRules::Restart(double score) {
+    startScore_ = score;
     reached_ = StopRule::None;
     reachedSpin_ = 0;
     spins_ = 0;

@@ -26,8 +26,8 @@ inline int StopRuleIndex(StopRule rule) {
 
 // Limits a player sets; an empty one is off. Money is in the score's units.
 struct StopLimits {
-    std::optional<double> stopLoss;    // score at or below -stopLoss
-    std::optional<double> takeProfit;  // score at or above +takeProfit
+    std::optional<double> stopLoss;    // score at or below -stopLoss, from where the limits started
+    std::optional<double> takeProfit;  // score at or above +takeProfit, from where the limits started
     std::optional<double> maxStake;    // chips of one spin times the chip value above maxStake
     std::optional<std::int64_t> maxSpins;
     std::optional<double> minutes;  // from the first spin of a session
@@ -58,13 +58,17 @@ public:
     std::int64_t Spins() const { return spins_; }
 
     // "Сброс": a new session.
-    void Reset();
+    void Reset() { Restart(0.0); }
+    // Play goes on after a limit: the limits count from this score and spin.
+    void Restart(double score);
+    double StartScore() const { return startScore_; }
 
 private:
     StopLimits limits_;
     StopRule reached_ = StopRule::None;
     std::int64_t reachedSpin_ = 0;
     std::int64_t spins_ = 0;
+    double startScore_ = 0.0;
     std::optional<std::int64_t> firstSpinMs_;
 };
 

@@ -101,24 +101,72 @@ bool TableSession::ClickNumber(int number) {
     if (!ReadFields()) return false;
     const SpinReport& spin = tracker_->EnterNumber(number);
     newStop_ = stops_.AfterSpin(tracker_->score, spin, tracker_->chipValue, milliseconds_ ? milliseconds_() : 0);
+    if (newStop_ != StopRule::None) {
+        HoldBets();
+    } else if (held_) {
+        tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
+    }
+    WriteFields();
+    return true;
+}
+
+void TableSession::HoldBets() {
+    if (held_) return;
+    held_ = true;
+    heldAtSpin_ = tracker_->spinCount;
+    monitorBeforeHold_ = tracker_->monitorMode != 0;
+    // In monitor mode already nothing is staked: its marks are no stakes to give back.
+    if (!monitorBeforeHold_) {
+        tracker_->SetMonitorMode(true);
+        tracker_->EnterMonitorMode();
+    }
+    tracker_->SetShowBets(false);
+}
+
+void TableSession::EndHold() {
+    held_ = false;
+    if (!monitorBeforeHold_) {
+        tracker_->SetMonitorMode(false);
+        tracker_->LeaveMonitorMode();
+    }
+    tracker_->SetShowBets(true);
+}
+
+bool TableSession::ResumeCommand() {
+    if (!held_ || !ReadFields()) return false;
+    EndHold();
+    stops_.Restart(tracker_->score);
     WriteFields();
     return true;
 }
 
 void TableSession::UndoCommand() {
     tracker_->Undo();
+    // Undoing the spin that reached the limit takes the limit back too: its
+    // stakes run again, and the limits count from here.
+    if (held_ && tracker_->spinCount < heldAtSpin_) {
+        EndHold();
+        stops_.Restart(tracker_->score);
+    }
     WriteFields();
 }
 
 bool TableSession::ResetCommand() {
     if (!ReadFields()) return false;
     tracker_->Reset();
+    // A new session bets again.
+    if (held_) EndHold();
     stops_.Reset();
     WriteFields();
     return true;
 }
 
 void TableSession::ToggleMonitor() {
+    // While held the table stays in monitor mode: only resuming ends it.
+    if (held_) {
+        monitorBeforeHold_ = !monitorBeforeHold_;
+        return;
+    }
     tracker_->SetMonitorMode(tracker_->monitorMode == 0);
     if (tracker_->monitorMode != 0) {
         EnterMonitorMode();
@@ -202,6 +250,8 @@ bool TableSession::Run(Command command) {
         case Command::Undo:
             UndoCommand();
             return true;
+        case Command::Resume:
+            return ResumeCommand();
         default:
             return false;  // the window's own
     }

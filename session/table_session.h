@@ -48,6 +48,15 @@ public:
     void SetMilliseconds(std::function<std::int64_t()> now) { milliseconds_ = std::move(now); }
     // The limit the last click reached, None when it reached none.
     StopRule NewStop() const { return newStop_; }
+    // After a limit the table stops betting until the player resumes: the
+    // stakes just advised go back unplayed, and the spins only count, by the
+    // rules of monitor mode, with the bets hidden. The risk runs hold the
+    // same way when a bankroll cannot cover the stakes.
+    void HoldBets();
+    bool BetsHeld() const { return held_; }
+    // "Продолжить после лимита": betting again, the limits counted from the
+    // current score and spin; false when nothing was held.
+    bool ResumeCommand();
     // "Откат" and "Сброс"; the caller repaints.
     void UndoCommand();
     bool ResetCommand();
@@ -102,6 +111,7 @@ private:
     bool ReadNumber(Field field, const WrittenNumber& written, float& value) const;
     void WriteNumber(Field field, float value, WrittenNumber& written);
     void ShowNumber(Field field, float value, WrittenNumber& written);
+    void EndHold();
 
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
@@ -111,6 +121,9 @@ private:
     StopRules stops_;
     std::function<std::int64_t()> milliseconds_;
     StopRule newStop_ = StopRule::None;
+    bool held_ = false;
+    bool monitorBeforeHold_ = false;  // the player's own monitor mode, kept on resuming
+    std::int32_t heldAtSpin_ = 0;
     bool reloadBeforeOpen_ = true;
     SettingsDialogState settingsDialog_;
     WrittenNumber scoreWritten_;

@@ -39,6 +39,8 @@ inline constexpr int kTableTemplateId = 102;
 // could not be written.
 inline constexpr int kReachedTextId = 407;
 inline constexpr int kFirstRuleTextId = 408;
+// The idle text of the status bar while a limit holds the bets.
+inline constexpr int kHeldTextId = 1100;
 inline constexpr int kNotSavedTextId = 418;
 
 // The counter pop-up: template 311 and its list.
@@ -50,11 +52,20 @@ inline constexpr int kLimitsTitleTextId = 400;
 inline constexpr int kFirstLimitLabelTextId = 401;
 inline constexpr int kLimitsHintTextId = 406;
 inline constexpr int kRiskHeadTextId = 413;
-inline constexpr int kStopLossFirstTextId = 414;
 inline constexpr int kBelowZeroTextId = 415;
 inline constexpr int kLimitsExpectedLossTextId = 416;
 inline constexpr int kShapeTextId = 417;
 inline constexpr int kRiskWorkingTextId = 419;
+// The language's decimal separator, one character, for the limits' fields.
+inline constexpr int kDecimalSeparatorTextId = 1101;
+// What is wrong with a field, by LimitField::Status from NotANumber on.
+inline constexpr int kNotANumberLimitTextId = 1102;
+inline constexpr int kNotAboveZeroLimitTextId = 1103;
+inline constexpr int kNotWholeLimitTextId = 1104;
+inline constexpr int kTooLargeLimitTextId = 1105;
+// The risk card: the share of sessions each limit that is set ended, and the money staked.
+inline constexpr int kStoppedByTextId = 1106;
+inline constexpr int kStakedTextId = 1107;
 
 // The settings dialog.
 inline constexpr int kSettingsTemplateId = 3000;

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "backtest_summary.h"
+#include "json_text.h"
 #include "random.h"
+#include "replay_test_support.h"
 #include "spin_generator.h"
+#include "temp_directory.h"
 #include "tracker_edit.h"
 
 namespace vellantorium {
@@ -27,8 +30,12 @@ void SetGroups(Tracker& t, int count, const std::vector<std::vector<int>>& numbe
 }
 
 std::int64_t Spin(BacktestSummary& summary, Tracker& t, int number) {
+    const float before = Edit(t).score;
     const SpinReport& spin = t.EnterNumber(number);
-    return summary.Add(spin, Edit(t).score);
+    const std::int64_t chips = summary.Add(spin, before, Edit(t).score, Edit(t).chipValue);
+    // The money the reports add up is the tracker's score.
+    EXPECT_EQ(summary.Money(), static_cast<double>(Edit(t).score));
+    return chips;
 }
 
 // Worked out by hand: red/black, even/odd and low/high as at a first start,
@@ -141,6 +148,45 @@ TEST(BacktestSummary, MonitorModeStakesNothing) {
     EXPECT_EQ(Edit(t).Items(0)[1].step, 0);  // red flagged
     EXPECT_EQ(summary.Figures().total.stakes, 0);
     EXPECT_EQ(summary.Figures().spins, 4);
+}
+
+double JsonNumber(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\":");
+    return at == std::string::npos ? NAN : std::stod(json.substr(at + key.size() + 3));
+}
+
+// Betting does not depend on the chip value, so the money of a run at a large
+// chip value is that value times the run's score at chip 1, which stays exact.
+// The score field keeps six digits and drifts from it; the summary reports
+// the money and says so.
+TEST(BacktestSummary, TheMoneyStaysExactWhereTheFieldDrifts) {
+    testing::TempDirectory dir;
+    testing::WriteBytes(dir.File("one.txt"), "chip 1\n");
+    testing::WriteBytes(dir.File("large.txt"), "chip 12345.6\n");
+    const auto run = [&](const std::string& script, const char* format) {
+        const testing::Result r = testing::RunTool(
+            {"--dir", dir.PathText(), "--no-log", "--random", "3000", "--seed", "3", format, dir.File(script)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string one = run("one.txt", "--json");
+    const std::string large = run("large.txt", "--json");
+    EXPECT_EQ(one.find("fieldScore"), std::string::npos) << one;
+    for (const char* key : {"finalScore", "lowestScore", "highestScore"}) {
+        const double exact = 12345.6 * JsonNumber(one, key);
+        EXPECT_NEAR(JsonNumber(large, key), exact, 1e-6) << key << "\n" << large;
+    }
+    const double field = JsonNumber(large, "fieldScore");
+    ASSERT_FALSE(std::isnan(field)) << large;
+    EXPECT_GT(std::abs(field - 12345.6 * JsonNumber(one, "finalScore")), 1.0);
+
+    const std::string text = run("large.txt", "--summary");
+    EXPECT_NE(text.find("  final score     " + FormatMoney(JsonNumber(large, "finalScore")) + "\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  score field     " + FormatFloat9(static_cast<float>(field)) + " (drifted from the money)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(run("one.txt", "--summary").find("score field"), std::string::npos);
 }
 
 }  // namespace

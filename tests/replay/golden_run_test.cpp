@@ -196,8 +196,13 @@ std::string PlayScenario(const Scenario& scenario) {
 
     std::string all = out.str();
     all += "\n--- error\n" + err.str();
-    // The stop member came after the recording; without limits it is null.
-    std::string summary = SummaryJson(replay.Figures(), scenario.seed);
+    // The money summed apart from the field came after the recording: the
+    // digest takes the field's figures, which large chip values make drift.
+    SummaryFigures fieldFigures = replay.Figures();
+    fieldFigures.money = {fieldFigures.finalScore, fieldFigures.lowestScore, fieldFigures.lowestSpin,
+                          fieldFigures.highestScore, fieldFigures.highestSpin};
+    // The stop member came after the recording too; without limits it is null.
+    std::string summary = SummaryJson(fieldFigures, scenario.seed);
     const std::string noStop = ",\"stop\":null}";
     EXPECT_TRUE(summary.ends_with(noStop)) << summary;
     if (summary.ends_with(noStop)) summary.replace(summary.size() - noStop.size(), noStop.size(), "}");

@@ -95,30 +95,34 @@ TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
                                        "--seed", std::to_string(c.seed + k), "--csv", dir_.File("spins.csv")});
         ASSERT_EQ(single.status, kReplayOk) << single.err;
         // The session's figures from the single run's scores, spin by spin,
-        // up to the spin that ruined it.
+        // up to the spin whose stakes the bankroll cannot cover; the stakes
+        // advised at the spin that ends the session are not played.
         const double bankroll = *c.bankroll != '\0' ? std::stod(c.bankroll) : 0.0;
-        float peak = 0.0f;
-        float lowest = 0.0f;
-        float drawdown = 0.0f;
-        std::string final = "0";
+        double peak = 0.0;
+        double lowest = 0.0;
+        double drawdown = 0.0;
+        double final = 0.0;
         std::string stop = ",";
         for (const std::string& line : Split(ReadBytes(dir_.File("spins.csv")), '\n')) {
             const std::vector<std::string> cells = Split(line, ',');
             if (cells[0] == "spin") continue;
-            const float score = std::stof(cells[2]);
-            final = cells[2];
-            peak = std::max(peak, score);
-            lowest = std::min(lowest, score);
-            drawdown = std::max(drawdown, peak - score);
-            if (bankroll > 0.0 && score <= -bankroll) {
+            const double score = std::stod(cells[2]);
+            const bool ruined = bankroll > 0.0 && score < -bankroll;
+            final = score;
+            if (ruined || std::stol(cells[0]) == c.spins) final = score + std::stod(cells[3]);
+            peak = std::max(peak, final);
+            lowest = std::min(lowest, final);
+            drawdown = std::max(drawdown, peak - final);
+            if (ruined) {
                 stop = "ruin," + cells[0];
+                EXPECT_GE(final, -bankroll) << line;  // never more than the bankroll lost
                 break;
             }
         }
-        const std::string expected = std::to_string(k) + "," + std::to_string(c.seed + k) + "," + final + "," +
-                                     FormatFloat9(lowest) + "," + FormatFloat9(drawdown) + "," + stop;
+        const std::string expected = std::to_string(k) + "," + std::to_string(c.seed + k) + "," + FormatMoney(final) +
+                                     "," + FormatMoney(lowest) + "," + FormatMoney(drawdown) + "," + stop;
         EXPECT_EQ(rows[k + 1], expected) << "session " << k;
-        finals.insert(final);
+        finals.insert(FormatMoney(final));
     }
     // Sessions that all end alike would prove nothing.
     if (c.runs > 1) {
@@ -166,8 +170,9 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
                          ::testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
-                                         RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
-                                         RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"}),
+                                           RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
+                                           RiskCase{"Several", 7, 400, 250, ""},
+                                           RiskCase{"WithRuin", 6, 600, 42, "20"}),
                          [](const ::testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
 
 TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {
@@ -304,6 +309,34 @@ TEST(RiskRunsInput, RefusesWrongNumbersAndLinesAndWritesNothing) {
     }
 }
 
+// A player with a bankroll of 100 cannot lose more than 100: the doubling
+// stake that the bankroll cannot cover is never placed.
+TEST(RiskBankroll, NoSessionLosesMoreThanItsBankroll) {
+    TempDirectory dir;
+    SettingsModel model;
+    model.categories[0].enabled = 1;
+    model.categories[0].threshold1 = model.categories[0].threshold2 = 1;
+    model.categories[0].progressionText = "1,2,4,8,16,32,64,128,256,Q";
+    const std::vector<std::uint8_t> bytes = ConfigurationBytes(model);
+    WriteBytes(dir.File(std::string(kCurrentConfigurationName)), std::string(bytes.begin(), bytes.end()));
+    const std::string csv = dir.File("runs.csv");
+    const Result r = RunTool({"--dir", dir.PathText(), "--runs", "200", "--random", "300", "--seed", "1", "--bankroll",
+                              "100", "--runs-csv", csv, "--json"});
+    ASSERT_EQ(r.status, kReplayOk) << r.err;
+    int ruined = 0;
+    for (const std::string& row : Split(ReadBytes(csv), '\n')) {
+        const std::vector<std::string> cells = Split(row, ',');
+        if (cells.size() != 7 || cells[0] == "session") continue;
+        EXPECT_GE(std::stod(cells[2]), -100.0) << row;
+        EXPECT_GE(std::stod(cells[3]), -100.0) << row;
+        ruined += cells[5] == "ruin" ? 1 : 0;
+    }
+    EXPECT_GT(ruined, 20);
+    const std::size_t minimum = r.out.find("\"minimum\":");
+    ASSERT_NE(minimum, std::string::npos) << r.out;
+    EXPECT_GE(std::stod(r.out.substr(minimum + 10)), -100.0) << r.out;
+}
+
 // Stop rules: a limited run stops at the first spin of the same run without
 // limits that reaches the limit, read from that run's CSV rows.
 struct StopRuleCase {
@@ -361,10 +394,17 @@ TEST_P(StopRuleRuns, EndAtTheFirstSpinThatReachesTheLimit) {
     EXPECT_NE(stopped.out.find(",\"stop\":{\"rule\":\"" + c.rule + "\",\"spin\":" + std::to_string(expected) + "}}"),
               std::string::npos)
         << stopped.out;
-    // The rows up to the stop are the free run's own.
+    // The rows before the stop are the free run's own; at the stop the stakes
+    // just advised go back unplayed.
     const std::vector<std::string> limitedRows = Split(ReadBytes(dir_.File("limited.csv")), '\n');
     ASSERT_GE(limitedRows.size(), static_cast<std::size_t>(expected) + 1);
-    for (long i = 0; i <= expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
+    for (long i = 0; i < expected; ++i) EXPECT_EQ(limitedRows[i], rows[i]);
+    const std::vector<std::string> freeRow = Split(rows[expected], ',');
+    const std::vector<std::string> last = Split(limitedRows[expected], ',');
+    ASSERT_EQ(last.size(), 4u) << limitedRows[expected];
+    EXPECT_EQ(last[0] + "," + last[1], freeRow[0] + "," + freeRow[1]);
+    EXPECT_NEAR(std::stod(last[2]), std::stod(freeRow[2]) + std::stod(freeRow[3]), 1e-4) << limitedRows[expected];
+    EXPECT_EQ(last[3], "0");
     EXPECT_TRUE(limitedRows.size() == static_cast<std::size_t>(expected) + 1 || limitedRows.back().empty());
 
     std::vector<std::string> text = limited;
@@ -443,7 +483,8 @@ TEST(StopRuleRisk, SessionsEndByTheRulesAndTheReportCountsThem) {
         ASSERT_EQ(cells.size(), 7u) << rows[i];
         if (cells[5] == "stop-loss") {
             ++stopLoss;
-            EXPECT_LE(std::stod(cells[2]), -8.0) << rows[i];
+            // The stakes that would cross the limit are not played.
+            EXPECT_GT(std::stod(cells[2]), -8.0) << rows[i];
             EXPECT_LT(std::stol(cells[6]), 300) << rows[i];
         } else {
             EXPECT_EQ(cells[5], "max-spins") << rows[i];

@@ -8,6 +8,7 @@
 #include "random.h"
 #include "stop_rules.h"
 #include "table_session.h"
+#include "tracker_edit.h"
 
 // Limits are written with designated initializers: the ones left out are off.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -167,6 +168,113 @@ TEST(TableSessionStops, WatchesCountedSpinsAndResetsWithTheSession) {
     ASSERT_TRUE(session.ResetCommand());
     EXPECT_EQ(session.stops().Reached(), StopRule::None);
     EXPECT_EQ(session.stops().Spins(), 0);
+}
+
+// Two sessions on the same spins, one with a stop-loss: after its stop the
+// limited one bets no more until resumed, while its counters keep up with
+// the free one's.
+struct HoldPair {
+    NoFields freeFields;
+    NoFields heldFields;
+    MemoryConfigFiles files;
+    AnsweringQuestion question;
+    TableSession free{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), freeFields, files, question};
+    TableSession held{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), heldFields, files, question};
+
+    HoldPair() {
+        for (TableSession* s : {&free, &held}) {
+            s->LoadSettings();
+            s->WriteFields();
+        }
+    }
+    void Spin(int number) {
+        ASSERT_TRUE(free.ClickNumber(number));
+        ASSERT_TRUE(held.ClickNumber(number));
+    }
+    std::vector<std::int32_t> Counters(TableSession& s) {
+        std::vector<std::int32_t> counters;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            for (const BetItem& item : Edit(s.tracker()).Items(k)) counters.push_back(item.absenceCount);
+        }
+        return counters;
+    }
+};
+
+TEST(TableSessionStops, AStopHoldsTheBetsUntilThePlayerResumes) {
+    HoldPair p;
+    p.held.stops().SetLimits({.stopLoss = 5.0});
+    // Black numbers in a row: the default colour bet loses and doubles.
+    int spins = 0;
+    while (p.held.NewStop() == StopRule::None) {
+        p.Spin(6);
+        ASSERT_LT(++spins, 20);
+    }
+    ASSERT_EQ(p.held.NewStop(), StopRule::StopLoss);
+    const Tracker& free = p.free.tracker();
+    const Tracker& held = p.held.tracker();
+    // The stakes just advised are not played: they go back, and the spin's
+    // report stakes nothing.
+    const double advised = static_cast<double>(SpinStakeChips(free.LastSpin())) * free.chipValue;
+    ASSERT_GT(advised, 0.0);
+    EXPECT_FLOAT_EQ(held.score, static_cast<float>(free.score + advised));
+    EXPECT_GT(held.score, -5.0f);  // the money lost stays within the limit
+    EXPECT_EQ(SpinStakeChips(held.LastSpin()), 0);
+    EXPECT_TRUE(p.held.BetsHeld());
+    EXPECT_EQ(held.showBets, 0);
+
+    // Later spins stake and charge nothing and keep the bets hidden; the
+    // counters count as in the free session.
+    const float stopped = held.score;
+    for (const int number : {6, 6, 1, 0, 6, 13}) {
+        p.Spin(number);
+        EXPECT_EQ(held.score, stopped);
+        EXPECT_EQ(SpinStakeChips(held.LastSpin()), 0);
+        EXPECT_EQ(held.showBets, 0);
+        EXPECT_EQ(p.Counters(p.held), p.Counters(p.free));
+    }
+    EXPECT_EQ(held.spinCount, free.spinCount);
+    // "Откат" of a held spin brings back no stakes; "Монитор" waits for resuming.
+    p.held.UndoCommand();
+    EXPECT_EQ(held.score, stopped);
+    EXPECT_TRUE(p.held.BetsHeld());
+    p.held.ToggleMonitor();
+    EXPECT_NE(held.monitorMode, 0);
+    p.held.ToggleMonitor();
+
+    // Resuming bets again, and the limits count from here.
+    ASSERT_TRUE(p.held.Run(Command::Resume));
+    EXPECT_FALSE(p.held.BetsHeld());
+    EXPECT_EQ(held.monitorMode, 0);
+    EXPECT_EQ(held.showBets, 1);
+    EXPECT_EQ(p.held.stops().Spins(), 0);
+    EXPECT_FALSE(p.held.ResumeCommand());  // nothing held now
+    float lowest = held.score;
+    spins = 0;
+    do {
+        ASSERT_TRUE(p.held.ClickNumber(6));
+        ASSERT_LT(++spins, 20);
+        if (p.held.NewStop() == StopRule::None) lowest = std::min(lowest, held.score);
+    } while (p.held.NewStop() == StopRule::None);
+    EXPECT_GT(spins, 1);
+    EXPECT_GT(lowest, stopped - 5.0f);
+    EXPECT_GT(held.score, stopped - 5.0f);
+    EXPECT_TRUE(p.held.BetsHeld());
+
+    // "Сброс" is a new session: it bets again.
+    ASSERT_TRUE(p.held.ResetCommand());
+    EXPECT_FALSE(p.held.BetsHeld());
+    EXPECT_EQ(held.monitorMode, 0);
+}
+
+// The player's own monitor mode outlasts a hold.
+TEST(TableSessionStops, ResumingKeepsThePlayersMonitorMode) {
+    HoldPair p;
+    p.held.stops().SetLimits({.maxSpins = 1});
+    p.held.ToggleMonitor();
+    p.Spin(6);
+    ASSERT_TRUE(p.held.BetsHeld());
+    ASSERT_TRUE(p.held.ResumeCommand());
+    EXPECT_NE(p.held.tracker().monitorMode, 0);
 }
 
 }  // namespace

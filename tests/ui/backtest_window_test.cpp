@@ -30,6 +30,7 @@
 #include "chart_module.h"
 #include "configuration.h"
 #include "english_pack.h"
+#include "json_text.h"
 #include "linked_chart_windows.h"
 #include "replay_run.h"
 #include "score_thinner.h"
@@ -264,6 +265,44 @@ private slots:
         QCOMPARE(window.progressBar()->value(), window.progressBar()->maximum());
         // Nothing of the folder was written.
         QVERIFY(!QFile::exists(harness_->LogPath()));
+    }
+
+    // After a stop the table bets no more, so its score is where the backtest
+    // of its own log with the same limits ends, in the window and the tool.
+    void afterAStopTheTablesScoreIsTheBacktestsFinalScore() {
+        WriteFile(Dir(QStringLiteral("vellantorium-limits.ini")), "stop-loss=5\n");
+        app_ = std::make_unique<CVellantorium6App>(
+            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                       harness_->logFile, harness_->clock},
+            QStringLiteral(VT_PACK_DIR));
+        QVERIFY(app_->InitInstance());
+        CMainFrame& frame = *app_->frame();
+        // Black 6 again and again: the default colour bet loses and doubles;
+        // the spins after the stop are logged too.
+        for (int i = 0; i < 10; ++i) QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        QCOMPARE(frame.table().tracker().spinCount, 10);
+        QVERIFY(frame.table().session().BetsHeld());
+        const float score = frame.table().tracker().score;
+
+        BacktestWindow& window = Window();
+        window.SetRandom(1, kSeed);  // the tool's seed, for its line of the summary
+        window.SetSpinsSource(BacktestWindow::SpinsSource::Log);
+        window.SetStopRules(true);
+        QVERIFY(window.Run());
+        QVERIFY(Finish(window));
+        QCOMPARE(window.Summaries().size(), std::size_t{1});
+        const std::string finalLine = "  final score     " + FormatFloat9(score) + "\n";
+        QVERIFY2(window.Summaries().front().find(finalLine) != std::string::npos, window.Summaries().front().c_str());
+        QLineSeries* curve = window.curve(0);
+        QCOMPARE(curve->at(curve->count() - 1).y(), static_cast<double>(score));
+
+        ReplayOptions options;
+        options.directory = harness_->directory.path().toStdString();
+        options.spinsFile = harness_->LogPath().toStdString();
+        options.summary = true;
+        const ToolRun tool = RunTool(options);
+        QCOMPARE(tool.status, kReplayOk);
+        QCOMPARE(QString::fromStdString(tool.out), QString::fromStdString(window.Summaries().front()));
     }
 
     // A long run moves the bar while the window takes events; a cancel ends it

@@ -150,6 +150,46 @@ private slots:
         Close(app);
     }
 
+    // A limit holds the bets until the player resumes from the menu, and the
+    // status bar and the menu say so all the while.
+    void aLimitHoldsTheBetsUntilResumedFromTheMenu() {
+        QFile limits(harness_->directory.filePath(QStringLiteral("vellantorium-limits.ini")));
+        QVERIFY(limits.open(QIODevice::WriteOnly));
+        limits.write("max-spins=2\n");
+        limits.close();
+        auto app = Start(false);
+        CMainFrame& frame = *app->frame();
+        QAction* resume = frame.CommandAction(kResumeCommand);
+        QVERIFY(resume != nullptr);
+        QCOMPARE(resume->text(), QStringLiteral("Продолжить после лимита"));
+        QVERIFY(!resume->isEnabled());
+        const QString held = QStringLiteral("Лимит: число спинов, спин 2. Ставки остановлены.");
+        for (int i = 0; i < 3; ++i) {
+            Spin(frame, {100, 10});  // 6
+            QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - %1").arg(i + 1));
+            QCOMPARE(frame.frameStatusBar().MessageText(), i == 0 ? QStringLiteral("Готово") : held);
+        }
+        QVERIFY(resume->isEnabled());
+        QVERIFY(!frame.CommandAction(kShowBetsCommand)->isEnabled());
+        QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Показать ставки  "));
+        QVERIFY(!frame.CommandAction(kMonitorCommand)->isEnabled());
+        QVERIFY(frame.CommandAction(kMonitorCommand)->isChecked());
+
+        resume->trigger();
+        QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
+        QVERIFY(!resume->isEnabled());
+        QVERIFY(frame.CommandAction(kShowBetsCommand)->isEnabled());
+        QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Убрать ставки   "));
+        QVERIFY(!frame.CommandAction(kMonitorCommand)->isChecked());
+        // The limits count from the spin of resuming.
+        Spin(frame, {100, 10});
+        QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 4"));
+        QVERIFY(!resume->isEnabled());
+        Spin(frame, {100, 10});
+        QTRY_VERIFY(resume->isEnabled());
+        Close(app);
+    }
+
     // Marks, enabling, the stake item and the count follow the session as it
     // changes, whoever runs the command, with no paint of the table between.
     void menuAndPanesFollowTheSessionWithoutAPaint() {

@@ -3,8 +3,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <sstream>
 
+#include "backtest_job.h"
+#include "json_text.h"
 #include "limits_dialog.h"
+#include "replay_options.h"
+#include "replay_run.h"
 #include "ui_test_support.h"
 
 // Limits are written with designated initializers: the ones left out are off.
@@ -62,7 +67,6 @@ private slots:
         MakeShown();
         window_->SetLimitsRunner([](CLimitsDialog& dialog) {
             dialog.Edit(StopRule::MaxSpins)->setText(QStringLiteral("3"));
-            dialog.Edit(StopRule::StopLoss)->setText(QStringLiteral("abc"));  // not a number: off
             return true;
         });
         window_->OpenLimits();
@@ -74,7 +78,8 @@ private slots:
         Spin();
         QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
         QCOMPARE(harness_->boxes.informed[0],
-                 QStringLiteral("Vellantorium: Достигнут лимит: число спинов, спин 3. Ставки скрыты."));
+                 QStringLiteral("Vellantorium: Достигнут лимит: число спинов, спин 3. Ставки остановлены: спины только "
+                                "считаются до «Продолжить после лимита» (Настройки)."));
         QCOMPARE(window_->tracker().showBets, 0);
         // The stop tone sounds once, at none of the categories' pitches.
         QTRY_COMPARE_WITH_TIMEOUT(CountOf(harness_->tone.Tones(), CVellantoriumDlg::kStopToneHz), 1, 5000);
@@ -91,6 +96,50 @@ private slots:
         QVERIFY(window_->session().ResetCommand());
         for (int i = 0; i < 3; ++i) Spin();
         QCOMPARE(harness_->boxes.informed.size(), std::size_t{2});
+    }
+
+    // After a stop the table bets no more: its score is the one a backtest of
+    // its own log with the same limits ends at, in the tool and the window.
+    void AfterAStopTheScoreIsTheBacktestsFinalScore() {
+        MakeShown();
+        window_->SetLimitsRunner([](CLimitsDialog& dialog) {
+            dialog.Edit(StopRule::StopLoss)->setText(QStringLiteral("5"));
+            return true;
+        });
+        window_->OpenLimits();
+        // Black 6 again and again: the default colour bet loses and doubles.
+        int spins = 0;
+        while (harness_->boxes.informed.empty() && spins < 20) {
+            Spin();
+            ++spins;
+        }
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
+        const float stopped = window_->tracker().score;
+        QVERIFY(stopped > -5.0f);  // the stakes the limit refused were not played
+        for (int i = 0; i < 4; ++i) Spin();
+        QCOMPARE(window_->tracker().spinCount, spins + 4);
+        QCOMPARE(window_->tracker().score, stopped);
+        QCOMPARE(window_->tracker().showBets, 0);
+
+        const std::string folder = harness_->directory.path().toStdString();
+        BacktestJob job(harness_->configFiles, true, 0);
+        BacktestSpins log;
+        log.file = harness_->LogPath().toStdString();
+        const BacktestResult window = job.Run(log, nullptr);
+        QCOMPARE(window.status, BacktestResult::Status::Done);
+        QCOMPARE(window.figures.finalScore, stopped);
+        QCOMPARE(window.figures.stopSpin, static_cast<std::int64_t>(spins));
+
+        const ParsedOptions parsed =
+            ParseReplayOptions({"--dir", folder, "--spins", *log.file, "--summary", "--no-log", "--seed", "0"});
+        QCOMPARE(parsed.error, std::string());
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(RunReplay(parsed.options, in, out, err), 0);
+        QCOMPARE(QString::fromStdString(out.str()), QString::fromStdString(window.Summary()));
+        QVERIFY2(out.str().find("  final score     " + FormatFloat9(stopped) + "\n") != std::string::npos,
+                 out.str().c_str());
     }
 
     void CancelKeepsTheFileAndDamagedLinesAreSkipped() {
@@ -125,12 +174,119 @@ private slots:
         window_->OpenLimits();
         QVERIFY(ready);
         QVERIFY2(card.contains(QStringLiteral("1000 случайных сессий по 40 спинов")), qPrintable(card));
-        QVERIFY(card.contains(QStringLiteral("Стоп-лосс раньше тейк-профита: ")));
+        QVERIFY(card.contains(QStringLiteral("Остановлено лимитом «стоп-лосс»: ")));
+        QVERIFY(card.contains(QStringLiteral("Остановлено лимитом «тейк-профит»: ")));
+        QVERIFY(card.contains(QStringLiteral("Остановлено лимитом «число спинов»: ")));
         QVERIFY(card.contains(QStringLiteral("Итог ниже нуля: ")));
         QVERIFY(card.contains(QStringLiteral("Ожидаемый проигрыш: ")));
-        QVERIFY(card.contains(QStringLiteral("Лимиты меняют форму исходов, но не ожидаемый проигрыш.")));
         // With both limits at 5 a session of 40 spins on the defaults often reaches one.
-        QVERIFY2(!card.contains(QStringLiteral("профита: 0.00 %")), qPrintable(card));
+        QVERIFY2(!card.contains(QStringLiteral("«стоп-лосс»: 0,00 %")), qPrintable(card));
+    }
+
+    // The card shows only the limits that are set, and says how limits act on
+    // the loss: they change the money staked, not the loss per chip staked.
+    void TheRiskCardShowsWhatAppliesAndLimitsCutTheMoneyStaked() {
+        MakeShown();
+        const auto card = [this](const QString& stopLoss) {
+            QString text;
+            window_->SetLimitsRunner([&](CLimitsDialog& dialog) {
+                dialog.Edit(StopRule::StopLoss)->setText(stopLoss);
+                dialog.StartRiskCard();
+                [&] { QVERIFY(QTest::qWaitFor([&dialog] { return dialog.RiskCardReady(); }, 60000)); }();
+                text = dialog.RiskCard()->text();
+                return false;
+            });
+            window_->OpenLimits();
+            return text;
+        };
+        const auto staked = [](const QString& text) {
+            const QString head = QStringLiteral("Поставлено в среднем: ");
+            const qsizetype at = text.indexOf(head);
+            return at < 0 ? -1.0
+                          : text.mid(at + head.size()).section(QLatin1Char('\n'), 0, 0).replace(',', '.').toDouble();
+        };
+        const QString free = card(QString());
+        QVERIFY2(!free.contains(QStringLiteral("Остановлено")) && !free.contains(QStringLiteral("Стоп-лосс раньше")),
+                 qPrintable(free));
+        QVERIFY(
+            free.contains(QStringLiteral("Лимиты меняют сумму ставок, а с ней и проигрыш; с каждой поставленной "
+                                         "фишки зеро забирает в среднем 1/37.")));
+        QVERIFY(!free.contains(QStringLiteral("не ожидаемый проигрыш")));
+        const QString limited = card(QStringLiteral("5"));
+        QVERIFY2(limited.contains(QStringLiteral("Остановлено лимитом «стоп-лосс»: ")), qPrintable(limited));
+        QVERIFY(!limited.contains(QStringLiteral("тейк-профит")));
+        QVERIFY2(staked(free) > 0.0 && staked(limited) > 0.0, qPrintable(free + limited));
+        QVERIFY2(staked(limited) < staked(free) / 2.0, qPrintable(free + limited));
+    }
+
+    // What a player types is saved as meant, or "OK" says what is wrong and
+    // nothing is saved: never a file that drops a value.
+    void OkSavesWhatThePlayerMeantOrSaysWhatIsWrong_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");  // empty: nothing saved
+        QTest::addColumn<QString>("error");
+        const auto rule = [](StopRule r) { return static_cast<int>(r); };
+        QTest::newRow("floor") << rule(StopRule::StopLoss) << "-5" << QByteArray("stop-loss=5\n") << QString();
+        QTest::newRow("comma") << rule(StopRule::StopLoss) << "50,5" << QByteArray("stop-loss=50.5\n") << QString();
+        QTest::newRow("grouped") << rule(StopRule::MaxSpins) << "1 000" << QByteArray("max-spins=1000\n") << QString();
+        QTest::newRow("small") << rule(StopRule::MaxStake) << "0,001" << QByteArray("max-stake=0.001\n") << QString();
+        QTest::newRow("letters") << rule(StopRule::TakeProfit) << "abc" << QByteArray()
+                                 << QStringLiteral(
+                                        "«Тейк-профит (счет до +Y)»: «abc» - не число. Пишите цифры, "
+                                        "дробную часть через запятую: 50,5.");
+        QTest::newRow("exponent") << rule(StopRule::MaxStake) << "1e308" << QByteArray()
+                                  << QStringLiteral(
+                                         "«Наибольшая ставка спина»: «1e308» - не число. Пишите цифры, "
+                                         "дробную часть через запятую: 50,5.");
+        QTest::newRow("zero") << rule(StopRule::StopLoss) << "0" << QByteArray()
+                              << QStringLiteral("«Стоп-лосс (счет не ниже -X)»: нужно число больше нуля.");
+        QTest::newRow("fraction of a spin") << rule(StopRule::MaxSpins) << "0,001" << QByteArray()
+                                            << QStringLiteral("«Число спинов»: нужно целое число.");
+        QTest::newRow("too long") << rule(StopRule::Minutes) << "2000000" << QByteArray()
+                                  << QStringLiteral("«Минут игры»: слишком большое число, не больше 1000000.");
+    }
+
+    void OkSavesWhatThePlayerMeantOrSaysWhatIsWrong() {
+        QFETCH(int, rule);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, error);
+        MakeShown();
+        QString shown;
+        window_->SetLimitsRunner([&](CLimitsDialog& dialog) {
+            // As pasted: the field's validator keeps letters from being typed one by one.
+            dialog.Edit(static_cast<StopRule>(rule))->setText(typed);
+            dialog.accept();  // what "OK" does
+            shown = dialog.ErrorText();
+            return dialog.result() == QDialog::Accepted;
+        });
+        window_->OpenLimits();
+        QCOMPARE(shown, error);
+        QCOMPARE(QFile::exists(LimitsPath()), !saved.isEmpty());
+        if (!saved.isEmpty()) QCOMPARE(ReadAll(LimitsPath()), saved);
+        QVERIFY(harness_->boxes.informed.empty());
+    }
+
+    void TheFieldsTakeNoLetterAndShowTheLanguagesComma() {
+        QFile file(LimitsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("max-stake=12.5\n");
+        file.close();
+        MakeShown();
+        QString shown;
+        QString typed;
+        window_->SetLimitsRunner([&](CLimitsDialog& dialog) {
+            shown = dialog.Edit(StopRule::MaxStake)->text();
+            QLineEdit* edit = dialog.Edit(StopRule::TakeProfit);
+            QTest::keyClicks(edit, QStringLiteral("1e3x,5"));
+            typed = edit->text();
+            return true;
+        });
+        window_->OpenLimits();
+        QCOMPARE(shown, QStringLiteral("12,5"));
+        QCOMPARE(typed, QStringLiteral("13,5"));
+        QCOMPARE(ReadAll(LimitsPath()), QByteArray("take-profit=13.5\nmax-stake=12.5\n"));
     }
 
     void ClosingTheDialogWhileTheCardIsWorkedOutWaitsForNothing() {

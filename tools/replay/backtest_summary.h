@@ -19,6 +19,18 @@ struct StakeFigures {
     std::int64_t largestStake = 0;   // most chips staked for one spin
 };
 
+// The score as the score field shows it after each spin, and the money: the
+// score before the first spin plus what each spin won less what it staked,
+// added up in double. The field keeps six digits, so over a long run its
+// score may drift from the money.
+struct SummaryMoney {
+    double finalScore = 0.0;
+    double lowestScore = 0.0;
+    std::int64_t lowestSpin = 0;
+    double highestScore = 0.0;
+    std::int64_t highestSpin = 0;
+};
+
 struct SummaryFigures {
     std::int64_t spins = 0;
     float finalScore = 0.0f;
@@ -26,6 +38,9 @@ struct SummaryFigures {
     std::int64_t lowestSpin = 0;  // 0: the score before the first spin
     float highestScore = 0.0f;
     std::int64_t highestSpin = 0;
+    SummaryMoney money;
+    // Whether the field's score is off the money by more than its last digit.
+    bool FieldDrifted() const;
     StakeFigures total;
     std::array<StakeFigures, kCategoryCount> categories{};
     StopRule stopRule = StopRule::None;  // the limit that ended the run
@@ -38,8 +53,14 @@ class BacktestSummary {
 public:
     explicit BacktestSummary(const Tracker& tracker);
 
-    // Returns the chips staked for the next spin.
-    std::int64_t Add(const SpinReport& spin, float score);
+    // A spin the tracker reported, with the field's score before and after
+    // it. Returns the chips staked for the next spin. What changed the score
+    // between spins (an undo, settings, monitor mode) counts as the field shows it.
+    std::int64_t Add(const SpinReport& spin, float scoreBefore, float scoreAfter, float chipValue);
+    // The score changed outside a spin, as the field shows it.
+    void ScoreChanged(float score);
+    // The money after the last spin added.
+    double Money() const { return figures_.money.finalScore; }
 
     void Stopped(StopRule rule, std::int64_t spin) {
         figures_.stopRule = rule;
@@ -49,7 +70,11 @@ public:
     const SummaryFigures& Figures() const { return figures_; }
 
 private:
+    void MoneyAt(double money);
+
     SummaryFigures figures_;
+    float chipFloat_ = 0.0f;
+    double chipMoney_ = 0.0;
 };
 
 }  // namespace vellantorium

@@ -52,6 +52,13 @@ std::string FormatFloat9(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string FormatMoney(double value) {
+    std::array<char, 64> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value == 0.0 ? 0.0 : value,
+                                      std::chars_format::general, 15);
+    return std::string(buffer.data(), result.ptr);
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
@@ -111,6 +118,14 @@ void AppendJsonFloat(std::string& out, float value) {
         return;
     }
     out += FormatFloat9(value);
+}
+
+void AppendJsonMoney(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    out += FormatMoney(value);
 }
 
 void AppendJsonInt(std::string& out, std::int64_t value) {

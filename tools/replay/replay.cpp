@@ -42,13 +42,16 @@ void Replay::Observe(ReplayObserver* observer) {
 
 void Replay::PlaySpin(int number) {
     // A left click on the number's cell; a chip field that is not a number drops it.
-    if (Halted() || !session_.ClickNumber(number)) return;
+    if (Halted()) return;
+    const Tracker& tracker = session_.tracker();
+    const float before = tracker.score;
+    if (!session_.ClickNumber(number)) return;
     ++spins_;
     if (watching_) {
-        const std::int64_t stake = summary_->Add(session_.tracker().LastSpin(), session_.tracker().score);
-        wheel_.Add(number, stake, session_.tracker().chipValue);
-        if (csv_ != nullptr) csv_->Row(spins_, number, session_.tracker().score, stake);
-        if (observer_ != nullptr) observer_->Spin(spins_, number, session_.tracker().score, stake);
+        const std::int64_t stake = summary_->Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
+        wheel_.Add(number, stake, tracker.chipValue);
+        if (csv_ != nullptr) csv_->Row(spins_, number, tracker.score, stake);
+        if (observer_ != nullptr) observer_->Spin(spins_, number, summary_->Money(), stake);
     }
     // The player stops at the spin that reached the limit.
     if (const StopRule rule = session_.NewStop(); rule != StopRule::None) {

@@ -9,9 +9,9 @@ namespace vellantorium {
 class ReplayObserver {
 public:
     virtual ~ReplayObserver() = default;
-    // After a spin that counted: its index in the run, the number, the score
-    // after it and the chips staked for the next spin (the CSV file's row).
-    virtual void Spin(std::int64_t spin, int number, float score, std::int64_t stakeChips) = 0;
+    // After a spin that counted: its index in the run, the number, the money
+    // after it (the summary's score) and the chips staked for the next spin.
+    virtual void Spin(std::int64_t spin, int number, double money, std::int64_t stakeChips) = 0;
     // fraction: below 0 when not known. False ends the run after this spin.
     virtual bool Progress(std::uint64_t spins, double fraction) = 0;
 };

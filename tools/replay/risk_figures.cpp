@@ -10,7 +10,7 @@ namespace {
 // Single zero: on every bet, at the standard payouts, the zero keeps 1/37 of the stake.
 constexpr double kHouseEdge = 1.0 / 37.0;
 
-std::vector<double> Sorted(std::span<const SessionResult> results, float SessionResult::*member) {
+std::vector<double> Sorted(std::span<const SessionResult> results, double SessionResult::*member) {
     std::vector<double> values;
     values.reserve(results.size());
     for (const SessionResult& r : results) values.push_back(r.*member);
@@ -48,8 +48,8 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
         sum += r.finalScore;
         staked += r.staked;
         drawdowns += r.maxDrawdown;
-        below += r.finalScore < 0.0f ? 1 : 0;
-        above += r.finalScore > 0.0f ? 1 : 0;
+        below += r.finalScore < 0.0 ? 1 : 0;
+        above += r.finalScore > 0.0 ? 1 : 0;
         if (r.ruined) {
             ruined += 1;
             ruinSpins += static_cast<double>(r.stopSpin);
@@ -59,7 +59,8 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
         }
     }
     f.mean = sum / n;
-    f.houseEdgeResult = -staked / n * kHouseEdge;
+    f.stakedMean = staked / n;
+    f.houseEdgeResult = -f.stakedMean * kHouseEdge;
     f.drawdownMean = drawdowns / n;
     f.shareBelowZero = static_cast<double>(below) / n;
     f.shareAboveZero = static_cast<double>(above) / n;

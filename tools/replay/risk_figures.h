@@ -14,9 +14,9 @@ namespace vellantorium {
 struct SessionResult {
     std::uint64_t session = 0;
     std::uint64_t seed = 0;
-    float finalScore = 0.0f;
-    float lowestScore = 0.0f;
-    float maxDrawdown = 0.0f;  // the largest fall from a running peak
+    double finalScore = 0.0;  // money, summed exactly
+    double lowestScore = 0.0;
+    double maxDrawdown = 0.0;  // the largest fall from a running peak
     double staked = 0.0;       // money staked over the session
     bool ruined = false;
     StopRule stopRule = StopRule::None;  // the player's limit that ended it
@@ -27,6 +27,7 @@ struct RiskFigures {
     std::uint64_t sessions = 0;
     double mean = 0.0;
     double houseEdgeResult = 0.0;  // what the staked money loses on average to the zero
+    double stakedMean = 0.0;       // the money a session staked, on average
     double standardDeviation = 0.0;
     double minimum = 0.0;
     double q5 = 0.0;

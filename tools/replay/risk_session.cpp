@@ -121,31 +121,42 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     SessionResult result;
     result.session = session;
     result.seed = seed;
-    float peak = tracker.score;
+    double peak = summary.Money();
     std::int64_t stakeChips = 0;
     std::int64_t played = 0;
-    for (std::uint64_t i = 0; i < spins; ++i) {
+    bool ended = false;
+    for (std::uint64_t i = 0; i < spins && !ended; ++i) {
         const int number = generator.Next();
+        const float before = tracker.score;
         if (!table.ClickNumber(number)) continue;
         ++played;
-        stakeChips += summary.Add(tracker.LastSpin(), tracker.score);
-        const float score = tracker.score;
-        peak = std::max(peak, score);
-        result.maxDrawdown = std::max(result.maxDrawdown, peak - score);
-        if (bankroll && static_cast<double>(score) <= -*bankroll) {
+        // A bankroll that cannot cover the stakes just advised ends the
+        // session before they are placed, as a limit does.
+        const bool broke = bankroll && !table.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
+        if (broke) table.HoldBets();
+        stakeChips += summary.Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
+        const double money = summary.Money();
+        peak = std::max(peak, money);
+        result.maxDrawdown = std::max(result.maxDrawdown, peak - money);
+        if (broke) {
             result.ruined = true;
             result.stopSpin = played;
-            break;
-        }
-        if (table.NewStop() != StopRule::None) {
+            ended = true;
+        } else if (table.NewStop() != StopRule::None) {
             result.stopRule = table.NewStop();
             result.stopSpin = played;
-            break;
+            ended = true;
         }
     }
+    if (!ended && played > 0) {
+        // The player leaves after the last spin: its advised stakes are not placed.
+        stakeChips -= SpinStakeChips(tracker.LastSpin());
+        table.HoldBets();
+        summary.ScoreChanged(tracker.score);
+    }
     const SummaryFigures& figures = summary.Figures();
-    result.finalScore = figures.finalScore;
-    result.lowestScore = figures.lowestScore;
+    result.finalScore = figures.money.finalScore;
+    result.lowestScore = figures.money.lowestScore;
     result.staked = static_cast<double>(stakeChips) * static_cast<double>(tracker.chipValue);
     return result;
 }

@@ -38,9 +38,11 @@ SettingsModel LoadRiskSettings(const RiskConfiguration& configuration);
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);
 
 // One session as "--random spins --seed seed --no-log" run in a folder
-// holding the configuration would play it, watched for its figures; with a
-// bankroll it ends at the spin whose score reaches -bankroll, and at the
-// spin that reaches one of the player's limits as the player would stop.
+// holding the configuration would play it, watched for its figures. With a
+// bankroll it ends at the spin whose advised stakes the bankroll cannot
+// cover, before they are placed; it ends at the spin that reaches one of the
+// player's limits as the player would stop; either way, and after the last
+// spin, the stakes advised then are not played. Its money is summed exactly.
 SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
                              std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits = {});
 

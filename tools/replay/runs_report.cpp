@@ -220,11 +220,11 @@ void AppendRunsCsvRow(std::string& out, const SessionResult& r, std::optional<st
     out += ',';
     out += std::to_string(r.seed);
     out += ',';
-    out += FormatFloat9(r.finalScore);
+    out += FormatMoney(r.finalScore);
     out += ',';
-    out += FormatFloat9(r.lowestScore);
+    out += FormatMoney(r.lowestScore);
     out += ',';
-    out += FormatFloat9(r.maxDrawdown);
+    out += FormatMoney(r.maxDrawdown);
     if (r.ruined) {
         out += ",ruin," + std::to_string(r.stopSpin);
     } else if (r.stopRule != StopRule::None) {

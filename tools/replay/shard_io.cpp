@@ -170,7 +170,7 @@ bool ReadHex(const Value* value, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
-bool ReadFloat(const Members& m, std::string_view key, float& out) {
+bool ReadFloat(const Members& m, std::string_view key, double& out) {
     return ReadNumber(Find(m, key, Value::Kind::Number), out) && std::isfinite(out);
 }
 
@@ -271,9 +271,13 @@ std::string ShardHeaderLine(const ShardHeader& h) {
 std::string ShardSessionLine(std::size_t configuration, const SessionResult& r) {
     std::string out = "{\"configuration\":" + std::to_string(configuration) +
                       ",\"session\":" + std::to_string(r.session) + ",\"seed\":" + std::to_string(r.seed) +
-                      ",\"finalScore\":" + FormatFloat9(r.finalScore) +
-                      ",\"lowestScore\":" + FormatFloat9(r.lowestScore) +
-                      ",\"maxDrawdown\":" + FormatFloat9(r.maxDrawdown) + ",\"staked\":";
+                      ",\"finalScore\":";
+    AppendDouble(out, r.finalScore);
+    out += ",\"lowestScore\":";
+    AppendDouble(out, r.lowestScore);
+    out += ",\"maxDrawdown\":";
+    AppendDouble(out, r.maxDrawdown);
+    out += ",\"staked\":";
     AppendDouble(out, r.staked);
     if (r.ruined) {
         out += ",\"stopRule\":\"ruin\",\"stopSpin\":" + std::to_string(r.stopSpin);

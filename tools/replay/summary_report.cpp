@@ -61,9 +61,19 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     std::string out = "Summary\n";
     Line(out, "spins", Number(f.spins));
     if (seed) Line(out, "seed", std::to_string(*seed));
-    Line(out, "final score", FormatFloat9(f.finalScore));
-    Line(out, "lowest score", FormatFloat9(f.lowestScore) + " at spin " + Number(f.lowestSpin));
-    Line(out, "highest score", FormatFloat9(f.highestScore) + " at spin " + Number(f.highestSpin));
+    // A field that drifted from the money gives way to the money, and says so;
+    // otherwise the text is as before.
+    if (f.FieldDrifted()) {
+        const SummaryMoney& m = f.money;
+        Line(out, "final score", FormatMoney(m.finalScore));
+        Line(out, "score field", FormatFloat9(f.finalScore) + " (drifted from the money)");
+        Line(out, "lowest score", FormatMoney(m.lowestScore) + " at spin " + Number(m.lowestSpin));
+        Line(out, "highest score", FormatMoney(m.highestScore) + " at spin " + Number(m.highestSpin));
+    } else {
+        Line(out, "final score", FormatFloat9(f.finalScore));
+        Line(out, "lowest score", FormatFloat9(f.lowestScore) + " at spin " + Number(f.lowestSpin));
+        Line(out, "highest score", FormatFloat9(f.highestScore) + " at spin " + Number(f.highestSpin));
+    }
     Line(out, "stakes", Number(f.total.stakes) + " (" + Number(f.total.stakeChips) + " chips)");
     Line(out, "wins", Number(f.total.wins) + " (" + Number(f.total.wonChips) + " chips)");
     Line(out, "longest series", Number(f.total.longestSeries) + " spins");
@@ -90,16 +100,32 @@ std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> se
     AppendJsonInt(out, f.spins);
     out += ",\"seed\":";
     out += seed ? std::to_string(*seed) : "null";
-    out += ",\"finalScore\":";
-    AppendJsonFloat(out, f.finalScore);
-    out += ",\"lowestScore\":";
-    AppendJsonFloat(out, f.lowestScore);
-    out += ",\"lowestSpin\":";
-    AppendJsonInt(out, f.lowestSpin);
-    out += ",\"highestScore\":";
-    AppendJsonFloat(out, f.highestScore);
-    out += ",\"highestSpin\":";
-    AppendJsonInt(out, f.highestSpin);
+    if (f.FieldDrifted()) {
+        const SummaryMoney& m = f.money;
+        out += ",\"finalScore\":";
+        AppendJsonMoney(out, m.finalScore);
+        out += ",\"fieldScore\":";
+        AppendJsonFloat(out, f.finalScore);
+        out += ",\"lowestScore\":";
+        AppendJsonMoney(out, m.lowestScore);
+        out += ",\"lowestSpin\":";
+        AppendJsonInt(out, m.lowestSpin);
+        out += ",\"highestScore\":";
+        AppendJsonMoney(out, m.highestScore);
+        out += ",\"highestSpin\":";
+        AppendJsonInt(out, m.highestSpin);
+    } else {
+        out += ",\"finalScore\":";
+        AppendJsonFloat(out, f.finalScore);
+        out += ",\"lowestScore\":";
+        AppendJsonFloat(out, f.lowestScore);
+        out += ",\"lowestSpin\":";
+        AppendJsonInt(out, f.lowestSpin);
+        out += ",\"highestScore\":";
+        AppendJsonFloat(out, f.highestScore);
+        out += ",\"highestSpin\":";
+        AppendJsonInt(out, f.highestSpin);
+    }
     FiguresJson(out, f.total);
     out += ",\"categories\":[";
     for (int k = 0; k < kCategoryCount; ++k) {

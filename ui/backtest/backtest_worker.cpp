@@ -9,7 +9,7 @@ public:
     Follower(BacktestWorker& worker, ScoreThinner& curve, std::size_t task, std::size_t tasks)
         : worker_(worker), curve_(curve), task_(task), tasks_(tasks) {}
 
-    void Spin(std::int64_t spin, int, float score, std::int64_t) override { curve_.Add(spin, score); }
+    void Spin(std::int64_t spin, int, double money, std::int64_t) override { curve_.Add(spin, money); }
     bool Progress(std::uint64_t spins, double fraction) override {
         return worker_.Follow(task_, tasks_, spins, fraction);
     }

@@ -25,9 +25,9 @@ void ScoreThinner::Halve() {
     width_ *= 2;
 }
 
-void ScoreThinner::Add(std::int64_t spin, float score) {
+void ScoreThinner::Add(std::int64_t spin, double score) {
     lastSpin_ = spin;
-    const CurvePoint point{static_cast<double>(spin), static_cast<double>(score)};
+    const CurvePoint point{static_cast<double>(spin), score};
     if (buckets_.empty()) first_ = point;
     last_ = point;
     std::size_t index = static_cast<std::size_t>(spin / width_);

@@ -21,7 +21,7 @@ public:
     explicit ScoreThinner(std::size_t mostBuckets = 2048);
 
     // Spins come in order, from 0 for the score before the first spin.
-    void Add(std::int64_t spin, float score);
+    void Add(std::int64_t spin, double score);
 
     // At most two points per column over columns equal parts of the run, in
     // the order of the spins, with the first and the last point always.

@@ -34,12 +34,13 @@ FrameStatusBar::FrameStatusBar(const ActiveResources& resources, QWidget* parent
 }
 
 void FrameStatusBar::Refresh(int spinCount) {
-    ShowCount(spinCount);
+    ShowCount(spinCount, idleText_);
     RefreshLocks();
 }
 
-void FrameStatusBar::ShowCount(int spinCount) {
-    ready_->setText(resources_.QText(kReadyTextId));
+void FrameStatusBar::ShowCount(int spinCount, const QString& idleText) {
+    idleText_ = idleText;
+    ready_->setText(idleText.isEmpty() ? resources_.QText(kReadyTextId) : idleText);
     count_->setText(QString::fromStdString(SafeFormat(resources_.Text(kSpinCountTextId), {spinCount})));
 }
 

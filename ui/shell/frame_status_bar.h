@@ -17,7 +17,8 @@ public:
     // The texts of the active language with the count and the lock states now.
     void Refresh(int spinCount);
     // Only the idle text and the count: what a change of the session moves.
-    void ShowCount(int spinCount);
+    // A text given replaces the idle one while the session needs it told.
+    void ShowCount(int spinCount, const QString& idleText = {});
     // Only CAP, NUM and SCRL: asks the display, so only on key events.
     void RefreshLocks();
 
@@ -33,6 +34,7 @@ private:
     QLabel* caps_;
     QLabel* num_;
     QLabel* scroll_;
+    QString idleText_;
 };
 
 }  // namespace vellantorium

@@ -15,6 +15,8 @@
 #include "frame_status_bar.h"
 #include "log_file.h"
 #include "qt_translations.h"
+#include "safe_format.h"
+#include "stop_rules.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
 #include "user_store.h"
@@ -56,10 +58,8 @@ CMainFrame::CMainFrame(const Context& context)
     SessionNotifier& notifier = session_->notifier();
     connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
     connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
-    connect(table_, &CVellantoriumDlg::stopReached, this, [this](const QString& text) {
-        UpdateCommandUi();  // the stakes were hidden
-        if (statusBar_ != nullptr) statusBar_->showMessage(text);
-    });
+    // The status bar and the menu tell of the held bets until the player resumes.
+    connect(table_, &CVellantoriumDlg::stopReached, this, [this] { UpdateCommandUi(); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -238,7 +238,26 @@ void CMainFrame::UpdateCommandUi() {
     if (QAction* bets = menu_.Action(kShowBetsCommand)) {
         bets->setText(context_.services.resources.QText(tracker.showBets != 0 ? kHideBetsTextId : kShowBetsTextId));
     }
-    if (statusBar_ != nullptr) statusBar_->ShowCount(tracker.spinCount);
+    // After a limit only resuming bets again: the bets and monitor mode wait for it.
+    const TableSession& table = session_->session();
+    const bool held = table.BetsHeld();
+    const auto enable = [this](int id, bool on) {
+        if (QAction* action = menu_.Action(id)) action->setEnabled(on);
+    };
+    enable(kResumeCommand, held);
+    enable(kShowBetsCommand, !held);
+    enable(kMonitorCommand, !held);
+    if (statusBar_ == nullptr) return;
+    if (held) {
+        const StopRules& stops = table.stops();
+        const ActiveResources& resources = context_.services.resources;
+        const std::string rule = resources.Text(kFirstRuleTextId + StopRuleIndex(stops.Reached()));
+        statusBar_->ShowCount(tracker.spinCount, QString::fromStdString(SafeFormat(
+                                                     resources.Text(kHeldTextId),
+                                                     {std::string_view(rule), static_cast<int>(stops.ReachedSpin())})));
+    } else {
+        statusBar_->ShowCount(tracker.spinCount);
+    }
 }
 
 void CMainFrame::OnCommand(int id) {

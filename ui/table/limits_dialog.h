@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "settings_model.h"
@@ -31,6 +32,11 @@ public:
 
     // What the fields hold now; a field that is not a number above zero is off.
     StopLimits Limits() const;
+    // The limits, or none with what is wrong with the first field that cannot
+    // be read: nothing the player typed is ever dropped.
+    std::optional<StopLimits> ReadLimits(QString* error) const;
+    // What "OK" last found wrong, empty when nothing.
+    QString ErrorText() const;
     QLineEdit* Edit(StopRule rule) const { return edits_[StopRuleIndex(rule)]; }
     QLabel* RiskCard() const { return risk_; }
     // Works the card out again for the fields as they are; the card shows the
@@ -40,13 +46,22 @@ public:
 
     static constexpr int kRiskSessions = 1000;
 
+    // "OK" closes only when every field reads; else it says why and stays.
+    void accept() override;
+
 private:
-    void ShowRisk(double stopLossFirst, double belowZero, double expectedLoss, long long spins);
+    void ShowRisk(const StopLimits& limits, const std::array<double, kStopRuleCount>& stopped, double belowZero,
+                  double expectedLoss, double staked, long long spins);
+    QString Money(double value) const;
+    void FitContents();
+    QString FieldName(int k) const;
     void StopWorker();
 
     const ActiveResources& resources_;
     SettingsModel settings_;
+    char separator_ = '.';
     std::array<QLineEdit*, kStopRuleCount> edits_{};
+    QLabel* error_ = nullptr;
     QLabel* risk_ = nullptr;
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::thread worker_;

@@ -202,8 +202,7 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVellantoriumDlg::OnStopReached(StopRule rule) {
-    // As "Убрать ставки": the player shows them again with the same command.
-    if (session_.tracker().showBets != 0) session_.ToggleShowBets();
+    // The session holds the bets until the player resumes.
     stopTonePending_ = true;
     const std::string name = services_.resources.Text(kFirstRuleTextId + StopRuleIndex(rule));
     const QString text =
@@ -215,19 +214,25 @@ void CVellantoriumDlg::OnStopReached(StopRule rule) {
 
 void CVellantoriumDlg::OpenLimits() {
     bool saved = false;
-    StopLimits limits;
+    std::optional<StopLimits> limits;
+    QString error;
     {
         CLimitsDialog dialog(session_.stops().Limits(), session_.model(), services_.resources, this);
         saved = limitsRunner_ ? limitsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
-        limits = dialog.Limits();
+        if (saved) limits = dialog.ReadLimits(&error);
     }
     if (!saved) return;
-    if (!SaveLimits(services_.configFiles, limits)) {
+    // "OK" checks every field; this holds for a dialog ended another way.
+    if (!limits) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), error);
+        return;
+    }
+    if (!SaveLimits(services_.configFiles, *limits)) {
         services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
                                   services_.resources.QText(kNotSavedTextId));
         return;
     }
-    session_.stops().SetLimits(limits);
+    session_.stops().SetLimits(*limits);
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
