@@ -36,11 +36,21 @@ QString WindowSummary(const BacktestResult& result, const ActiveResources& resou
     std::vector<std::pair<QString, QString>> lines;
     lines.emplace_back(text(kSummarySpinsTextId), whole(f.spins));
     lines.emplace_back(text(kSummarySeedTextId), QString::number(result.seed));
-    lines.emplace_back(text(kSummaryFinalTextId), Figure9(locale, f.finalScore));
+    // Once the six-digit field has drifted from the money, the money is the
+    // score, as in the tool's summary, and the field is shown beside it.
+    const bool drifted = f.FieldDrifted();
+    lines.emplace_back(text(kSummaryFinalTextId), Figure9(locale, drifted ? f.money.finalScore : f.finalScore));
+    if (drifted) {
+        lines.emplace_back(text(kSummaryFieldTextId), text(kSummaryDriftedTextId).arg(Figure9(locale, f.finalScore)));
+    }
     lines.emplace_back(text(kSummaryLowestTextId),
-                       text(kSummaryAtSpinTextId).arg(Figure9(locale, f.lowestScore), whole(f.lowestSpin)));
+                       text(kSummaryAtSpinTextId)
+                           .arg(Figure9(locale, drifted ? f.money.lowestScore : f.lowestScore),
+                                whole(drifted ? f.money.lowestSpin : f.lowestSpin)));
     lines.emplace_back(text(kSummaryHighestTextId),
-                       text(kSummaryAtSpinTextId).arg(Figure9(locale, f.highestScore), whole(f.highestSpin)));
+                       text(kSummaryAtSpinTextId)
+                           .arg(Figure9(locale, drifted ? f.money.highestScore : f.highestScore),
+                                whole(drifted ? f.money.highestSpin : f.highestSpin)));
     lines.emplace_back(text(kSummaryStakesTextId),
                        text(kSummaryWithChipsTextId).arg(whole(f.total.stakes), chips(f.total.stakeChips)));
     lines.emplace_back(text(kSummaryWinsTextId),
