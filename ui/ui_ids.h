@@ -230,6 +230,9 @@ inline constexpr int kMoneyAxisTextId = 1286;
 inline constexpr int kHitsAxisTextId = 1287;
 inline constexpr int kAbsencesAxisTextId = 1288;
 inline constexpr int kAbsenceLengthAxisTextId = 1289;
+// A number typed on the table: the digits so far, and one refused.
+inline constexpr int kTypedNumberTextId = 1400;
+inline constexpr int kTypedRefusedTextId = 1401;
 // The chart module could not be loaded; the table goes on.
 inline constexpr int kChartModuleMissingTextId = 728;
 

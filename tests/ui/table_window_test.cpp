@@ -264,6 +264,45 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
+    // A number is typed on the table itself: in a field the digits and Enter
+    // are the field's, and Enter there opens the settings as before; a click
+    // drops half-typed digits and enters its own number.
+    void TypingIsTheTablesAndNotTheFields() {
+        MakeShown();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->setFocus();
+        int opened = 0;
+        window_->SetSettingsRunner([&opened](CPropertyDialog&) {
+            ++opened;
+            return false;
+        });
+        QStringList shown;
+        connect(window_.get(), &CVellantoriumDlg::typingChanged, this,
+                [&shown](const QString& text) { shown << text; });
+        QLineEdit* chip = window_->FieldEdit(Field::Chip);
+        const QString chipText = chip->text();
+
+        QTest::keyClick(window_.get(), Qt::Key_1);
+        chip->setFocus();  // the typed 1 goes
+        QTest::keyClick(chip, Qt::Key_End);
+        QTest::keyClick(chip, Qt::Key_7);
+        QTest::keyClick(chip, Qt::Key_Return);
+        QCOMPARE(chip->text(), chipText + QStringLiteral("7"));
+        QCOMPARE(opened, 1);
+        QCOMPARE(window_->tracker().spinCount, 0);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.back().isEmpty());
+
+        chip->setText(chipText);
+        window_->setFocus();
+        QTest::keyClick(window_.get(), Qt::Key_2);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));  // 6
+        QTest::keyClick(window_.get(), Qt::Key_Return);                         // nothing typed now
+        QCOMPARE(opened, 2);
+        QCOMPARE(window_->tracker().spinCount, 1);
+    }
+
     // The keys run their commands through the notifier, as the menu does: a
     // function key of the command table in the window or a field is handed
     // on to whoever holds the window; a key without a command is not.

@@ -60,6 +60,14 @@ CMainFrame::CMainFrame(const Context& context)
         UpdateCommandUi();  // the stakes were hidden
         if (statusBar_ != nullptr) statusBar_->showMessage(text);
     });
+    connect(table_, &CVellantoriumDlg::typingChanged, this, [this](const QString& text) {
+        if (statusBar_ == nullptr) return;
+        if (text.isEmpty()) {
+            statusBar_->clearMessage();
+        } else {
+            statusBar_->showMessage(text);
+        }
+    });
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,5 +1,7 @@
 #include "vellantorium_dlg.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +197,16 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
     if (!number) return;
-    if (!session_.ClickNumber(*number)) return;
+    // A click says which number came; half-typed digits would only mislead.
+    if (!typed_.Empty()) {
+        typed_.Clear();
+        ShowTyped();
+    }
+    EnterSpin(*number);
+}
+
+void CVellantoriumDlg::EnterSpin(int number) {
+    if (!session_.ClickNumber(number)) return;
     notifier_.Changed(SessionChange::Spin);
     signal_->SetSpinEvent();
     if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
@@ -231,6 +242,10 @@ void CVellantoriumDlg::OpenLimits() {
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
+    if (TypeKey(*event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         notifier_.Run(Command::Settings);
@@ -245,6 +260,62 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
+    // A field's own keys reach here when it does not use them (Enter, Esc):
+    // they are the field's, not a number's.
+    if (window()->focusWidget() != this) return false;
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (typed_.AddDigit(key - Qt::Key_0) == TypedNumber::Result::Refused) {
+            QApplication::beep();
+            emit typingChanged(
+                services_.resources.QText(kTypedRefusedTextId).arg(QString::fromStdString(typed_.RefusedDigits())));
+            return true;
+        }
+        ShowTyped();
+        return true;
+    }
+    if (typed_.Empty()) return false;  // Enter opens the settings, as always
+    switch (key) {
+        case Qt::Key_Backspace:
+            typed_.Backspace();
+            break;
+        case Qt::Key_Escape:
+            typed_.Clear();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const std::optional<int> number = typed_.Take();
+            ShowTyped();
+            if (number) EnterSpin(*number);
+            return true;
+        }
+        default:
+            return false;
+    }
+    ShowTyped();
+    return true;
+}
+
+void CVellantoriumDlg::ShowTyped() {
+    emit typingChanged(
+        typed_.Empty() ? QString()
+                       : services_.resources.QText(kTypedNumberTextId).arg(QString::fromStdString(typed_.Digits())));
+}
+
+void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
+    // Into a field of the window the typing is the field's; a menu or another
+    // window keeps the digits for the player's return.
+    const Qt::FocusReason reason = event->reason();
+    if (!typed_.Empty() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+        typed_.Clear();
+        ShowTyped();
+    }
+    QWidget::focusOutEvent(event);
 }
 
 CContextDialog* CVellantoriumDlg::contextDialog() {

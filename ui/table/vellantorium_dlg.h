@@ -25,6 +25,7 @@
 #include "signal_thread.h"
 #include "table_paint.h"
 #include "table_session.h"
+#include "typed_number.h"
 #include "window_session.h"
 
 class QLineEdit;
@@ -104,11 +105,15 @@ public:
 signals:
     // A limit was reached: the text for the frame's message pane.
     void stopReached(const QString& text);
+    // The number being typed, or why a typed one was refused, for the
+    // frame's message pane; empty when there is nothing to show.
+    void typingChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -116,6 +121,12 @@ private:
     void RepaintForSignal();
     void OnRightButton(QPoint point);
     void OnStopReached(StopRule rule);
+    // A number of the table entered as a click on it enters it.
+    void EnterSpin(int number);
+    // Digits, Backspace, Esc and Enter typed on the table itself; false for
+    // any other key.
+    bool TypeKey(const QKeyEvent& event);
+    void ShowTyped();
 
     Services services_;
     FieldEdits& fields_;
@@ -133,6 +144,7 @@ private:
     std::function<bool(CPropertyDialog&)> settingsRunner_;
     std::function<bool(CLimitsDialog&)> limitsRunner_;
     bool stopTonePending_ = false;
+    TypedNumber typed_;
     std::unique_ptr<CContextDialog> contextDialog_;
     std::unique_ptr<SignalThread> signal_;
 };
