@@ -27,6 +27,7 @@ enum class Command {
     Statistics,
     Limits,
     Backtest,
+    PasteSpins,
 };
 
 // How a command's menu item shows its state.
@@ -76,6 +77,8 @@ inline constexpr std::array kCommands{
                  CommandOwner::Window},
     CommandEntry{Command::Limits, kLimitsCommand, kLimitsCommand, CommandMark::None, 0, 0, CommandOwner::Window},
     CommandEntry{Command::Backtest, kBacktestCommand, kBacktestCommand, CommandMark::None, 0, 4, CommandOwner::Window},
+    CommandEntry{Command::PasteSpins, kPasteSpinsCommand, kPasteSpinsCommand, CommandMark::None, 0, 0,
+                 CommandOwner::Window},
 };
 
 // The entry of a menu id; null for an id that no command has.

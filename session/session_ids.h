@@ -28,6 +28,8 @@ inline constexpr int kStatisticsCommand = 32787;
 inline constexpr int kLimitsCommand = 32800;
 // The backtest window, after the statistics in "Вид".
 inline constexpr int kBacktestCommand = 32801;
+// Spins pasted from a casino's history list.
+inline constexpr int kPasteSpinsCommand = 32810;
 
 // A field without a leading number.
 inline constexpr int kNotANumberTextId = 61713;

@@ -112,8 +112,8 @@ private slots:
         QVERIFY(!frame.CommandAction(kUndoCommand)->isCheckable());
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
-        QCOMPARE(BarTexts(frame),
-                 (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ", "To English"}));
+        QCOMPARE(BarTexts(frame), (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ",
+                                               "To English", "Вставить спины…"}));
         QCOMPARE(frame.CommandAction(kResetCommand)->statusTip(), QStringLiteral("Сброс счетчиков"));
         QCOMPARE(frame.windowTitle(), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
         QCOMPARE(frame.shownLook(), 216);

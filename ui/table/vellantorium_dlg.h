@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -29,11 +30,13 @@
 #include "window_session.h"
 
 class QLineEdit;
+class QProgressDialog;
 
 namespace vellantorium {
 
 class CContextDialog;
 class CLimitsDialog;
+class CPasteSpinsDialog;
 class CPropertyDialog;
 
 // CVellantoriumDlg, the table window (the main pane of the frame; it knows
@@ -92,6 +95,13 @@ public:
     // settings and watched from the next spin. Tests answer through the runner.
     void OpenLimits();
     void SetLimitsRunner(std::function<bool(CLimitsDialog&)> runner) { limitsRunner_ = std::move(runner); }
+    // "Вставить спины": the clipboard's numbers, once the player has seen
+    // them and chosen their order, entered one by one as clicks, a few at a
+    // time so that the window stays live; one repaint and one set of tones at
+    // the end. Tests answer the dialog through the runner.
+    void OpenPasteSpins();
+    void SetPasteRunner(std::function<bool(CPasteSpinsDialog&)> runner) { pasteRunner_ = std::move(runner); }
+    bool Pasting() const { return paste_ != nullptr; }
     // The stop tone: between the categories' pitches, never one of them.
     static constexpr int kStopToneHz = 750;
     // The counter pop-up, made when first needed; null while the window is not made.
@@ -127,6 +137,9 @@ private:
     // any other key.
     bool TypeKey(const QKeyEvent& event);
     void ShowTyped();
+    void PasteSome();
+    // Ends a paste where it stands; what was entered stays.
+    void EndPaste();
 
     Services services_;
     FieldEdits& fields_;
@@ -143,6 +156,14 @@ private:
     std::vector<QWidget*> controls_;
     std::function<bool(CPropertyDialog&)> settingsRunner_;
     std::function<bool(CLimitsDialog&)> limitsRunner_;
+    std::function<bool(CPasteSpinsDialog&)> pasteRunner_;
+    struct PasteRun {
+        std::vector<int> numbers;
+        std::size_t next = 0;
+        QProgressDialog* progress = nullptr;
+    };
+    std::unique_ptr<PasteRun> paste_;
+    QTimer pasteTimer_;
     bool stopTonePending_ = false;
     TypedNumber typed_;
     std::unique_ptr<CContextDialog> contextDialog_;
