@@ -28,6 +28,7 @@ enum class Command {
     Limits,
     Backtest,
     Resume,  // betting again after a limit
+    PasteSpins,
 };
 
 // How a command's menu item shows its state.
@@ -78,6 +79,8 @@ inline constexpr std::array kCommands{
     CommandEntry{Command::Limits, kLimitsCommand, kLimitsCommand, CommandMark::None, 0, 0, CommandOwner::Window},
     CommandEntry{Command::Backtest, kBacktestCommand, kBacktestCommand, CommandMark::None, 0, 4, CommandOwner::Window},
     CommandEntry{Command::Resume, kResumeCommand, kResumeCommand, CommandMark::None, 0, 0, CommandOwner::Session},
+    CommandEntry{Command::PasteSpins, kPasteSpinsCommand, kPasteSpinsCommand, CommandMark::None, 0, 0,
+                 CommandOwner::Window},
 };
 
 // The entry of a menu id; null for an id that no command has.

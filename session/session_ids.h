@@ -30,6 +30,8 @@ inline constexpr int kLimitsCommand = 32800;
 inline constexpr int kBacktestCommand = 32801;
 // Betting again after a limit, in "Настройки" after the limits.
 inline constexpr int kResumeCommand = 32802;
+// Spins pasted from a casino's history list.
+inline constexpr int kPasteSpinsCommand = 32810;
 
 // A field without a leading number.
 inline constexpr int kNotANumberTextId = 61713;

@@ -243,6 +243,21 @@ inline constexpr int kMoneyAxisTextId = 1286;
 inline constexpr int kHitsAxisTextId = 1287;
 inline constexpr int kAbsencesAxisTextId = 1288;
 inline constexpr int kAbsenceLengthAxisTextId = 1289;
+// A number typed on the table: the digits so far, and one refused.
+inline constexpr int kTypedNumberTextId = 1400;
+inline constexpr int kTypedRefusedTextId = 1401;
+// Spins pasted from the clipboard: the dialog, what the clipboard holds, the progress.
+inline constexpr int kPasteTitleTextId = 1402;
+inline constexpr int kPasteCountTextId = 1403;
+inline constexpr int kPasteFirstTextId = 1404;
+inline constexpr int kPasteLastTextId = 1405;
+inline constexpr int kPasteNewestFirstTextId = 1406;
+inline constexpr int kPasteOldestFirstTextId = 1407;
+inline constexpr int kPasteNothingTextId = 1408;
+inline constexpr int kPasteBadItemTextId = 1409;
+inline constexpr int kPasteTooManyTextId = 1410;
+inline constexpr int kPasteProgressTextId = 1411;
+inline constexpr int kPasteStopTextId = 1412;
 // The chart module could not be loaded; the table goes on.
 inline constexpr int kChartModuleMissingTextId = 728;
 

@@ -112,8 +112,8 @@ private slots:
         QVERIFY(!frame.CommandAction(kUndoCommand)->isCheckable());
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
-        QCOMPARE(BarTexts(frame),
-                 (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ", "To English"}));
+        QCOMPARE(BarTexts(frame), (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ",
+                                               "To English", "Вставить спины…"}));
         QCOMPARE(frame.CommandAction(kResetCommand)->statusTip(), QStringLiteral("Сброс счетчиков"));
         QCOMPARE(frame.windowTitle(), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
         QCOMPARE(frame.shownLook(), 216);
@@ -398,6 +398,41 @@ private slots:
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Switch to Russian"));
         frame.CommandAction(kLanguageCommand)->trigger();
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
+        Close(app);
+    }
+
+    // Digits typed on the table show in the message pane, in the active
+    // language, until Enter enters the number, Esc clears it or it is refused.
+    void typedDigitsShowInTheMessagePane() {
+        auto app = Start(true);
+        CMainFrame& frame = *app->frame();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.table().setFocus();
+        QWidget* table = &frame.table();
+        const auto message = [&frame] { return frame.frameStatusBar().MessageText(); };
+        QTest::keyClick(table, Qt::Key_2);
+        QTest::keyClick(table, Qt::Key_3, Qt::KeypadModifier);
+        QCOMPARE(message(), QStringLiteral("Набрано: 23 — Enter вводит, Esc отменяет"));
+        QTest::keyClick(table, Qt::Key_Backspace);
+        QCOMPARE(message(), QStringLiteral("Набрано: 2 — Enter вводит, Esc отменяет"));
+        QTest::keyClick(table, Qt::Key_Escape);
+        QCOMPARE(message(), QStringLiteral("Готово"));
+        QTest::keyClick(table, Qt::Key_3);
+        QTest::keyClick(table, Qt::Key_9);
+        QCOMPARE(message(), QStringLiteral("Числа 39 нет на столе: ничего не введено"));
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
+        QTest::keyClick(table, Qt::Key_1);
+        QTest::keyClick(table, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(message(), QStringLiteral("Готово"));
+        QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 1"));
+        QVERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
+
+        frame.CommandAction(kLanguageCommand)->trigger();
+        QTest::keyClick(&frame.table(), Qt::Key_7);
+        QCOMPARE(message(), QStringLiteral("Typed: 7 — Enter enters it, Esc clears"));
+        QTest::keyClick(&frame.table(), Qt::Key_7);
+        QCOMPARE(message(), QStringLiteral("There is no 77 on the table: nothing entered"));
         Close(app);
     }
 

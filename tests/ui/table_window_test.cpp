@@ -1,7 +1,9 @@
 // The table window under the offscreen platform: making it, its fields, clicks,
 // painting and its end.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "paste_spins_dialog.h"
 #include "property_dialog.h"
 #include "table_geometry.h"
 #include "tracker_edit.h"
@@ -47,6 +50,17 @@ Counts CounterPixels(const QImage& image, int n) {
 QByteArray Cp1251(const QString& text) {
     QStringEncoder encoder("windows-1251");
     return encoder(text);
+}
+
+// Categories 0 and 8 advise on every spin and sound; the others are off.
+std::unique_ptr<Tracker> TwoToneTracker() {
+    auto tracker = std::make_unique<Tracker>();
+    for (int k = 0; k < kCategoryCount; ++k) {
+        Edit(*tracker).categories[k].enabled = (k == 0 || k == 8) ? 1 : 0;
+        Edit(*tracker).categories[k].soundSignal = 1;
+        for (BetItem& item : Edit(*tracker).ItemsInUse(k)) item.threshold = item.threshold1 = item.threshold2 = 1;
+    }
+    return tracker;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -262,6 +276,146 @@ private slots:
         QTest::keyClick(window_.get(), Qt::Key_Return);
         QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_Enter);
         QCOMPARE(opened, 2);
+    }
+
+    // A number is typed on the table itself: in a field the digits and Enter
+    // are the field's, and Enter there opens the settings as before; a click
+    // drops half-typed digits and enters its own number.
+    void TypingIsTheTablesAndNotTheFields() {
+        MakeShown();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->setFocus();
+        int opened = 0;
+        window_->SetSettingsRunner([&opened](CPropertyDialog&) {
+            ++opened;
+            return false;
+        });
+        QStringList shown;
+        connect(window_.get(), &CVellantoriumDlg::typingChanged, this,
+                [&shown](const QString& text) { shown << text; });
+        QLineEdit* chip = window_->FieldEdit(Field::Chip);
+        const QString chipText = chip->text();
+
+        QTest::keyClick(window_.get(), Qt::Key_1);
+        chip->setFocus();  // the typed 1 goes
+        QTest::keyClick(chip, Qt::Key_End);
+        QTest::keyClick(chip, Qt::Key_7);
+        QTest::keyClick(chip, Qt::Key_Return);
+        QCOMPARE(chip->text(), chipText + QStringLiteral("7"));
+        QCOMPARE(opened, 1);
+        QCOMPARE(window_->tracker().spinCount, 0);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.back().isEmpty());
+
+        chip->setText(chipText);
+        window_->setFocus();
+        QTest::keyClick(window_.get(), Qt::Key_2);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));  // 6
+        QTest::keyClick(window_.get(), Qt::Key_Return);                         // nothing typed now
+        QCOMPARE(opened, 2);
+        QCOMPARE(window_->tracker().spinCount, 1);
+    }
+
+    // Pasted spins go in as clicks on the same numbers would, oldest first
+    // whatever order the list is in: the same log and state, one undo step
+    // each, and one set of tones at the end instead of one per spin.
+    void PastedSpinsEnterAsTheirClicks() {
+        MakeShown(TwoToneTracker());
+        bool newestFirst = false;
+        window_->SetPasteRunner([&newestFirst](CPasteSpinsDialog& dialog) {
+            newestFirst = dialog.NewestFirst();
+            return true;
+        });
+        QGuiApplication::clipboard()->setText(QStringLiteral("5, 12;0\t36\r\n1"));
+        window_->notifier().Run(Command::PasteSpins);
+        QTRY_VERIFY(!window_->Pasting());
+        QVERIFY(newestFirst);  // as casino histories list them
+        QCOMPARE(window_->tracker().spinCount, 5);
+        QTRY_COMPARE(harness_->tone.Count(), 2);
+        QVERIFY(!harness_->tone.WaitFor(3, std::chrono::milliseconds(300)));
+
+        test::WindowHarness clickedHarness;
+        auto clicked = clickedHarness.Make(TwoToneTracker());
+        clicked->OnInitDialog();
+        clicked->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clicked.get()));
+        for (const int n : {1, 36, 0, 12, 5}) {
+            const TableRect cell = NumberCell(n);
+            QTest::mouseClick(clicked.get(), Qt::LeftButton, {}, QPoint(cell.left + 10, cell.top + 10));
+        }
+        QCOMPARE(window_->tracker().recentText, clicked->tracker().recentText);
+        QCOMPARE(window_->tracker().score, clicked->tracker().score);
+        QCOMPARE(Grab(), clicked->grab().toImage());
+        window_->notifier().Run(Command::Undo);
+        clicked->notifier().Run(Command::Undo);
+        QCOMPARE(window_->tracker().spinCount, 4);
+        QCOMPARE(Grab(), clicked->grab().toImage());
+        window_.reset();
+        clicked.reset();
+        QCOMPARE(ReadAll(harness_->LogPath()), ReadAll(clickedHarness.LogPath()));
+    }
+
+    // Anything but 0 to 36 refuses the whole list, naming its first bad
+    // item; nothing is entered and the dialog does not open.
+    void PasteRefusesBadListsWhole_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad item") << QStringLiteral("1 2 x 40")
+                                  << QStringLiteral("Элемент 3 («x») — не число от 0 до 36: ничего не введено.");
+        QTest::newRow("above 36") << QStringLiteral("37")
+                                  << QStringLiteral("Элемент 1 («37») — не число от 0 до 36: ничего не введено.");
+        QTest::newRow("empty") << QStringLiteral(" \n ")
+                               << QStringLiteral("В буфере обмена нет чисел: ничего не введено.");
+        QTest::newRow("too many")
+            << QStringLiteral("1 ").repeated(10001)
+            << QStringLiteral(
+                   "В буфере обмена больше 10000 чисел: ничего не введено. Вставляйте не больше 10000 за раз.");
+    }
+    void PasteRefusesBadListsWhole() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, message);
+        MakeShown();
+        bool opened = false;
+        window_->SetPasteRunner([&opened](CPasteSpinsDialog&) { return opened = true; });
+        QGuiApplication::clipboard()->setText(clipboard);
+        window_->notifier().Run(Command::PasteSpins);
+        QVERIFY(!opened);
+        QVERIFY(!window_->Pasting());
+        QCOMPARE(harness_->boxes.informed.size(), std::size_t{1});
+        QCOMPARE(harness_->boxes.informed[0], QStringLiteral("Vellantorium: ") + message);
+        QCOMPARE(window_->tracker().spinCount, 0);
+    }
+
+    // Ten thousand spins go in a few at a time: the window keeps handling its
+    // events meanwhile, and neither a click nor a typed number slips in
+    // between, and the tones sound once at the end; Ctrl+Shift+V asks for the
+    // paste as the menu does.
+    void LongPasteKeepsTheWindowLive() {
+        MakeShown(TwoToneTracker());
+        std::vector<Command> asked;
+        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+                [&asked](Command command, int) { asked.push_back(command); });
+        window_->SetPasteRunner([](CPasteSpinsDialog& dialog) {
+            dialog.SetNewestFirst(false);
+            return true;
+        });
+        QString text;
+        for (int i = 0; i < 10000; ++i) text += QString::number(i % 37) + QLatin1Char('\n');
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(window_.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(asked, std::vector<Command>{Command::PasteSpins});
+        QVERIFY(window_->Pasting());
+        QVERIFY(window_->tracker().spinCount < 10000);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10));  // 6
+        QTest::keyClick(window_.get(), Qt::Key_7);
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Pasting(), 60000);
+        QCOMPARE(window_->tracker().spinCount, 10000);
+        QTRY_COMPARE(harness_->tone.Count(), 2);  // once, at the end
+        QVERIFY(!harness_->tone.WaitFor(3, std::chrono::milliseconds(300)));
+        // 9999 % 37 is 9: the last spin entered is the list's last.
+        QVERIFY(window_->tracker().recentText.ends_with("9"));
     }
 
     // The keys run their commands through the notifier, as the menu does: a

@@ -60,6 +60,14 @@ CMainFrame::CMainFrame(const Context& context)
     connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
     // The status bar and the menu tell of the held bets until the player resumes.
     connect(table_, &CVellantoriumDlg::stopReached, this, [this] { UpdateCommandUi(); });
+    connect(table_, &CVellantoriumDlg::typingChanged, this, [this](const QString& text) {
+        if (statusBar_ == nullptr) return;
+        if (text.isEmpty()) {
+            statusBar_->clearMessage();
+        } else {
+            statusBar_->showMessage(text);
+        }
+    });
 }
 
 CMainFrame::~CMainFrame() {

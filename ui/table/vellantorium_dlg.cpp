@@ -1,11 +1,17 @@
 #include "vellantorium_dlg.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QStyle>
 #include <array>
 #include <chrono>
@@ -15,10 +21,12 @@
 #include "counter_rows.h"
 #include "limits_dialog.h"
 #include "limits_file.h"
+#include "paste_spins_dialog.h"
 #include "property_dialog.h"
 #include "safe_format.h"
 #include "save_failure.h"
 #include "signal_tones.h"
+#include "spin_list.h"
 #include "table_fonts.h"
 #include "table_geometry.h"
 #include "ui_ids.h"
@@ -76,6 +84,8 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
             OpenSettings();
         } else if (command == Command::Limits) {
             OpenLimits();
+        } else if (command == Command::PasteSpins) {
+            OpenPasteSpins();
         }
     });
     // A spin is repainted by the signal thread, before its tones; every other
@@ -87,6 +97,8 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     setAutoFillBackground(true);  // the cells beside the table show the window's own background
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // a move over the table closes the counter pop-up
+    pasteTimer_.setInterval(0);
+    connect(&pasteTimer_, &QTimer::timeout, this, &CVellantoriumDlg::PasteSome);
 }
 
 CVellantoriumDlg::~CVellantoriumDlg() {
@@ -146,6 +158,7 @@ void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
 }
 
 void CVellantoriumDlg::OnDestroy() {
+    EndPaste();
     if (!made_) return;
     made_ = false;
     contextDialog_.reset();
@@ -195,7 +208,17 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const auto number = NumberAtPoint(point.x(), point.y(), {tableOrigin_.x(), tableOrigin_.y()});
     if (!number) return;
-    if (!session_.ClickNumber(*number)) return;
+    // A click says which number came; half-typed digits would only mislead.
+    if (!typed_.Empty()) {
+        typed_.Clear();
+        ShowTyped();
+    }
+    EnterSpin(*number);
+}
+
+void CVellantoriumDlg::EnterSpin(int number) {
+    if (paste_) return;  // the pasted spins go first
+    if (!session_.ClickNumber(number)) return;
     notifier_.Changed(SessionChange::Spin);
     signal_->SetSpinEvent();
     if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
@@ -236,6 +259,19 @@ void CVellantoriumDlg::OpenLimits() {
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_V && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        event->accept();
+        notifier_.Run(Command::PasteSpins);
+        return;
+    }
+    if (paste_) {  // neither a number nor the settings until the pasted spins are in
+        event->accept();
+        return;
+    }
+    if (TypeKey(*event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         notifier_.Run(Command::Settings);
@@ -250,6 +286,132 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
+    // A field's own keys reach here when it does not use them (Enter, Esc):
+    // they are the field's, not a number's.
+    if (window()->focusWidget() != this) return false;
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        if (typed_.AddDigit(key - Qt::Key_0) == TypedNumber::Result::Refused) {
+            QApplication::beep();
+            emit typingChanged(
+                services_.resources.QText(kTypedRefusedTextId).arg(QString::fromStdString(typed_.RefusedDigits())));
+            return true;
+        }
+        ShowTyped();
+        return true;
+    }
+    if (typed_.Empty()) return false;  // Enter opens the settings, as always
+    switch (key) {
+        case Qt::Key_Backspace:
+            typed_.Backspace();
+            break;
+        case Qt::Key_Escape:
+            typed_.Clear();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const std::optional<int> number = typed_.Take();
+            ShowTyped();
+            if (number) EnterSpin(*number);
+            return true;
+        }
+        default:
+            return false;
+    }
+    ShowTyped();
+    return true;
+}
+
+void CVellantoriumDlg::ShowTyped() {
+    emit typingChanged(
+        typed_.Empty() ? QString()
+                       : services_.resources.QText(kTypedNumberTextId).arg(QString::fromStdString(typed_.Digits())));
+}
+
+void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
+    // Into a field of the window the typing is the field's; a menu or another
+    // window keeps the digits for the player's return.
+    const Qt::FocusReason reason = event->reason();
+    if (!typed_.Empty() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+        typed_.Clear();
+        ShowTyped();
+    }
+    QWidget::focusOutEvent(event);
+}
+
+void CVellantoriumDlg::OpenPasteSpins() {
+    if (paste_ || !made_) return;
+    const ActiveResources& resources = services_.resources;
+    const QString title = resources.QText(kAppTitleTextId);
+    const SpinList list = ReadSpinList(QGuiApplication::clipboard()->text().toStdString());
+    QString refusal;
+    if (list.badPosition != 0) {
+        refusal = resources.QText(kPasteBadItemTextId)
+                      .arg(QString::number(list.badPosition), QString::fromStdString(list.badItem));
+    } else if (list.tooMany) {
+        refusal = resources.QText(kPasteTooManyTextId).arg(kMaxPastedSpins);
+    } else if (list.numbers.empty()) {
+        refusal = resources.QText(kPasteNothingTextId);
+    }
+    if (!refusal.isEmpty()) {
+        services_.messages.Inform(this, title, refusal);
+        return;
+    }
+    CPasteSpinsDialog dialog(list.numbers, resources, this);
+    if (!(pasteRunner_ ? pasteRunner_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+    paste_ = std::make_unique<PasteRun>();
+    paste_->numbers = dialog.InPlayOrder();
+    // Shown only when the entering takes longer than a moment.
+    paste_->progress = new QProgressDialog(resources.QText(kPasteProgressTextId), resources.QText(kPasteStopTextId), 0,
+                                           static_cast<int>(paste_->numbers.size()), this);
+    paste_->progress->setWindowTitle(resources.QText(kPasteTitleTextId));
+    paste_->progress->setWindowModality(Qt::WindowModal);
+    paste_->progress->setMinimumDuration(500);
+    paste_->progress->setAutoReset(false);
+    paste_->progress->setValue(0);
+    pasteTimer_.start();
+}
+
+void CVellantoriumDlg::PasteSome() {
+    if (!paste_) return;
+    PasteRun& run = *paste_;
+    QElapsedTimer slice;
+    slice.start();
+    StopRule stop = StopRule::None;
+    bool failed = false;
+    while (run.next < run.numbers.size() && slice.elapsed() < 30) {
+        if (!session_.ClickNumber(run.numbers[run.next])) {
+            failed = true;  // a field the session cannot read: as a click, nothing entered
+            break;
+        }
+        ++run.next;
+        notifier_.Changed(SessionChange::Spin);
+        stop = session_.NewStop();
+        if (stop != StopRule::None) break;
+    }
+    const bool entered = run.next > 0;
+    const bool done = failed || stop != StopRule::None || run.next == run.numbers.size() || run.progress->wasCanceled();
+    if (!done) {
+        run.progress->setValue(static_cast<int>(run.next));
+        RepaintTable();
+        return;
+    }
+    EndPaste();
+    if (entered) signal_->SetSpinEvent();
+    if (stop != StopRule::None) OnStopReached(stop);
+}
+
+void CVellantoriumDlg::EndPaste() {
+    pasteTimer_.stop();
+    if (!paste_) return;
+    paste_->progress->hide();
+    paste_->progress->deleteLater();
+    paste_.reset();
 }
 
 CContextDialog* CVellantoriumDlg::contextDialog() {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,14 +26,17 @@
 #include "signal_thread.h"
 #include "table_paint.h"
 #include "table_session.h"
+#include "typed_number.h"
 #include "window_session.h"
 
 class QLineEdit;
+class QProgressDialog;
 
 namespace vellantorium {
 
 class CContextDialog;
 class CLimitsDialog;
+class CPasteSpinsDialog;
 class CPropertyDialog;
 
 // CVellantoriumDlg, the table window (the main pane of the frame; it knows
@@ -91,6 +95,13 @@ public:
     // settings and watched from the next spin. Tests answer through the runner.
     void OpenLimits();
     void SetLimitsRunner(std::function<bool(CLimitsDialog&)> runner) { limitsRunner_ = std::move(runner); }
+    // "Вставить спины": the clipboard's numbers, once the player has seen
+    // them and chosen their order, entered one by one as clicks, a few at a
+    // time so that the window stays live; one repaint and one set of tones at
+    // the end. Tests answer the dialog through the runner.
+    void OpenPasteSpins();
+    void SetPasteRunner(std::function<bool(CPasteSpinsDialog&)> runner) { pasteRunner_ = std::move(runner); }
+    bool Pasting() const { return paste_ != nullptr; }
     // The stop tone: between the categories' pitches, never one of them.
     static constexpr int kStopToneHz = 750;
     // The counter pop-up, made when first needed; null while the window is not made.
@@ -104,11 +115,15 @@ public:
 signals:
     // A limit was reached: the text for the frame's message pane.
     void stopReached(const QString& text);
+    // The number being typed, or why a typed one was refused, for the
+    // frame's message pane; empty when there is nothing to show.
+    void typingChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -116,6 +131,15 @@ private:
     void RepaintForSignal();
     void OnRightButton(QPoint point);
     void OnStopReached(StopRule rule);
+    // A number of the table entered as a click on it enters it.
+    void EnterSpin(int number);
+    // Digits, Backspace, Esc and Enter typed on the table itself; false for
+    // any other key.
+    bool TypeKey(const QKeyEvent& event);
+    void ShowTyped();
+    void PasteSome();
+    // Ends a paste where it stands; what was entered stays.
+    void EndPaste();
 
     Services services_;
     FieldEdits& fields_;
@@ -132,7 +156,16 @@ private:
     std::vector<QWidget*> controls_;
     std::function<bool(CPropertyDialog&)> settingsRunner_;
     std::function<bool(CLimitsDialog&)> limitsRunner_;
+    std::function<bool(CPasteSpinsDialog&)> pasteRunner_;
+    struct PasteRun {
+        std::vector<int> numbers;
+        std::size_t next = 0;
+        QProgressDialog* progress = nullptr;
+    };
+    std::unique_ptr<PasteRun> paste_;
+    QTimer pasteTimer_;
     bool stopTonePending_ = false;
+    TypedNumber typed_;
     std::unique_ptr<CContextDialog> contextDialog_;
     std::unique_ptr<SignalThread> signal_;
 };
