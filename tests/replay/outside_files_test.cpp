@@ -262,6 +262,7 @@ TEST(ShardMerge, RefusesImpossibleShards) {
         {"sessions beyond memory", "\"runs\":4,", "\"runs\":100000000000,"},
         {"lowest score above the final", "\"lowestScore\":[^,]*", "\"lowestScore\":1e9"},
         {"negative stake", "\"staked\":[^,}]*", "\"staked\":-1"},
+        {"a loss beyond the bankroll", "\"lowestScore\":[^,]*", "\"lowestScore\":-1e7"},
         {"negative drawdown", "\"maxDrawdown\":[^,]*", "\"maxDrawdown\":-1"},
         {"stop spin beyond the spins", "\"stopRule\":null", "\"stopRule\":\"ruin\",\"stopSpin\":51"},
         {"ruin without a bankroll", "\"bankroll\":[^,]*", "\"bankroll\":null"},

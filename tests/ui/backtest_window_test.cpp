@@ -585,7 +585,8 @@ private slots:
         QSignalSpy finished(&window, &BacktestWindow::finished);
         QVERIFY(finished.count() > 0 || finished.wait(5000));
         QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_.front().contains(QStringLiteral("cannot read")), qPrintable(messages_.front()));
+        QVERIFY2(messages_.front().startsWith(QStringLiteral("Не удалось прочитать файл спинов")),
+                 qPrintable(messages_.front()));
     }
 
     // No export replaces the program's own files or the run's spins.

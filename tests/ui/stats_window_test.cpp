@@ -617,7 +617,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
         window.useLogBox()->setChecked(true);
         QVERIFY(!window.useLogBox()->isChecked());
-        QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().contains(QStringLiteral("log.txt")));
+        QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().contains(QStringLiteral("log.txt")),
+                 qPrintable(window.logNote()->text()));
     }
 
     // An export never replaces the program's own files, under any name.

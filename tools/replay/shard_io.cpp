@@ -230,9 +230,11 @@ bool Possible(const ShardHeader& h, std::size_t configuration, const SessionResu
         return false;
     }
     if (r.lowestScore > r.finalScore || r.maxDrawdown < 0.0f || r.staked < 0.0) return false;
+    // A session ends before a stake its bankroll cannot cover, so it never
+    // loses more than the bankroll (give or take the score's float rounding).
+    if (h.bankroll && static_cast<double>(r.lowestScore) < -*h.bankroll * (1.0 + 1e-6) - 1e-6) return false;
     if (!r.ruined) return true;
-    return h.bankroll && static_cast<double>(r.finalScore) <= -*h.bankroll && r.stopSpin > 0 &&
-           static_cast<std::uint64_t>(r.stopSpin) <= h.spins;
+    return h.bankroll && r.stopSpin > 0 && static_cast<std::uint64_t>(r.stopSpin) <= h.spins;
 }
 
 }  // namespace
