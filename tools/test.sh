@@ -17,7 +17,10 @@ asan_build() {
     cmake --preset asan
     cmake --build --preset asan
 }
-# The table window's two threads under ThreadSanitizer.
+# The table window's two threads under ThreadSanitizer. Qt is not built for it:
+# its own worker threads (it paints large fills on a pool) synchronise where
+# the sanitizer cannot see, so the preset ignores what Qt's code does itself
+# and watches ours.
 tsan() {
     cmake --preset tsan
     cmake --build --preset tsan --target ui_table_window_test ui_signal_thread_test
