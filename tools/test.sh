@@ -17,10 +17,7 @@ asan_build() {
     cmake --preset asan
     cmake --build --preset asan
 }
-# The table window's two threads under ThreadSanitizer. Qt is not built for it:
-# its own worker threads (it paints large fills on a pool) synchronise where
-# the sanitizer cannot see, so the preset ignores what Qt's code does itself
-# and watches ours.
+# The table window's two threads under ThreadSanitizer.
 tsan() {
     cmake --preset tsan
     cmake --build --preset tsan --target ui_table_window_test ui_signal_thread_test
