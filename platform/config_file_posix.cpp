@@ -13,6 +13,7 @@
 
 #include "config_file.h"
 #include "outside_file.h"
+#include "regular_file_posix.h"
 
 namespace vellantorium {
 
@@ -72,25 +73,6 @@ SaveResult Failure(int error) {
 
 SaveResult LastFailure() {
     return Failure(errno);
-}
-
-// Opens a regular file only: a pipe or a device in its place must not block
-// the program, so the open never waits and the type is checked before use.
-int OpenRegular(const std::string& path, int flags, int& error) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = EISDIR;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    error = 0;
-    return fd;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -208,7 +190,8 @@ SaveResult ConfigFileDirectory::ReplaceAtomically(std::string_view name, std::sp
         } else if (errno == ENOENT) {
             // A dangling link: the file it names is made through it.
             int error = 0;
-            const Descriptor made(OpenRegular(target, O_WRONLY | O_CREAT, error));
+            struct stat info {};
+            const Descriptor made(OpenRegular(target, O_WRONLY | O_CREAT, info, error));
             if (made.get() < 0) return Failure(error);
             return RewriteInPlace(made.get(), bytes);
         } else {
@@ -219,13 +202,9 @@ SaveResult ConfigFileDirectory::ReplaceAtomically(std::string_view name, std::sp
     // The player's file as it is: one that may not be written is not
     // replaced either.
     int error = 0;
-    const Descriptor existing(OpenRegular(target, O_WRONLY, error));
     struct stat former {};
-    if (existing.get() >= 0) {
-        if (::fstat(existing.get(), &former) != 0) return LastFailure();
-    } else if (error != ENOENT) {
-        return Failure(error);
-    }
+    const Descriptor existing(OpenRegular(target, O_WRONLY, former, error));
+    if (existing.get() < 0 && error != ENOENT) return Failure(error);
 
     const auto [folder, base] = SplitPath(target);
     RemoveStaleTemporaries(folder, base);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "outside_file.h"
+#include "regular_file_posix.h"
 
 namespace vellantorium {
 
@@ -48,24 +49,6 @@ FileIdentity IdentityOfInfo(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// A regular file only. The open does not wait for a pipe's other end nor a
-// device, and the type is checked on what was opened.
-int OpenRegular(const std::string& path, int flags, struct stat& info, int& error) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = EISDIR;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    error = 0;
-    return fd;
-}
-
 // A new file with a name nobody else holds, beside the target.
 int CreateBeside(const std::string& target, std::string& path) {
     thread_local std::minstd_rand next{std::random_device{}()};
@@ -93,6 +76,22 @@ void SyncFolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int OpenRegular(const std::string& path, int flags, struct stat& info, int& error) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    error = 0;
+    return fd;
+}
 
 std::optional<FileIdentity> IdentityOf(std::string_view path) {
     struct stat info {};
