@@ -63,17 +63,15 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     if (seed) Line(out, "seed", std::to_string(*seed));
     // A field that drifted from the money gives way to the money, and says so;
     // otherwise the text is as before.
-    if (f.FieldDrifted()) {
-        const SummaryMoney& m = f.money;
-        Line(out, "final score", FormatMoney(m.finalScore));
-        Line(out, "score field", FormatFloat9(f.finalScore) + " (drifted from the money)");
-        Line(out, "lowest score", FormatMoney(m.lowestScore) + " at spin " + Number(m.lowestSpin));
-        Line(out, "highest score", FormatMoney(m.highestScore) + " at spin " + Number(m.highestSpin));
-    } else {
-        Line(out, "final score", FormatFloat9(f.finalScore));
-        Line(out, "lowest score", FormatFloat9(f.lowestScore) + " at spin " + Number(f.lowestSpin));
-        Line(out, "highest score", FormatFloat9(f.highestScore) + " at spin " + Number(f.highestSpin));
-    }
+    const bool drifted = f.FieldDrifted();
+    const SummaryMoney& m = f.money;
+    const auto score = [&](float field, double money) { return drifted ? FormatMoney(money) : FormatFloat9(field); };
+    Line(out, "final score", score(f.finalScore, m.finalScore));
+    if (drifted) Line(out, "score field", FormatFloat9(f.finalScore) + " (drifted from the money)");
+    Line(out, "lowest score",
+         score(f.lowestScore, m.lowestScore) + " at spin " + Number(drifted ? m.lowestSpin : f.lowestSpin));
+    Line(out, "highest score",
+         score(f.highestScore, m.highestScore) + " at spin " + Number(drifted ? m.highestSpin : f.highestSpin));
     Line(out, "stakes", Number(f.total.stakes) + " (" + Number(f.total.stakeChips) + " chips)");
     Line(out, "wins", Number(f.total.wins) + " (" + Number(f.total.wonChips) + " chips)");
     Line(out, "longest series", Number(f.total.longestSeries) + " spins");
@@ -100,32 +98,30 @@ std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> se
     AppendJsonInt(out, f.spins);
     out += ",\"seed\":";
     out += seed ? std::to_string(*seed) : "null";
-    if (f.FieldDrifted()) {
-        const SummaryMoney& m = f.money;
-        out += ",\"finalScore\":";
-        AppendJsonMoney(out, m.finalScore);
+    // Once the field has drifted, the money is the score and the field is told beside it.
+    const bool drifted = f.FieldDrifted();
+    const SummaryMoney& m = f.money;
+    const auto score = [&](float field, double money) {
+        if (drifted) {
+            AppendJsonMoney(out, money);
+        } else {
+            AppendJsonFloat(out, field);
+        }
+    };
+    out += ",\"finalScore\":";
+    score(f.finalScore, m.finalScore);
+    if (drifted) {
         out += ",\"fieldScore\":";
         AppendJsonFloat(out, f.finalScore);
-        out += ",\"lowestScore\":";
-        AppendJsonMoney(out, m.lowestScore);
-        out += ",\"lowestSpin\":";
-        AppendJsonInt(out, m.lowestSpin);
-        out += ",\"highestScore\":";
-        AppendJsonMoney(out, m.highestScore);
-        out += ",\"highestSpin\":";
-        AppendJsonInt(out, m.highestSpin);
-    } else {
-        out += ",\"finalScore\":";
-        AppendJsonFloat(out, f.finalScore);
-        out += ",\"lowestScore\":";
-        AppendJsonFloat(out, f.lowestScore);
-        out += ",\"lowestSpin\":";
-        AppendJsonInt(out, f.lowestSpin);
-        out += ",\"highestScore\":";
-        AppendJsonFloat(out, f.highestScore);
-        out += ",\"highestSpin\":";
-        AppendJsonInt(out, f.highestSpin);
     }
+    out += ",\"lowestScore\":";
+    score(f.lowestScore, m.lowestScore);
+    out += ",\"lowestSpin\":";
+    AppendJsonInt(out, drifted ? m.lowestSpin : f.lowestSpin);
+    out += ",\"highestScore\":";
+    score(f.highestScore, m.highestScore);
+    out += ",\"highestSpin\":";
+    AppendJsonInt(out, drifted ? m.highestSpin : f.highestSpin);
     FiguresJson(out, f.total);
     out += ",\"categories\":[";
     for (int k = 0; k < kCategoryCount; ++k) {
