@@ -29,6 +29,7 @@ enum class Command {
     Backtest,
     Resume,  // betting again after a limit
     PasteSpins,
+    Manual,  // the manual, at the chapter of the window in front
 };
 
 // How a command's menu item shows its state.
@@ -81,6 +82,7 @@ inline constexpr std::array kCommands{
     CommandEntry{Command::Resume, kResumeCommand, kResumeCommand, CommandMark::None, 0, 0, CommandOwner::Session},
     CommandEntry{Command::PasteSpins, kPasteSpinsCommand, kPasteSpinsCommand, CommandMark::None, 0, 0,
                  CommandOwner::Window},
+    CommandEntry{Command::Manual, kManualCommand, kManualCommand, CommandMark::None, 0, 1, CommandOwner::Window},
 };
 
 // The entry of a menu id; null for an id that no command has.

@@ -32,6 +32,7 @@ inline constexpr int kBacktestCommand = 32801;
 inline constexpr int kResumeCommand = 32802;
 // Spins pasted from a casino's history list.
 inline constexpr int kPasteSpinsCommand = 32810;
+inline constexpr int kManualCommand = 32830;
 
 // A field without a leading number.
 inline constexpr int kNotANumberTextId = 61713;

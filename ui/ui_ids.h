@@ -258,6 +258,13 @@ inline constexpr int kPasteBadItemTextId = 1409;
 inline constexpr int kPasteTooManyTextId = 1410;
 inline constexpr int kPasteProgressTextId = 1411;
 inline constexpr int kPasteStopTextId = 1412;
+// The property a window carries to name its chapter of the manual (an anchor
+// of manual.html): F1 there opens the manual at it.
+inline constexpr char kManualChapterProperty[] = "manualChapter";
+// The manual's window, and the one-line hints that say what a reading means.
+inline constexpr int kManualTitleTextId = 1700;
+inline constexpr int kFirstSleeperHintTextId = 1710;  // the sleepers' columns, in order
+inline constexpr int kFirstLimitHintTextId = 1720;    // the limits' fields, in order
 // The chart module could not be loaded; the table goes on.
 inline constexpr int kChartModuleMissingTextId = 728;
 

@@ -110,6 +110,12 @@ std::optional<MenuDescription> ResourceSource::Menu(int id) const {
     return menu;
 }
 
+QString ResourceSource::Manual() const {
+    const auto source = ReadResource(root_ + QStringLiteral("/manual.html"));
+    if (!source || source->isEmpty()) return fallback_ != nullptr ? fallback_->Manual() : QString();
+    return QString::fromUtf8(*source);
+}
+
 std::unique_ptr<ResourceSource> MakeBuiltinResources() {
     auto builtin = std::make_unique<ResourceSource>(QStringLiteral(":/ru"), &BuiltinStrings());
     builtin->compiledIn_ = true;

@@ -17,7 +17,8 @@ namespace vellantorium {
 
 // One language's resources by the program's ids, under a Qt resource root
 // (":/ru" for the built-in ones): root/strings.txt, root/bitmap_ID.png,
-// root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt, root/menu_ID.txt.
+// root/icon_ID.png (and icon_ID_16.png), root/template_ID.txt, root/menu_ID.txt,
+// root/manual.html.
 // The built-in table picture is kept as runs of one colour, root/bitmap_ID.runs
 // (see picture.h), painted from where it lies: no decoding at start.
 class ResourceSource {
@@ -42,6 +43,8 @@ public:
     QIcon Icon(int id) const;
     std::optional<DialogTemplate> Template(int id) const;
     std::optional<MenuDescription> Menu(int id) const;
+    // The manual, root/manual.html, as UTF-8 HTML; empty when missing.
+    QString Manual() const;
 
 private:
     friend std::unique_ptr<ResourceSource> MakeBuiltinResources();

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 0"));
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Готово"));
         QCOMPARE(BarTexts(frame), (QStringList{"Выход", "Вид", "Настройки", "Сброс", "Откат", "Убрать ставки   ",
-                                               "To English", "Вставить спины…"}));
+                                               "To English", "Вставить спины…", "?"}));
         QCOMPARE(frame.CommandAction(kResetCommand)->statusTip(), QStringLiteral("Сброс счетчиков"));
         QCOMPARE(frame.windowTitle(), QStringLiteral("Vellantorium ver 2.1  [https://vellantorium.example.org]"));
         QCOMPARE(frame.shownLook(), 216);

@@ -274,6 +274,7 @@ void BacktestWindow::Build() {
 
 void BacktestWindow::Retranslate() {
     setWindowTitle(Text(kBacktestTitleTextId));
+    setProperty(kManualChapterProperty, QStringLiteral("backtest"));
     spinsGroup_->setTitle(Text(kSpinsGroupTextId));
     fromLog_->setText(Text(kFromLogTextId));
     fromFile_->setText(Text(kFromFileTextId));

@@ -60,6 +60,7 @@ CPropertyDialog::CPropertyDialog(SettingsDraft& draft, const ActiveResources& re
 
 void CPropertyDialog::MakeControls(const DialogTemplate& dialog) {
     setWindowTitle(FromUtf8(dialog.caption));
+    setProperty(kManualChapterProperty, QStringLiteral("settings"));
     setFixedSize(DialogPixels(dialog));
     for (const DialogControl& control : dialog.controls) {
         const QString text = FromUtf8(control.text);

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include "chart_window_place.h"
 #include "frame_status_bar.h"
 #include "log_file.h"
+#include "manual_window.h"
 #include "qt_translations.h"
 #include "safe_format.h"
 #include "stop_rules.h"
@@ -84,6 +86,7 @@ void CMainFrame::Create() {
     looks_.Apply(context_.appLook);
     setWindowIcon(resources.Builtin().Icon(kAppIconId));
     setWindowTitle(resources.QText(kTitleTextId));
+    setProperty(kManualChapterProperty, QStringLiteral("entry"));
     ResetMenuBar();
     statusBar_ = new FrameStatusBar(resources, this);
     setStatusBar(statusBar_);
@@ -144,6 +147,33 @@ void CMainFrame::ShowBacktest() {
     }
     backtestWindow_->show();
     backtestWindow_->raise();
+}
+
+void CMainFrame::ShowManual() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* front = modal != nullptr ? modal : QApplication::activeWindow();
+    const QString chapter = ManualChapterOf(front != nullptr ? front : this);
+    if (modal != nullptr) {
+        auto* manual = new CManualWindow(context_.services.resources, modal);
+        manual->setAttribute(Qt::WA_DeleteOnClose);
+        manual->ShowChapter(chapter);
+        return;
+    }
+    if (manualWindow_ == nullptr) {
+        manualWindow_ = new CManualWindow(context_.services.resources, this);
+        std::vector<QRect> others;
+        for (const ChartWindow* other : {statsWindow_, backtestWindow_}) {
+            if (other != nullptr && other->isVisible()) others.push_back(other->frameGeometry());
+        }
+        const QScreen* shown = screen();
+        if (shown != nullptr) {
+            const QRect place = ChartWindowPlace(frameGeometry(), manualWindow_->size(), QSize(360, 300), others,
+                                                 shown->availableGeometry());
+            manualWindow_->resize(place.size());
+            manualWindow_->move(place.topLeft());
+        }
+    }
+    manualWindow_->ShowChapter(chapter);
 }
 
 void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
@@ -299,6 +329,9 @@ void CMainFrame::OnWindowCommand(Command command, int menuId) {
         case Command::Backtest:
             ShowBacktest();
             break;
+        case Command::Manual:
+            ShowManual();
+            break;
         default:
             break;  // the table window's dialogs
     }
@@ -417,6 +450,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                          QRect(window->pos(), window->size()));
     } else if (watched == table_ && type == QEvent::Paint) {
         SyncStatistics(SessionStats::Command::Other);  // a category switched on joins the statistics
+    } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+               QApplication::activeModalWidget() != nullptr) {
+        // A modal dialog blocks the menu's F1; the dialog's chapter all the same.
+        ShowManual();
+        return true;
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
         statusBar_->RefreshLocks();  // the lock keys change with any key, in any window of the program
     }

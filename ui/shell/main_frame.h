@@ -13,6 +13,7 @@
 namespace vellantorium {
 
 class ChartWindow;
+class CManualWindow;
 class FrameStatusBar;
 class UserStore;
 
@@ -76,6 +77,10 @@ public:
     // The backtest window, made when first opened (null before); F4.
     void ShowBacktest();
     ChartWindow* backtestWindow() const { return backtestWindow_; }
+    // The manual at the chapter of the window in front (F1); over a modal
+    // dialog, a manual of the dialog's own, which the dialog does not block.
+    void ShowManual();
+    CManualWindow* manualWindow() const { return manualWindow_; }
     int useEnglish = 0;
 
 protected:
@@ -107,6 +112,7 @@ private:
 
     ChartWindow* statsWindow_ = nullptr;     // a child window of the frame
     ChartWindow* backtestWindow_ = nullptr;  // a child window of the frame
+    CManualWindow* manualWindow_ = nullptr;  // a child window of the frame
 };
 
 }  // namespace vellantorium

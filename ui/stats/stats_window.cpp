@@ -47,6 +47,8 @@ namespace vellantorium {
 namespace {
 
 constexpr int kSleepersPerCategory = 3;
+// Each tab's chapter of the manual.
+constexpr const char* kTabChapters[] = {"stats-numbers", "stats-sleepers", "stats-score"};
 constexpr int kMostAbsenceBars = 60;   // longer absences share the last bar
 constexpr int kMostCurvePoints = 300;  // buckets of the score curve, up to three points each
 constexpr int kSmoothEvery = 5;        // the expected score and its band are smooth: every fifth bucket
@@ -419,12 +421,15 @@ void StatsWindow::Build() {
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0 && tab < 3 && stale_[tab]) RefreshTab(tab);
+        // F1 explains the tab in front.
+        if (tab >= 0 && tab < 3) setProperty(kManualChapterProperty, QString::fromLatin1(kTabChapters[tab]));
     });
     resize(900, 640);
 }
 
 void StatsWindow::Retranslate() {
     setWindowTitle(Text(kStatsTitleTextId));
+    setProperty(kManualChapterProperty, QString::fromLatin1(kTabChapters[std::max(0, tabs_->currentIndex())]));
     useLog_->setText(Text(kUseLogTextId));
     tabs_->setTabText(kNumbersTab, Text(kNumbersTabTextId));
     tabs_->setTabText(kSleepersTab, Text(kSleepersTabTextId));
@@ -637,7 +642,9 @@ void StatsWindow::RefreshSleepers() {
     for (int column = 0; column < headers.size(); ++column) {
         const QTableWidgetItem* header = sleepers_->horizontalHeaderItem(column);
         if (header == nullptr || header->text() != headers[column]) {
-            sleepers_->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
+            auto* item = new QTableWidgetItem(headers[column]);
+            item->setToolTip(Text(kFirstSleeperHintTextId + column));
+            sleepers_->setHorizontalHeaderItem(column, item);
             resize = true;
         }
     }

@@ -38,6 +38,7 @@ CContextDialog::CContextDialog(const ActiveResources& resources, QWidget* parent
     const std::optional<DialogTemplate> dialog = resources.Active().Template(kContextTemplateId);
     if (!dialog) return;
     setWindowTitle(QString::fromStdString(dialog->caption));
+    setProperty(kManualChapterProperty, QStringLiteral("table"));
     setFixedSize(DialogPixels(*dialog));
     if (const DialogControl* list = dialog->Find(kCounterListId)) counterList_->setGeometry(ControlPixels(*list));
 }

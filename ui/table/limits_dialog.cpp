@@ -66,6 +66,7 @@ CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& sett
     const std::string separator = resources.Text(kDecimalSeparatorTextId);
     separator_ = separator == "," ? ',' : '.';
     setWindowTitle(resources.QText(kLimitsTitleTextId));
+    setProperty(kManualChapterProperty, QStringLiteral("limits"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     error_ = new QLabel(this);
@@ -84,6 +85,7 @@ CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& sett
         edits_[k]->setObjectName(QString::fromLatin1(StopRuleName(rule).data()));
         edits_[k]->setValidator(new LimitValidator(rule, separator_, edits_[k]));
         if (values[k]) edits_[k]->setText(QString::fromStdString(FormatLimitField(*values[k], separator_)));
+        edits_[k]->setToolTip(resources.QText(kFirstLimitHintTextId + k));
         form->addRow(resources.QText(kFirstLimitLabelTextId + k), edits_[k]);
         connect(edits_[k], &QLineEdit::editingFinished, this, &CLimitsDialog::StartRiskCard);
         // What "OK" found wrong goes once the player changes a field.

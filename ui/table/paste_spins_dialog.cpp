@@ -33,6 +33,7 @@ QLabel* TextLabel(const QString& text, QWidget* parent) {
 CPasteSpinsDialog::CPasteSpinsDialog(const std::vector<int>& numbers, const ActiveResources& resources, QWidget* parent)
     : QDialog(parent), numbers_(numbers) {
     setWindowTitle(resources.QText(kPasteTitleTextId));
+    setProperty(kManualChapterProperty, QStringLiteral("entry"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TextLabel(resources.QText(kPasteCountTextId).arg(numbers.size()), this));
     const std::size_t shown = std::min(kShownEachEnd, numbers.size());
