@@ -31,7 +31,7 @@ void Replay::WriteCsv(CsvWriter* csv) {
     watching_ = watching_ || csv != nullptr;
 }
 
-void Replay::ShowProgress(ProgressBar* progress) {
+void Replay::ShowProgress(ProgressDisplay* progress) {
     progress_ = progress;
 }
 

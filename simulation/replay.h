@@ -9,7 +9,6 @@
 
 #include "backtest_summary.h"
 #include "csv_writer.h"
-#include "progress_bar.h"
 #include "replay_observer.h"
 #include "spin_generator.h"
 #include "spins_reader.h"
@@ -27,7 +26,7 @@ public:
     // Figures are kept only when something asks for them.
     void KeepSummary();
     void WriteCsv(CsvWriter* csv);
-    void ShowProgress(ProgressBar* progress);
+    void ShowProgress(ProgressDisplay* progress);
     // Keeps the figures too; the observer may end the run.
     void Observe(ReplayObserver* observer);
 
@@ -60,7 +59,7 @@ private:
     std::unique_ptr<BacktestSummary> summary_;
     WheelSummary wheel_;
     CsvWriter* csv_ = nullptr;
-    ProgressBar* progress_ = nullptr;
+    ProgressDisplay* progress_ = nullptr;
     bool watching_ = false;
     bool readFailed_ = false;
     std::int64_t spins_ = 0;

@@ -14,6 +14,7 @@
 #include "outside_file.h"
 #include "question_port.h"
 #include "random.h"
+#include "score_curve.h"
 #include "session_ids.h"
 #include "spin_generator.h"
 #include "table_session.h"
@@ -121,7 +122,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     SessionResult result;
     result.session = session;
     result.seed = seed;
-    double peak = summary.Money();
+    RunningDrawdown drawdown(summary.Money());
     std::int64_t stakeChips = 0;
     std::int64_t played = 0;
     bool ended = false;
@@ -135,9 +136,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
         const bool broke = bankroll && !table.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
         if (broke) table.HoldBets();
         stakeChips += summary.Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
-        const double money = summary.Money();
-        peak = std::max(peak, money);
-        result.maxDrawdown = std::max(result.maxDrawdown, peak - money);
+        drawdown.Add(played, summary.Money());
         if (broke) {
             result.ruined = true;
             result.stopSpin = played;
@@ -154,6 +153,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
         table.HoldBets();
         summary.ScoreChanged(tracker.score);
     }
+    result.maxDrawdown = drawdown.Largest().depth;
     const SummaryFigures& figures = summary.Figures();
     result.finalScore = figures.money.finalScore;
     result.lowestScore = figures.money.lowestScore;
