@@ -22,6 +22,9 @@ namespace vellantorium {
 class Replay {
 public:
     Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err);
+    // A table without fields plays spins only: a script's chip and dump
+    // lines are refused.
+    Replay(TableSession& session, std::ostream& out, std::ostream& err);
 
     // Figures are kept only when something asks for them.
     void KeepSummary();
@@ -53,7 +56,7 @@ private:
     bool ReadFailed(std::string_view source);
 
     TableSession& session_;
-    FieldPort& fields_;
+    FieldPort* fields_;
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<BacktestSummary> summary_;
