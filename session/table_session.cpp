@@ -62,6 +62,10 @@ inline void TableSession::WriteNumber(Field field, float value, WrittenNumber& w
         (fields_ == nullptr || fields_->Revision(field) == shown)) {
         return;  // the field shows it still
     }
+    if (fields_ == nullptr && IsShortWholeNumber(value)) {
+        written = {1, std::bit_cast<std::uint32_t>(value), value};  // read back as it is
+        return;
+    }
     ShowNumber(field, value, written);
 }
 
