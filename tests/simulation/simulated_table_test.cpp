@@ -13,6 +13,7 @@
 #include "question_port.h"
 #include "random.h"
 #include "ready_session.h"
+#include "replay.h"
 #include "spin_generator.h"
 #include "table_session.h"
 #include "text_fields.h"
@@ -97,6 +98,31 @@ INSTANTIATE_TEST_SUITE_P(Tables, SimulatedTable,
                                            TableCase{"LargeNegativeScore", -98765.43f, 2.5f, {}},
                                            TableCase{"TenthsToAStopLoss", 0.0f, 0.1f, StopLoss(20.0)}),
                          [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+
+// A replay on a table without fields plays spins and commands; the lines that
+// need the fields stop it with a message instead of reaching for them.
+TEST(SimulatedTable, ReplaysWhatNeedsNoFields) {
+    const struct {
+        const char* script;
+        bool ok;
+        const char* error;
+    } cases[] = {
+        {"1\n2\nundo\nversion 2\n3\n", true, ""},
+        {"1\nchip 2\n3\n", false, "line 2: a table without fields\n"},
+        {"dump\n", false, "line 1: a table without fields\n"},
+    };
+    for (const auto& c : cases) {
+        ReadySession ready(std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)),
+                           MakeTableSetup(BettingModel(), {}));
+        std::ostringstream out;
+        std::ostringstream err;
+        Replay replay(ready.session(), out, err);
+        std::istringstream in(c.script);
+        EXPECT_EQ(replay.RunScript(in, ""), c.ok) << c.script;
+        EXPECT_EQ(err.str(), c.error) << c.script;
+        EXPECT_EQ(out.str(), "") << c.script;
+    }
+}
 
 }  // namespace
 }  // namespace vellantorium
