@@ -24,4 +24,20 @@ std::optional<Command> CommandOfFunctionKey(int n) {
     return std::nullopt;
 }
 
+std::optional<Command> CommandOfScriptWord(std::string_view word, std::string_view argument) {
+    if (word.empty()) return std::nullopt;
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.scriptWord == word && entry.scriptArgument == argument) return entry.command;
+    }
+    return std::nullopt;
+}
+
+bool IsScriptWord(std::string_view word) {
+    if (word.empty()) return false;
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.scriptWord == word) return true;
+    }
+    return false;
+}
+
 }  // namespace vellantorium

@@ -1,17 +1,46 @@
 #include "ready_session.h"
 
+#include "apply_settings.h"
 #include "limits_file.h"
 
 namespace vellantorium {
 
+namespace {
+
+// A simulated table reads and writes no file and asks nobody.
+class NoConfigFiles final : public ConfigFilePort {
+public:
+    std::unique_ptr<ConfigReadStream> OpenForReading(std::string_view) override { return nullptr; }
+    SaveResult ReplaceAtomically(std::string_view, std::span<const std::uint8_t>) override {
+        return {SaveFailure::Other, 0};
+    }
+};
+
+NoConfigFiles noConfigFiles;
+FixedAnswer noQuestion(false);
+
+}  // namespace
+
+TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits) {
+    return {TrackerSettingsOf(model), limits};
+}
+
 ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const SessionServices& services)
-    : log_(services.logFile, services.texts, services.clock),
+    : log_(std::make_unique<CSessionLog>(services.logFile, services.texts, services.clock)),
       session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), services.fields, services.configFiles,
                services.question),
       configFiles_(services.configFiles) {
-    if (services.logSpins) session_.tracker().SetSessionLog(&log_);
+    if (services.logSpins) session_.tracker().SetSessionLog(log_.get());
     session_.tracker().SetTone(services.tone);
     if (services.milliseconds) session_.SetMilliseconds(services.milliseconds);
+}
+
+ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& setup)
+    : session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), noConfigFiles, noQuestion),
+      configFiles_(noConfigFiles) {
+    if (setup.rules) session_.tracker().ApplySettings(*setup.rules);
+    session_.stops().SetLimits(setup.limits);
+    session_.WriteFields();
 }
 
 void ReadySession::Start() {

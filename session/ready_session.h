@@ -11,8 +11,11 @@
 #include "ports.h"
 #include "question_port.h"
 #include "session_log.h"
+#include "settings_model.h"
+#include "stop_rules.h"
 #include "table_session.h"
 #include "text_source.h"
+#include "tracker_settings.h"
 
 namespace vellantorium {
 
@@ -30,28 +33,45 @@ struct SessionServices {
     std::function<std::int64_t()> milliseconds;
 };
 
-// The one way to make a table session ready to play, for the window and the
-// replay tool alike: the tracker wired to its log and tones, the settings
-// model and the stop rules with their clock.
+// A table as a simulation plays it, made once per configuration and shared by
+// every session played on it: the tracker's rules as the settings give them,
+// and the player's limits.
+struct TableSetup {
+    std::shared_ptr<const TrackerSettings> rules;
+    StopLimits limits;
+};
+
+TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits);
+
+// The one way to make a table session ready to play, for the window, the
+// replay tool and the simulations alike: the tracker wired to its log and
+// tones, the settings model and the stop rules with their clock.
 class ReadySession {
 public:
     // A null tracker gets the defaults.
     ReadySession(std::unique_ptr<Tracker> tracker, const SessionServices& services);
+    // A simulated table, ready to play at once: no fields, log, tones, clock
+    // or files; the setup's rules applied and its limits set. Its settings
+    // model stays unloaded: nothing runs the settings command on it.
+    ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& setup);
     ReadySession(const ReadySession&) = delete;
     ReadySession& operator=(const ReadySession&) = delete;
 
     TableSession& session() { return session_; }
     const TableSession& session() const { return session_; }
-    CSessionLog& log() { return log_; }
+    // Not for a simulated table, which has no log.
+    CSessionLog& log() { return *log_; }
 
     // As the window starts: the settings captured, loaded and applied, the
     // limits read from their file, the fields showing the tracker.
     void Start();
     // As the window ends: the log's session ends.
-    void End() { log_.EndSession(); }
+    void End() {
+        if (log_) log_->EndSession();
+    }
 
 private:
-    CSessionLog log_;
+    std::unique_ptr<CSessionLog> log_;
     TableSession session_;
     ConfigFilePort& configFiles_;
 };

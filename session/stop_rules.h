@@ -6,23 +6,14 @@
 #include <string_view>
 
 #include "spin_report.h"
+#include "stop_rule.h"
 
 namespace vellantorium {
-
-// The limit that ended play. Several reached by the same spin are told in
-// this order.
-enum class StopRule { None, StopLoss, TakeProfit, MaxStake, MaxSpins, Minutes };
-
-inline constexpr int kStopRuleCount = 5;  // without None
 
 // "stop-loss", "take-profit", "max-stake", "max-spins", "minutes"; "" for None.
 std::string_view StopRuleName(StopRule rule);
 // The rule of a name, None for anything else.
 StopRule StopRuleFromName(std::string_view name);
-// Index 0 to kStopRuleCount - 1 of a rule other than None.
-inline int StopRuleIndex(StopRule rule) {
-    return static_cast<int>(rule) - 1;
-}
 
 // Limits a player sets; an empty one is off. Money is in the score's units.
 struct StopLimits {

@@ -16,7 +16,14 @@ TableSession::TableSession(std::unique_ptr<Tracker> tracker, FieldPort& fields, 
                            QuestionPort& question)
     : tracker_(std::move(tracker)),
       model_(std::make_unique<SettingsModel>()),
-      fields_(fields),
+      fields_(&fields),
+      files_(files),
+      question_(question) {}
+
+TableSession::TableSession(std::unique_ptr<Tracker> tracker, ConfigFilePort& files, QuestionPort& question)
+    : tracker_(std::move(tracker)),
+      model_(std::make_unique<SettingsModel>()),
+      fields_(nullptr),
       files_(files),
       question_(question) {}
 
@@ -37,25 +44,38 @@ bool ReadNumberText(const FieldPort& fields, Field field, float& value) {
 }  // namespace
 
 inline bool TableSession::ReadNumber(Field field, const WrittenNumber& written, float& value) const {
-    if (written.revision != FieldPort::kUntracked && fields_.Revision(field) == written.revision) {
+    if (fields_ == nullptr) {
+        // Without a field, what it would give back: kUntracked when that is no number.
+        value = written.readBack;
+        return written.revision != FieldPort::kUntracked;
+    }
+    if (written.revision != FieldPort::kUntracked && fields_->Revision(field) == written.revision) {
         value = written.readBack;
         return true;
     }
-    return ReadNumberText(fields_, field, value);
+    return ReadNumberText(*fields_, field, value);
 }
 
 inline void TableSession::WriteNumber(Field field, float value, WrittenNumber& written) {
     const std::uint64_t shown = written.revision;
     if (shown != FieldPort::kUntracked && std::bit_cast<std::uint32_t>(value) == written.bits &&
-        fields_.Revision(field) == shown) {
+        (fields_ == nullptr || fields_->Revision(field) == shown)) {
         return;  // the field shows it still
+    }
+    if (fields_ == nullptr && IsShortWholeNumber(value)) {
+        written = {1, std::bit_cast<std::uint32_t>(value), value};  // read back as it is
+        return;
     }
     ShowNumber(field, value, written);
 }
 
 void TableSession::ShowNumber(Field field, float value, WrittenNumber& written) {
-    fields_.SetNumber(field, value);
-    written.revision = fields_.Revision(field);
+    if (fields_ != nullptr) {
+        fields_->SetNumber(field, value);
+        written.revision = fields_->Revision(field);
+    } else {
+        written.revision = 1;  // no field to change it: the number holds until the next write
+    }
     if (written.revision == FieldPort::kUntracked) return;
     const std::optional<float> readBack = ReadBackFieldNumber(value);
     if (!readBack) {
@@ -69,21 +89,22 @@ void TableSession::ShowNumber(Field field, float value, WrittenNumber& written) 
 bool TableSession::ReadFields() {
     float score = 0.0f;
     if (!ReadNumber(Field::Score, scoreWritten_, score)) {
-        fields_.ReportNotANumber(Field::Score);
+        if (fields_ != nullptr) fields_->ReportNotANumber(Field::Score);
         return false;
     }
     tracker_->SetScore(score);
     float chip = 0.0f;
     if (!ReadNumber(Field::Chip, chipWritten_, chip)) {
-        fields_.ReportNotANumber(Field::Chip);
+        if (fields_ != nullptr) fields_->ReportNotANumber(Field::Chip);
         return false;
     }
     tracker_->SetChipValue(chip);
+    if (fields_ == nullptr) return true;  // the recent numbers are the tracker's alone
     const bool recentAsWritten = recentRevision_ != FieldPort::kUntracked &&
-                                 fields_.Revision(Field::Recent) == recentRevision_ &&
+                                 fields_->Revision(Field::Recent) == recentRevision_ &&
                                  tracker_->RecentTextVersion() == recentVersion_;
-    if (!recentAsWritten && !fields_.Shows(Field::Recent, tracker_->recentText)) {
-        tracker_->SetRecentText(fields_.Text(Field::Recent));
+    if (!recentAsWritten && !fields_->Shows(Field::Recent, tracker_->recentText)) {
+        tracker_->SetRecentText(fields_->Text(Field::Recent));
     }
     return true;
 }
@@ -91,8 +112,9 @@ bool TableSession::ReadFields() {
 void TableSession::WriteFields() {
     WriteNumber(Field::Score, tracker_->score, scoreWritten_);
     WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
-    fields_.SetText(Field::Recent, tracker_->recentText);
-    recentRevision_ = fields_.Revision(Field::Recent);
+    if (fields_ == nullptr) return;
+    fields_->SetText(Field::Recent, tracker_->recentText);
+    recentRevision_ = fields_->Revision(Field::Recent);
     recentVersion_ = tracker_->RecentTextVersion();
 }
 

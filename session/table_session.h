@@ -20,6 +20,9 @@ namespace vellantorium {
 class TableSession {
 public:
     TableSession(std::unique_ptr<Tracker> tracker, FieldPort& fields, ConfigFilePort& files, QuestionPort& question);
+    // A table without fields, as a simulation plays it: the score and the
+    // chip value are kept as the fields would show them and read them back.
+    TableSession(std::unique_ptr<Tracker> tracker, ConfigFilePort& files, QuestionPort& question);
     TableSession(const TableSession&) = delete;
     TableSession& operator=(const TableSession&) = delete;
 
@@ -115,7 +118,7 @@ private:
 
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
-    FieldPort& fields_;
+    FieldPort* fields_;  // null: no fields
     ConfigFilePort& files_;
     QuestionPort& question_;
     StopRules stops_;

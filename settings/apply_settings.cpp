@@ -38,7 +38,7 @@ void CaptureSettings(const Tracker& tracker, SettingsModel& model) {
     for (int n = 0; n < kNumberCount; ++n) model.groupTable.Row(n)[0] = 0;
 }
 
-void ApplySettings(Tracker& tracker, const SettingsModel& model) {
+std::unique_ptr<TrackerSettings> TrackerSettingsOf(const SettingsModel& model) {
     // Held on the heap: a hundred groups' progressions make it large.
     auto settings = std::make_unique<TrackerSettings>();
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -66,7 +66,11 @@ void ApplySettings(Tracker& tracker, const SettingsModel& model) {
         to.progression = from.item.progression;
     }
     settings->groupTable = model.groupTable.words;
-    tracker.ApplySettings(*settings);
+    return settings;
+}
+
+void ApplySettings(Tracker& tracker, const SettingsModel& model) {
+    tracker.ApplySettings(*TrackerSettingsOf(model));
 }
 
 void DiscardSettingsChanges(const Tracker& tracker, SettingsModel& model) {

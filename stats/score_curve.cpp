@@ -5,19 +5,9 @@
 namespace vellantorium {
 
 Drawdown LargestDrawdown(double start, std::span<const double> scores) {
-    Drawdown largest;
-    double peak = start;
-    std::int64_t peakSpin = 0;
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        const auto spin = static_cast<std::int64_t>(i) + 1;
-        if (scores[i] > peak) {
-            peak = scores[i];
-            peakSpin = spin;
-        } else if (peak - scores[i] > largest.depth) {
-            largest = {peakSpin, spin, peak - scores[i]};
-        }
-    }
-    return largest;
+    RunningDrawdown drawdown(start);
+    for (std::size_t i = 0; i < scores.size(); ++i) drawdown.Add(static_cast<std::int64_t>(i) + 1, scores[i]);
+    return drawdown.Largest();
 }
 
 double SpinVariance(std::span<const double, kWheelNumbers> paidOnNumber) {
@@ -39,9 +29,7 @@ void SpinHistory::Clear(double startScore) {
     expectedLoss_.clear();
     lossVariance_.clear();
     counts_.fill(0);
-    drawdown_ = {};
-    peakSpin_ = 0;
-    peak_ = startScore;
+    drawdown_ = RunningDrawdown(startScore);
 }
 
 void SpinHistory::Push(const SpinRecord& spin) {
@@ -53,13 +41,7 @@ void SpinHistory::Push(const SpinRecord& spin) {
     expectedLoss_.push_back(loss + spin.stakeMoney / kWheelNumbers);
     lossVariance_.push_back(variance + std::max(0.0, spin.variance));
     counts_[number] += 1;
-    const std::int64_t at = Size();
-    if (spin.score > peak_) {
-        peak_ = spin.score;
-        peakSpin_ = at;
-    } else if (peak_ - spin.score > drawdown_.depth) {
-        drawdown_ = {peakSpin_, at, peak_ - spin.score};
-    }
+    drawdown_.Add(Size(), spin.score);
 }
 
 void SpinHistory::Pop() {
@@ -71,15 +53,8 @@ void SpinHistory::Pop() {
     expectedLoss_.pop_back();
     lossVariance_.pop_back();
     // The high and the fall may have been the spin taken back: walk the rest again.
-    drawdown_ = LargestDrawdown(startScore_, scores_);
-    peak_ = startScore_;
-    peakSpin_ = 0;
-    for (std::size_t i = 0; i < scores_.size(); ++i) {
-        if (scores_[i] > peak_) {
-            peak_ = scores_[i];
-            peakSpin_ = static_cast<std::int64_t>(i) + 1;
-        }
-    }
+    drawdown_ = RunningDrawdown(startScore_);
+    for (std::size_t i = 0; i < scores_.size(); ++i) drawdown_.Add(static_cast<std::int64_t>(i) + 1, scores_[i]);
 }
 
 }  // namespace vellantorium

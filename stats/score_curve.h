@@ -16,6 +16,29 @@ struct Drawdown {
     double depth = 0.0;
 };
 
+// The largest fall so far of a score followed spin by spin: the one rule of
+// a drawdown, for the statistics and the risk runs alike.
+class RunningDrawdown {
+public:
+    explicit RunningDrawdown(double start = 0.0) : peak_(start) {}
+
+    // The score after spin `spin`, spins given in order.
+    void Add(std::int64_t spin, double score) {
+        if (score > peak_) {
+            peak_ = score;
+            peakSpin_ = spin;
+        } else if (peak_ - score > largest_.depth) {
+            largest_ = {peakSpin_, spin, peak_ - score};
+        }
+    }
+    const Drawdown& Largest() const { return largest_; }
+
+private:
+    Drawdown largest_;
+    double peak_;
+    std::int64_t peakSpin_ = 0;
+};
+
 Drawdown LargestDrawdown(double start, std::span<const double> scores);
 
 // The variance of what one spin pays back, given what it pays on each number
@@ -50,7 +73,7 @@ public:
     std::span<const double> ExpectedLoss() const { return expectedLoss_; }
     std::span<const double> LossVariance() const { return lossVariance_; }
     const WheelCounts& Counts() const { return counts_; }
-    const Drawdown& LargestFall() const { return drawdown_; }
+    const Drawdown& LargestFall() const { return drawdown_.Largest(); }
     // Changes whenever spins are taken back or cleared: what was read of them may be stale.
     std::uint64_t Revision() const { return revision_; }
 
@@ -61,9 +84,7 @@ private:
     std::vector<double> expectedLoss_;
     std::vector<double> lossVariance_;
     WheelCounts counts_{};
-    Drawdown drawdown_;
-    std::int64_t peakSpin_ = 0;  // the high so far, for the next spin's fall
-    double peak_ = 0.0;
+    RunningDrawdown drawdown_;
     std::uint64_t revision_ = 0;
 };
 

@@ -11,8 +11,9 @@ set(allowed_stats stats)
 set(allowed_settings engine settings)
 set(allowed_log engine log)
 set(allowed_session engine log platform session settings stats)
+set(allowed_simulation engine log platform session settings simulation stats)
 if(NOT DEFINED LAYERS)
-    set(LAYERS engine stats settings log session)
+    set(LAYERS engine stats settings log session simulation)
 endif()
 
 # The C++20 standard library's headers (the C library through its <c...> forms only).

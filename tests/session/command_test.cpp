@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "command.h"
 
@@ -64,6 +67,42 @@ TEST(CommandTable, FunctionKeys) {
     EXPECT_EQ(CommandOfFunctionKey(0), std::nullopt);
     EXPECT_EQ(CommandOfFunctionKey(-1), std::nullopt);
     EXPECT_EQ(CommandOfFunctionKey(12), std::nullopt);
+}
+
+// The words of a replay script are the same table's: each line names one
+// command, and only the session's commands and the settings have one.
+TEST(CommandTable, ScriptWordsNameOneCommandEach) {
+    std::set<std::pair<std::string_view, std::string_view>> lines;
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.scriptWord.empty()) {
+            EXPECT_TRUE(entry.scriptArgument.empty()) << entry.firstMenuId;
+            continue;
+        }
+        EXPECT_TRUE(lines.insert({entry.scriptWord, entry.scriptArgument}).second) << entry.scriptWord;
+        EXPECT_EQ(CommandOfScriptWord(entry.scriptWord, entry.scriptArgument), entry.command);
+        EXPECT_TRUE(IsScriptWord(entry.scriptWord));
+        EXPECT_TRUE(entry.owner == CommandOwner::Session || entry.command == Command::Settings) << entry.scriptWord;
+    }
+}
+
+TEST(CommandTable, ScriptLines) {
+    const struct {
+        std::string_view word;
+        std::string_view argument;
+        std::optional<Command> command;
+    } cases[] = {
+        {"undo", "", Command::Undo},         {"reset", "", Command::Reset},       {"monitor", "", Command::Monitor},
+        {"repeat", "", Command::RepeatLast}, {"async", "", Command::AsyncReset},  {"bets", "", Command::ShowBets},
+        {"settings", "", Command::Settings}, {"version", "1", Command::Version1}, {"version", "2", Command::Version2},
+        {"version", "", std::nullopt},       {"version", "3", std::nullopt},      {"undo", "1", std::nullopt},
+        {"resume", "", std::nullopt},        {"exit", "", std::nullopt},          {"", "", std::nullopt},
+        {"Undo", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommandOfScriptWord(c.word, c.argument), c.command) << c.word << ' ' << c.argument;
+    }
+    EXPECT_FALSE(IsScriptWord(""));
+    EXPECT_FALSE(IsScriptWord("dump"));  // the script's own, no command
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "limits_file.h"
 #include "log_file.h"
 #include "outside_file.h"
+#include "progress_bar.h"
 #include "question_port.h"
 #include "random.h"
 #include "ready_session.h"

@@ -43,6 +43,10 @@ std::string ReplayOnlyOption(const ReplayOptions& o) {
 
 AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, const RiskRunInfo& info,
                         const RiskOptions& risk) {
+    // Each configuration's table is set up once, for all its sessions.
+    std::vector<TableSetup> tables;
+    tables.reserve(configurations.size());
+    for (const RiskConfiguration& c : configurations) tables.push_back(RiskTableSetup(c, info.limits));
     const std::uint64_t count = SessionsOfShard(info.runs, risk.shardIndex, risk.shardCount);
     // Sized in place: a prototype vector would be a second copy of them all.
     AllResults results(configurations.size());
@@ -58,8 +62,7 @@ AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, co
             const std::size_t c = w / count;
             const std::uint64_t j = w % count;
             const std::uint64_t session = risk.shardIndex + j * risk.shardCount;
-            results[c][j] =
-                RunRiskSession(configurations[c], session, info.seed + session, info.spins, info.bankroll, info.limits);
+            results[c][j] = RunRiskSession(tables[c], session, info.seed + session, info.spins, info.bankroll);
         }
     };
     std::vector<std::jthread> pool;

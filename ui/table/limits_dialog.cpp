@@ -217,17 +217,18 @@ void CLimitsDialog::StartRiskCard() {
     const std::int64_t spins = std::min(limits.maxSpins.value_or(kCardSpins), kLongestCardSpins);
     RiskConfiguration configuration;
     configuration.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(settings_);
+    const TableSetup table = RiskTableSetup(configuration, limits);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     const int generation = ++generation_;
     QPointer<CLimitsDialog> self(this);
     // The same sessions as "--runs 1000 --random N --seed 1" with these limits.
-    worker_ = std::thread([self, cancel = cancel_, configuration, limits, spins, generation] {
+    worker_ = std::thread([self, cancel = cancel_, table, limits, spins, generation] {
         std::vector<SessionResult> results;
         results.reserve(kRiskSessions);
         for (int s = 0; s < kRiskSessions; ++s) {
             if (cancel->load()) return;
-            results.push_back(RunRiskSession(configuration, static_cast<std::uint64_t>(s), kCardSeed + s,
-                                             static_cast<std::uint64_t>(spins), std::nullopt, limits));
+            results.push_back(RunRiskSession(table, static_cast<std::uint64_t>(s), kCardSeed + s,
+                                             static_cast<std::uint64_t>(spins), std::nullopt));
         }
         const RiskFigures f = ComputeRiskFigures(results, false, true);
         QMetaObject::invokeMethod(

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "stop_rules.h"
+#include "stop_rule.h"
 
 namespace vellantorium {
 

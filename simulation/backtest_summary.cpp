@@ -27,37 +27,53 @@ bool SummaryFigures::FieldDrifted() const {
     return !(off <= std::max(unit, 0.01));
 }
 
-BacktestSummary::BacktestSummary(const Tracker& tracker) {
-    figures_.finalScore = figures_.lowestScore = figures_.highestScore = tracker.score;
-    SummaryMoney& money = figures_.money;
-    money.finalScore = money.lowestScore = money.highestScore = tracker.score;
+MoneyCounter::MoneyCounter(float startScore) : fieldScore_(startScore) {
+    money_.finalScore = money_.lowestScore = money_.highestScore = startScore;
 }
 
-void BacktestSummary::MoneyAt(double money) {
-    SummaryMoney& m = figures_.money;
-    m.finalScore = money;
-    if (money < m.lowestScore) {
-        m.lowestScore = money;
-        m.lowestSpin = figures_.spins;
+void MoneyCounter::MoneyAt(std::int64_t spin, double money) {
+    money_.finalScore = money;
+    if (money < money_.lowestScore) {
+        money_.lowestScore = money;
+        money_.lowestSpin = spin;
     }
-    if (money > m.highestScore) {
-        m.highestScore = money;
-        m.highestSpin = figures_.spins;
+    if (money > money_.highestScore) {
+        money_.highestScore = money;
+        money_.highestSpin = spin;
     }
+}
+
+void MoneyCounter::ScoreChanged(std::int64_t spin, float score) {
+    MoneyAt(spin, money_.finalScore + (static_cast<double>(score) - static_cast<double>(fieldScore_)));
+    fieldScore_ = score;
+}
+
+void MoneyCounter::Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips,
+                        std::int64_t wonChips, float chipValue) {
+    // What changed the score since the last spin counts as the field shows it.
+    double money = money_.finalScore;
+    if (scoreBefore != fieldScore_) money += static_cast<double>(scoreBefore) - static_cast<double>(fieldScore_);
+    if (chipValue != chipFloat_) {
+        chipFloat_ = chipValue;
+        chipMoney_ = TypedChipValue(chipValue);
+    }
+    MoneyAt(spin, money + chipMoney_ * static_cast<double>(wonChips - stakeChips));
+    fieldScore_ = scoreAfter;
+}
+
+BacktestSummary::BacktestSummary(const Tracker& tracker) : money_(tracker.score) {
+    figures_.finalScore = figures_.lowestScore = figures_.highestScore = tracker.score;
+    figures_.money = money_.Money();
 }
 
 void BacktestSummary::ScoreChanged(float score) {
-    MoneyAt(figures_.money.finalScore + (static_cast<double>(score) - static_cast<double>(figures_.finalScore)));
+    money_.ScoreChanged(figures_.spins, score);
+    figures_.money = money_.Money();
     figures_.finalScore = score;
 }
 
 std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, float scoreAfter, float chipValue) {
     figures_.spins += 1;
-    // What changed the score since the last spin counts as the field shows it.
-    double money = figures_.money.finalScore;
-    if (scoreBefore != figures_.finalScore) {
-        money += static_cast<double>(scoreBefore) - static_cast<double>(figures_.finalScore);
-    }
     StakeFigures& total = figures_.total;
     std::int64_t spinChips = 0;
     std::int64_t wonChips = 0;
@@ -79,12 +95,8 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
         wonChips += did.wonChips;
     }
     total.largestStake = std::max(total.largestStake, spinChips);
-
-    if (chipValue != chipFloat_) {
-        chipFloat_ = chipValue;
-        chipMoney_ = TypedChipValue(chipValue);
-    }
-    MoneyAt(money + chipMoney_ * static_cast<double>(wonChips - spinChips));
+    money_.Spin(figures_.spins, scoreBefore, scoreAfter, spinChips, wonChips, chipValue);
+    figures_.money = money_.Money();
 
     const float score = scoreAfter;
     figures_.finalScore = score;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ready_session.h"
 #include "risk_figures.h"
 #include "settings_model.h"
 #include "stop_rules.h"
@@ -37,13 +38,18 @@ SettingsModel LoadRiskSettings(const RiskConfiguration& configuration);
 // Identifies a configuration in shard files: FNV-1a over its name and bytes.
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);
 
+// The table every session of the configuration plays, set up once: its
+// settings loaded from its bytes, and the player's limits.
+TableSetup RiskTableSetup(const RiskConfiguration& configuration, const StopLimits& limits = {});
+
 // One session as "--random spins --seed seed --no-log" run in a folder
-// holding the configuration would play it, watched for its figures. With a
-// bankroll it ends at the spin whose advised stakes the bankroll cannot
-// cover, before they are placed; it ends at the spin that reaches one of the
-// player's limits as the player would stop; either way, and after the last
-// spin, the stakes advised then are not played. Its money is summed exactly.
-SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
-                             std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits = {});
+// holding the table's configuration would play it, watched for its figures.
+// With a bankroll it ends at the spin whose advised stakes the bankroll
+// cannot cover, before they are placed; it ends at the spin that reaches one
+// of the player's limits as the player would stop; either way, and after the
+// last spin, the stakes advised then are not played. Its money is summed
+// exactly.
+SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std::uint64_t seed, std::uint64_t spins,
+                             std::optional<double> bankroll);
 
 }  // namespace vellantorium

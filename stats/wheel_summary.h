@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "wheel_test.h"
 
@@ -21,10 +20,5 @@ private:
     WheelCounts counts_{};
     double expectedLoss_ = 0.0;
 };
-
-// ,"wheel":{"spins":N,"counts":[...],"chiSquare":X,"pValue":P},"expectedLoss":L
-void AppendWheelJson(std::string& out, const WheelSummary& wheel);
-// The summary's lines of the same.
-void AppendWheelText(std::string& out, const WheelSummary& wheel);
 
 }  // namespace vellantorium

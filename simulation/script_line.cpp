@@ -1,6 +1,6 @@
 #include "script_line.h"
 
-#include <array>
+#include <optional>
 #include <utility>
 
 #include "line_input.h"
@@ -46,17 +46,6 @@ ScriptCommand Run(Command command) {
     return line;
 }
 
-// The script's names of the menu's commands.
-constexpr std::array<std::pair<std::string_view, Command>, 7> kMenuCommands{{
-    {"undo", Command::Undo},
-    {"reset", Command::Reset},
-    {"monitor", Command::Monitor},
-    {"repeat", Command::RepeatLast},
-    {"async", Command::AsyncReset},
-    {"bets", Command::ShowBets},
-    {"settings", Command::Settings},
-}};
-
 }  // namespace
 
 bool ParseSpinNumber(std::string_view token, int& number) {
@@ -93,16 +82,21 @@ ScriptCommand ParseScriptLineInFull(std::string_view line) {
         command.text = rest.empty() ? rest : rest.substr(1);  // everything after one blank
         return command;
     }
-    if (word == "version") {
+    if (IsScriptWord(word)) {
+        // A word alone on its line, or a word and its argument.
+        if (const std::optional<Command> alone = CommandOfScriptWord(word, "")) {
+            if (!rest.empty()) return Invalid(Quoted(word) + " takes nothing after it");
+            return Run(*alone);
+        }
         const std::string_view argument = Trim(rest);
-        if (argument == "1") return Run(Command::Version1);
-        if (argument == "2") return Run(Command::Version2);
-        return Invalid("\"version\" takes 1 or 2");
-    }
-    for (const auto& [name, menuCommand] : kMenuCommands) {
-        if (word != name) continue;
-        if (!rest.empty()) return Invalid(Quoted(name) + " takes nothing after it");
-        return Run(menuCommand);
+        if (const std::optional<Command> command = CommandOfScriptWord(word, argument)) return Run(*command);
+        std::string arguments;
+        for (const CommandEntry& entry : kCommands) {
+            if (entry.scriptWord != word) continue;
+            if (!arguments.empty()) arguments += " or ";
+            arguments += entry.scriptArgument;
+        }
+        return Invalid(Quoted(word) + " takes " + arguments);
     }
     if (word == "dump") {
         if (!rest.empty()) return Invalid(Quoted(word) + " takes nothing after it");

@@ -9,7 +9,6 @@
 
 #include "backtest_summary.h"
 #include "csv_writer.h"
-#include "progress_bar.h"
 #include "replay_observer.h"
 #include "spin_generator.h"
 #include "spins_reader.h"
@@ -23,11 +22,14 @@ namespace vellantorium {
 class Replay {
 public:
     Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err);
+    // A table without fields plays spins only: a script's chip and dump
+    // lines are refused.
+    Replay(TableSession& session, std::ostream& out, std::ostream& err);
 
     // Figures are kept only when something asks for them.
     void KeepSummary();
     void WriteCsv(CsvWriter* csv);
-    void ShowProgress(ProgressBar* progress);
+    void ShowProgress(ProgressDisplay* progress);
     // Keeps the figures too; the observer may end the run.
     void Observe(ReplayObserver* observer);
 
@@ -54,13 +56,13 @@ private:
     bool ReadFailed(std::string_view source);
 
     TableSession& session_;
-    FieldPort& fields_;
+    FieldPort* fields_;
     std::ostream& out_;
     std::ostream& err_;
     std::unique_ptr<BacktestSummary> summary_;
     WheelSummary wheel_;
     CsvWriter* csv_ = nullptr;
-    ProgressBar* progress_ = nullptr;
+    ProgressDisplay* progress_ = nullptr;
     bool watching_ = false;
     bool readFailed_ = false;
     std::int64_t spins_ = 0;

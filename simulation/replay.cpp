@@ -17,7 +17,14 @@ constexpr std::int64_t kProgressEvery = 4096;
 
 Replay::Replay(TableSession& session, FieldPort& fields, std::ostream& out, std::ostream& err)
     : session_(session),
-      fields_(fields),
+      fields_(&fields),
+      out_(out),
+      err_(err),
+      summary_(std::make_unique<BacktestSummary>(session.tracker())) {}
+
+Replay::Replay(TableSession& session, std::ostream& out, std::ostream& err)
+    : session_(session),
+      fields_(nullptr),
       out_(out),
       err_(err),
       summary_(std::make_unique<BacktestSummary>(session.tracker())) {}
@@ -31,7 +38,7 @@ void Replay::WriteCsv(CsvWriter* csv) {
     watching_ = watching_ || csv != nullptr;
 }
 
-void Replay::ShowProgress(ProgressBar* progress) {
+void Replay::ShowProgress(ProgressDisplay* progress) {
     progress_ = progress;
 }
 
@@ -98,6 +105,11 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
         }
         const std::uint64_t lineNumber = lines.LineNumber();
         const ScriptCommand command = ParseScriptLine(lines.Text());
+        const bool needsFields = command.kind == ScriptCommandKind::Chip || command.kind == ScriptCommandKind::Dump;
+        if (needsFields && fields_ == nullptr) {
+            Report("line " + std::to_string(lineNumber) + ": a table without fields", source);
+            return false;
+        }
         switch (command.kind) {
             case ScriptCommandKind::Skip:
                 break;
@@ -105,7 +117,7 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
                 PlaySpin(command.number);
                 break;
             case ScriptCommandKind::Chip:
-                fields_.SetText(Field::Chip, command.text);
+                fields_->SetText(Field::Chip, command.text);
                 break;
             // The command runs even where the menu would have it disabled; the
             // settings dialog is confirmed at once, nothing changed.
@@ -117,7 +129,7 @@ bool Replay::RunScript(std::istream& in, std::string_view source) {
                 }
                 break;
             case ScriptCommandKind::Dump:
-                out_ << StateJson(session_.tracker(), fields_) << '\n';
+                out_ << StateJson(session_.tracker(), *fields_) << '\n';
                 break;
             case ScriptCommandKind::Invalid:
                 Report("line " + std::to_string(lineNumber) + ": " + command.error, source);

@@ -31,6 +31,30 @@ struct SummaryMoney {
     std::int64_t highestSpin = 0;
 };
 
+// The money of SummaryMoney spin by spin, without the rest of the figures:
+// what a risk session keeps of a spin.
+class MoneyCounter {
+public:
+    explicit MoneyCounter(float startScore);
+
+    // Spin `spin`, with the field's score before and after it and the chips
+    // it staked and won.
+    void Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips, std::int64_t wonChips,
+              float chipValue);
+    // The score changed outside a spin, as the field shows it; `spin` spins so far.
+    void ScoreChanged(std::int64_t spin, float score);
+
+    const SummaryMoney& Money() const { return money_; }
+
+private:
+    void MoneyAt(std::int64_t spin, double money);
+
+    SummaryMoney money_;
+    float fieldScore_;  // the field's score after the last spin or change
+    float chipFloat_ = 0.0f;
+    double chipMoney_ = 0.0;
+};
+
 struct SummaryFigures {
     std::int64_t spins = 0;
     float finalScore = 0.0f;
@@ -70,11 +94,8 @@ public:
     const SummaryFigures& Figures() const { return figures_; }
 
 private:
-    void MoneyAt(double money);
-
     SummaryFigures figures_;
-    float chipFloat_ = 0.0f;
-    double chipMoney_ = 0.0;
+    MoneyCounter money_;
 };
 
 }  // namespace vellantorium

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <ostream>
-#include <streambuf>
 
+#include "apply_settings.h"
 #include "backtest_summary.h"
-#include "builtin_strings.h"
 #include "configuration.h"
 #include "line_input.h"
 #include "memory_config_store.h"
 #include "outside_file.h"
 #include "question_port.h"
 #include "random.h"
-#include "session_ids.h"
+#include "score_curve.h"
 #include "spin_generator.h"
-#include "table_session.h"
-#include "text_fields.h"
 
 namespace vellantorium {
 
@@ -25,17 +21,6 @@ namespace {
 
 // Far above any configuration file; a bigger one is not ours.
 constexpr std::size_t kLargestConfiguration = 16u << 20;
-
-// Fields that would report a wrong number report it nowhere: a session's
-// fields only ever hold what the tracker wrote.
-class NullBuffer final : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-}  // namespace
-
-namespace {
 
 // The file's bytes into the configuration; absent is not an error when missing
 // is allowed.
@@ -73,12 +58,16 @@ bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& confi
 SettingsModel LoadRiskSettings(const RiskConfiguration& configuration) {
     MemoryConfigStore files(configuration.files);
     FixedAnswer question(configuration.preferOld);
-    NullBuffer nothing;
-    std::ostream discard(&nothing);
-    TextFields fields(discard, std::string());
-    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(0)), fields, files, question);
-    table.LoadSettings();
-    return table.model();
+    // What the files leave unsaid keeps the values of a new table.
+    const Tracker tracker(std::make_unique<CrtRandom>(0));
+    SettingsModel model;
+    CaptureSettings(tracker, model);
+    LoadConfiguration(model, files, question);
+    return model;
+}
+
+TableSetup RiskTableSetup(const RiskConfiguration& configuration, const StopLimits& limits) {
+    return MakeTableSetup(LoadRiskSettings(configuration), limits);
 }
 
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
@@ -101,49 +90,46 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
     return hash;
 }
 
-SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64_t session, std::uint64_t seed,
-                             std::uint64_t spins, std::optional<double> bankroll, const StopLimits& limits) {
-    MemoryConfigStore files(configuration.files);
-    FixedAnswer question(configuration.preferOld);
-    NullBuffer nothing;
-    std::ostream discard(&nothing);
-    TextFields fields(discard, BuiltinStrings().Text(kNotANumberTextId));
+SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std::uint64_t seed, std::uint64_t spins,
+                             std::optional<double> bankroll) {
     // The tracker's thresholds are drawn as in a run with this seed (see replay_run.cpp).
-    TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
-                       fields, files, question);
-    table.LoadSettings();
-    table.WriteFields();
-    table.stops().SetLimits(limits);
-
-    const Tracker& tracker = table.tracker();
-    BacktestSummary summary(tracker);
+    ReadySession ready(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
+                       table);
+    TableSession& play = ready.session();
+    const Tracker& tracker = play.tracker();
+    MoneyCounter money(tracker.score);
+    RunningDrawdown drawdown(money.Money().finalScore);
     SpinGenerator generator(seed);
     SessionResult result;
     result.session = session;
     result.seed = seed;
-    double peak = summary.Money();
     std::int64_t stakeChips = 0;
     std::int64_t played = 0;
     bool ended = false;
     for (std::uint64_t i = 0; i < spins && !ended; ++i) {
         const int number = generator.Next();
         const float before = tracker.score;
-        if (!table.ClickNumber(number)) continue;
+        if (!play.ClickNumber(number)) continue;
         ++played;
         // A bankroll that cannot cover the stakes just advised ends the
         // session before they are placed, as a limit does.
-        const bool broke = bankroll && !table.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
-        if (broke) table.HoldBets();
-        stakeChips += summary.Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
-        const double money = summary.Money();
-        peak = std::max(peak, money);
-        result.maxDrawdown = std::max(result.maxDrawdown, peak - money);
+        const bool broke = bankroll && !play.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
+        if (broke) play.HoldBets();
+        std::int64_t staked = 0;
+        std::int64_t won = 0;
+        for (const CategorySpinReport& category : tracker.LastSpin().categories) {
+            staked += category.stakeChips;
+            won += category.wonChips;
+        }
+        stakeChips += staked;
+        money.Spin(played, before, tracker.score, staked, won, tracker.chipValue);
+        drawdown.Add(played, money.Money().finalScore);
         if (broke) {
             result.ruined = true;
             result.stopSpin = played;
             ended = true;
-        } else if (table.NewStop() != StopRule::None) {
-            result.stopRule = table.NewStop();
+        } else if (play.NewStop() != StopRule::None) {
+            result.stopRule = play.NewStop();
             result.stopSpin = played;
             ended = true;
         }
@@ -151,12 +137,12 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     if (!ended && played > 0) {
         // The player leaves after the last spin: its advised stakes are not placed.
         stakeChips -= SpinStakeChips(tracker.LastSpin());
-        table.HoldBets();
-        summary.ScoreChanged(tracker.score);
+        play.HoldBets();
+        money.ScoreChanged(played, tracker.score);
     }
-    const SummaryFigures& figures = summary.Figures();
-    result.finalScore = figures.money.finalScore;
-    result.lowestScore = figures.money.lowestScore;
+    result.maxDrawdown = drawdown.Largest().depth;
+    result.finalScore = money.Money().finalScore;
+    result.lowestScore = money.Money().lowestScore;
     result.staked = static_cast<double>(stakeChips) * static_cast<double>(tracker.chipValue);
     return result;
 }

@@ -16,4 +16,15 @@ public:
     virtual bool Progress(std::uint64_t spins, double fraction) = 0;
 };
 
+// How far a run has got, for a display that the run knows nothing else of
+// (the tool's progress bar).
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    // fraction: how much of the run is done, or below 0 when not known.
+    virtual void Update(std::uint64_t spins, double fraction) = 0;
+    // The display ends: a message follows, or the run is over.
+    virtual void Finish() = 0;
+};
+
 }  // namespace vellantorium

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "builtin_strings.h"
+#include "apply_settings.h"
+#include "configuration.h"
 #include "limits_file.h"
 #include "outside_file.h"
 #include "random.h"
 #include "replay.h"
-#include "session_ids.h"
 #include "settings_file_port.h"
 #include "summary_report.h"
 
@@ -22,37 +22,37 @@ std::string BacktestResult::Summary() const {
     return SummaryText(figures, seed, &wheel);
 }
 
-BacktestJob::BacktestJob(ConfigFilePort& settings, bool stopRules, std::uint64_t seed)
-    : fields_(out_, BuiltinStrings().Text(kNotANumberTextId)), seed_(seed) {
+BacktestJob::BacktestJob(ConfigFilePort& settings, bool stopRules, std::uint64_t seed) : seed_(seed) {
     Load(settings, stopRules);
 }
 
 BacktestJob::BacktestJob(const std::string& settingsFile, bool stopRules, std::uint64_t seed)
-    : ownedSettings_(std::make_unique<SettingsFilePort>(settingsFile)),
-      fields_(out_, BuiltinStrings().Text(kNotANumberTextId)),
-      seed_(seed) {
+    : ownedSettings_(std::make_unique<SettingsFilePort>(settingsFile)), seed_(seed) {
     Load(*ownedSettings_, stopRules);
 }
 
 void BacktestJob::Load(ConfigFilePort& settings, bool stopRules) {
-    session_ = std::make_unique<TableSession>(MakeReplayTracker(seed_), fields_, settings, question_);
-    session_->LoadSettings();
-    session_->WriteFields();
-    settingsStatus_ = session_->model().loadStatus;
+    // The settings as the table loads them: what the file leaves unsaid keeps the tracker's values.
+    std::unique_ptr<Tracker> tracker = MakeReplayTracker(seed_);
+    const auto model = std::make_unique<SettingsModel>();
+    CaptureSettings(*tracker, *model);
+    LoadConfiguration(*model, settings, question_);
+    settingsStatus_ = model->loadStatus;
+    StopLimits limits;
     if (stopRules) {
         // A replay has no time of play: the minutes are the window's alone.
-        StopLimits limits = LoadLimits(settings);
+        limits = LoadLimits(settings);
         limits.minutes.reset();
-        session_->stops().SetLimits(limits);
     }
+    ready_ = std::make_unique<ReadySession>(std::move(tracker), MakeTableSetup(*model, limits));
 }
 
 BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* observer, CsvWriter* csv) {
     BacktestResult result;
     result.seed = seed_;
-    result.startScore = session_->tracker().score;
+    result.startScore = ready_->session().tracker().score;
     std::ostringstream err;
-    Replay replay(*session_, fields_, out_, err);
+    Replay replay(ready_->session(), out_, err);
     replay.KeepSummary();
     replay.WriteCsv(csv);
     replay.Observe(observer);

@@ -10,11 +10,10 @@
 #include "config_file_port.h"
 #include "csv_writer.h"
 #include "question_port.h"
+#include "ready_session.h"
 #include "replay_observer.h"
 #include "settings_model.h"
 #include "spins_reader.h"
-#include "table_session.h"
-#include "text_fields.h"
 #include "tracker.h"
 #include "wheel_summary.h"
 
@@ -69,7 +68,7 @@ public:
     // Complete when the whole file was read; the run still goes on what could be.
     LoadStatus SettingsStatus() const { return settingsStatus_; }
     // The score before the first spin, as the settings leave it.
-    float StartScore() const { return session_->tracker().score; }
+    float StartScore() const { return ready_->session().tracker().score; }
 
     // Once per job. observer may end the run; csv gets the rows of "--csv".
     BacktestResult Run(const BacktestSpins& spins, ReplayObserver* observer, CsvWriter* csv = nullptr);
@@ -82,9 +81,8 @@ private:
     // reads them unless told otherwise.
     FixedAnswer question_{false};
     std::ostringstream out_;
-    TextFields fields_;
     std::uint64_t seed_;
-    std::unique_ptr<TableSession> session_;
+    std::unique_ptr<ReadySession> ready_;
     LoadStatus settingsStatus_ = LoadStatus::Complete;
 };
 

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "apply_settings.h"
+#include "memory_config_files.h"
+#include "question_port.h"
+#include "random.h"
+#include "ready_session.h"
+#include "replay.h"
+#include "spin_generator.h"
+#include "table_session.h"
+#include "text_fields.h"
+
+namespace vellantorium {
+namespace {
+
+struct TableCase {
+    const char* name;
+    float startScore;
+    float chipValue;
+    StopLimits limits;
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Red/black and the dozens betting, with a progression long enough to reach
+// scores of many digits.
+SettingsModel BettingModel() {
+    SettingsModel model;
+    CaptureSettings(Tracker(std::make_unique<CrtRandom>(0)), model);
+    for (const int k : {0, 3}) {
+        model.categories[k].enabled = 1;
+        model.categories[k].threshold1 = 2;
+        model.categories[k].progressionText = "1,2,4,8,16,32,64,Q";
+    }
+    return model;
+}
+
+class SimulatedTable : public ::testing::TestWithParam<TableCase> {};
+
+// A table without fields plays every spin as the window's table over its
+// fields does: the score and the chip value read back as the fields show
+// them (six digits), the same limits reached and the bets held alike.
+TEST_P(SimulatedTable, PlaysAsTheTableOverItsFields) {
+    const TableCase& c = GetParam();
+    const SettingsModel model = BettingModel();
+    constexpr std::uint64_t kSeed = 7;
+
+    std::ostringstream messages;
+    TextFields fields(messages, "not a number");
+    testing::MemoryConfigFiles files;
+    FixedAnswer question(false);
+    TableSession window(std::make_unique<Tracker>(std::make_unique<CrtRandom>(kSeed)), fields, files, question);
+    ApplySettings(window.tracker(), model);
+    window.stops().SetLimits(c.limits);
+
+    ReadySession ready(std::make_unique<Tracker>(std::make_unique<CrtRandom>(kSeed)), MakeTableSetup(model, c.limits));
+    TableSession& simulated = ready.session();
+
+    for (TableSession* table : {&window, &simulated}) {
+        table->tracker().SetScore(c.startScore);
+        table->tracker().SetChipValue(c.chipValue);
+        table->WriteFields();
+    }
+    SpinGenerator spins(kSeed);
+    for (int i = 0; i < 3000; ++i) {
+        const int number = spins.Next();
+        ASSERT_EQ(simulated.ClickNumber(number), window.ClickNumber(number)) << i;
+        const Tracker& a = window.tracker();
+        const Tracker& b = simulated.tracker();
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(b.score), std::bit_cast<std::uint32_t>(a.score)) << i;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(b.chipValue), std::bit_cast<std::uint32_t>(a.chipValue)) << i;
+        ASSERT_EQ(b.recentText, a.recentText) << i;
+        ASSERT_EQ(simulated.NewStop(), window.NewStop()) << i;
+        ASSERT_EQ(simulated.BetsHeld(), window.BetsHeld()) << i;
+    }
+    EXPECT_EQ(messages.str(), "");
+}
+
+StopLimits StopLoss(double money) {
+    StopLimits limits;
+    limits.stopLoss = money;
+    return limits;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SimulatedTable,
+                         ::testing::Values(TableCase{"WholeChips", 0.0f, 1.0f, {}},
+                                           TableCase{"SevenDigitScore", 1234.5678f, 0.37f, {}},
+                                           TableCase{"LargeNegativeScore", -98765.43f, 2.5f, {}},
+                                           TableCase{"TenthsToAStopLoss", 0.0f, 0.1f, StopLoss(20.0)}),
+                         [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+
+// A replay on a table without fields plays spins and commands; the lines that
+// need the fields stop it with a message instead of reaching for them.
+TEST(SimulatedTable, ReplaysWhatNeedsNoFields) {
+    const struct {
+        const char* script;
+        bool ok;
+        const char* error;
+    } cases[] = {
+        {"1\n2\nundo\nversion 2\n3\n", true, ""},
+        {"1\nchip 2\n3\n", false, "line 2: a table without fields\n"},
+        {"dump\n", false, "line 1: a table without fields\n"},
+    };
+    for (const auto& c : cases) {
+        ReadySession ready(std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)),
+                           MakeTableSetup(BettingModel(), {}));
+        std::ostringstream out;
+        std::ostringstream err;
+        Replay replay(ready.session(), out, err);
+        std::istringstream in(c.script);
+        EXPECT_EQ(replay.RunScript(in, ""), c.ok) << c.script;
+        EXPECT_EQ(err.str(), c.error) << c.script;
+        EXPECT_EQ(out.str(), "") << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace vellantorium
