@@ -24,6 +24,7 @@ void TableSession::LoadSettings() {
     CaptureSettings(*tracker_, *model_);
     reloadBeforeOpen_ = !LoadConfiguration(*model_, files_, question_);
     ApplySettings(*tracker_, *model_);
+    Announce(SessionChange::Settings);
 }
 
 namespace {
@@ -107,6 +108,8 @@ bool TableSession::ClickNumber(int number) {
         tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
     }
     WriteFields();
+    Announce(SessionChange::Spin);
+    if (newStop_ != StopRule::None) Announce(SessionChange::Stop);
     return true;
 }
 
@@ -137,6 +140,7 @@ bool TableSession::ResumeCommand() {
     EndHold();
     stops_.Restart(tracker_->score);
     WriteFields();
+    Announce(SessionChange::Other);
     return true;
 }
 
@@ -149,6 +153,7 @@ void TableSession::UndoCommand() {
         stops_.Restart(tracker_->score);
     }
     WriteFields();
+    Announce(SessionChange::Undo);
 }
 
 bool TableSession::ResetCommand() {
@@ -158,6 +163,7 @@ bool TableSession::ResetCommand() {
     if (held_) EndHold();
     stops_.Reset();
     WriteFields();
+    Announce(SessionChange::Reset);
     return true;
 }
 
@@ -173,6 +179,7 @@ void TableSession::ToggleMonitor() {
     } else {
         LeaveMonitorMode();
     }
+    Announce(SessionChange::Monitor);  // a field without a number leaves the flag on all the same
 }
 
 bool TableSession::EnterMonitorMode() {
@@ -196,12 +203,12 @@ void TableSession::PrepareSettings() {
 void TableSession::FinishSettings(bool saved) {
     if (!saved) {
         DiscardSettingsChanges(*tracker_, *model_);
-        return;
+    } else if (ReadFields()) {  // else the model stays changed but is not applied
+        ApplySettings(*tracker_, *model_);
+        tracker_->DisableUndo();
+        WriteFields();
     }
-    if (!ReadFields()) return;  // the model stays changed but is not applied
-    ApplySettings(*tracker_, *model_);
-    tracker_->DisableUndo();
-    WriteFields();
+    Announce(SessionChange::Settings);
 }
 
 SaveResult TableSession::RunSettings(const SettingsEditor& editor) {
@@ -259,18 +266,22 @@ bool TableSession::Run(Command command) {
 
 void TableSession::ToggleRepeatLast() {
     tracker_->SetRepeatLast(tracker_->repeatLast == 0);
+    Announce(SessionChange::Other);
 }
 
 void TableSession::ToggleAsyncReset() {
     tracker_->SetAsyncReset(tracker_->asyncReset == 0);
+    Announce(SessionChange::Other);
 }
 
 void TableSession::ToggleShowBets() {
     tracker_->SetShowBets(tracker_->showBets == 0);
+    Announce(SessionChange::Other);
 }
 
 void TableSession::VersionCommand(int commandId) {
     tracker_->SetAlwaysMaxBets(commandId != kVersion1Command);
+    Announce(SessionChange::Other);
 }
 
 }  // namespace vellantorium

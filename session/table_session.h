@@ -15,6 +15,17 @@
 
 namespace vellantorium {
 
+// What changed in a table session, told to its listener where it happens.
+enum class SessionChange {
+    Spin,      // a number entered
+    Stop,      // the spin just entered reached a limit: the bets are held
+    Undo,      // "Откат"
+    Reset,     // "Сброс"
+    Settings,  // loaded at the start, or the settings command ended
+    Monitor,   // monitor mode switched
+    Other,     // a flag, a version, resuming after a limit
+};
+
 // What the table window does with the tracker, the settings and its fields,
 // without any widget: the window and the replay tool drive the same code.
 class TableSession {
@@ -27,6 +38,11 @@ public:
     const Tracker& tracker() const { return *tracker_; }
     SettingsModel& model() { return *model_; }
     const SettingsModel& model() const { return *model_; }
+
+    // Whoever follows the session (the windows) hears every change from here;
+    // the session never waits for it. Empty: nobody listens.
+    using Listener = std::function<void(SessionChange)>;
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
 
     // The settings when the window is initialised: the tracker's values
     // captured, the configuration loaded, the result applied.
@@ -112,6 +128,9 @@ private:
     void WriteNumber(Field field, float value, WrittenNumber& written);
     void ShowNumber(Field field, float value, WrittenNumber& written);
     void EndHold();
+    void Announce(SessionChange change) {
+        if (listener_) listener_(change);
+    }
 
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
@@ -120,6 +139,7 @@ private:
     QuestionPort& question_;
     StopRules stops_;
     std::function<std::int64_t()> milliseconds_;
+    Listener listener_;
     StopRule newStop_ = StopRule::None;
     bool held_ = false;
     bool monitorBeforeHold_ = false;  // the player's own monitor mode, kept on resuming

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -277,6 +279,105 @@ TEST_F(SessionFixture, RunSettingsCommitsOnSaveAndDropsOnCancel) {
     EXPECT_EQ(files.replaceCount, 1);
     EXPECT_TRUE(files.files.count(std::string(kCurrentConfigurationName)) == 1);
 }
+
+// Whoever follows the session hears each change once, where it happens, and
+// nothing for a command that a field without a number dropped.
+struct AnnouncedCase {
+    const char* name;
+    std::function<void(TableSession&, MemoryFields&)> before;  // not heard
+    std::function<void(TableSession&, MemoryFields&)> act;
+    std::vector<SessionChange> heard;
+};
+
+class AnnouncedTest : public ::testing::TestWithParam<AnnouncedCase> {};
+
+TEST_P(AnnouncedTest, TheSessionTellsItsListenerOfEachChange) {
+    MemoryFields fields;
+    MemoryConfigFiles files;
+    AnsweringQuestion question;
+    TableSession session{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
+    session.LoadSettings();
+    session.WriteFields();
+    const AnnouncedCase& c = GetParam();
+    if (c.before) c.before(session, fields);
+    std::vector<SessionChange> heard;
+    session.SetListener([&heard](SessionChange change) { heard.push_back(change); });
+    c.act(session, fields);
+    EXPECT_EQ(heard, c.heard);
+}
+
+StopLimits OneSpinLimit() {
+    StopLimits limits;
+    limits.maxSpins = 1;
+    return limits;
+}
+
+const auto kNothing = [](TableSession&, MemoryFields&) {};
+const auto kOneSpin = [](TableSession& s, MemoryFields&) { s.ClickNumber(3); };
+const auto kHeldAfterOneSpin = [](TableSession& s, MemoryFields&) {
+    s.stops().SetLimits(OneSpinLimit());
+    s.ClickNumber(3);
+};
+const auto kRun = [](Command command) { return [command](TableSession& s, MemoryFields&) { s.Run(command); }; };
+const auto kBadScore = [](Command command) {
+    return [command](TableSession& s, MemoryFields& f) {
+        f.texts[Field::Score] = "x";
+        s.Run(command);
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnnouncedTest,
+    ::testing::Values(
+        AnnouncedCase{"spin", kNothing, kOneSpin, {SessionChange::Spin}},
+        AnnouncedCase{"spin_at_a_limit",
+                      [](TableSession& s, MemoryFields&) { s.stops().SetLimits(OneSpinLimit()); },
+                      kOneSpin,
+                      {SessionChange::Spin, SessionChange::Stop}},
+        AnnouncedCase{"spin_while_held", kHeldAfterOneSpin, kOneSpin, {SessionChange::Spin}},
+        AnnouncedCase{"dropped_spin",
+                      kNothing,
+                      [](TableSession& s, MemoryFields& f) {
+                          f.texts[Field::Chip] = "x";
+                          s.ClickNumber(3);
+                      },
+                      {}},
+        AnnouncedCase{"undo", kOneSpin, kRun(Command::Undo), {SessionChange::Undo}},
+        AnnouncedCase{"reset", kOneSpin, kRun(Command::Reset), {SessionChange::Reset}},
+        AnnouncedCase{"dropped_reset", kOneSpin, kBadScore(Command::Reset), {}},
+        AnnouncedCase{"monitor", kNothing, kRun(Command::Monitor), {SessionChange::Monitor}},
+        AnnouncedCase{"monitor_with_a_bad_field", kNothing, kBadScore(Command::Monitor), {SessionChange::Monitor}},
+        AnnouncedCase{"resume", kHeldAfterOneSpin, kRun(Command::Resume), {SessionChange::Other}},
+        AnnouncedCase{"resume_with_nothing_held", kNothing, kRun(Command::Resume), {}},
+        AnnouncedCase{"flags", kNothing,
+                      [](TableSession& s, MemoryFields&) {
+                          for (Command command : {Command::RepeatLast, Command::AsyncReset, Command::ShowBets,
+                                                  Command::Version1, Command::Version2}) {
+                              s.Run(command);
+                          }
+                      },
+                      std::vector<SessionChange>(5, SessionChange::Other)},
+        AnnouncedCase{"window_commands",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) {
+                          for (const CommandEntry& entry : kCommands) {
+                              if (entry.owner == CommandOwner::Window) s.Run(entry.command);
+                          }
+                      },
+                      {}},
+        AnnouncedCase{"settings_saved",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return true; }); },
+                      {SessionChange::Settings}},
+        AnnouncedCase{"settings_cancelled",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return false; }); },
+                      {SessionChange::Settings}},
+        AnnouncedCase{"settings_loaded",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.LoadSettings(); },
+                      {SessionChange::Settings}}),
+    [](const ::testing::TestParamInfo<AnnouncedCase>& info) { return std::string(info.param.name); });
 
 // A port that can tell the session when a field changed, as the replay
 // tool's can: the session then keeps what its own numbers read back as

@@ -44,7 +44,13 @@ CMainFrame::CMainFrame(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
       session_(std::make_unique<WindowSession>(context.services, nullptr)),
-      table_(new CVellantoriumDlg(context.services, *session_, this)) {
+      sessionStats_(std::make_unique<SessionStats>(session_->tracker())) {
+    // Heard before the table window hears it: the menu and the panes show a
+    // limit before the window's box about it.
+    SessionNotifier& notifier = session_->notifier();
+    connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
+    connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
+    table_ = new CVellantoriumDlg(context.services, *session_, this);
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
     context_.appLook = IsLook(look) ? look : kDefaultLook;
@@ -54,12 +60,6 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
-    sessionStats_ = std::make_unique<SessionStats>(session_->tracker());
-    SessionNotifier& notifier = session_->notifier();
-    connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
-    connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
-    // The status bar and the menu tell of the held bets until the player resumes.
-    connect(table_, &CVellantoriumDlg::stopReached, this, [this] { UpdateCommandUi(); });
     connect(table_, &CVellantoriumDlg::typingChanged, this, [this](const QString& text) {
         if (statusBar_ == nullptr) return;
         if (text.isEmpty()) {
@@ -315,8 +315,8 @@ void CMainFrame::OnSessionChanged(SessionChange change) {
         case SessionChange::Reset:
             SyncStatistics(SessionStats::Command::Reset);
             break;
-        case SessionChange::Other:
-            break;
+        default:
+            break;  // the status bar and the menu tell of held bets until the player resumes
     }
     UpdateCommandUi();
 }

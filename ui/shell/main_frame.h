@@ -95,14 +95,14 @@ private:
 
     Context context_;
     std::unique_ptr<WindowSession> session_;  // outlives the table window
-    CVellantoriumDlg* table_;                 // the frame's child; its window part comes and goes
+    std::unique_ptr<SessionStats> sessionStats_;
+    CVellantoriumDlg* table_ = nullptr;  // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;
     FrameMenu menu_;
     ApplicationLooks looks_;
     int topMost_ = 0;
     int statusBarVisible_ = 1;
     bool closed_ = false;
-    std::unique_ptr<SessionStats> sessionStats_;
     ChartWindows* ChartWindowsOrSay();
 
     ChartWindow* statsWindow_ = nullptr;     // a child window of the frame

@@ -88,10 +88,16 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
             OpenPasteSpins();
         }
     });
-    // A spin is repainted by the signal thread, before its tones; every other
-    // change at once.
+    // A spin is repainted by the signal thread, before its tones (a paste's
+    // once, at its end); every other change at once.
     connect(&notifier_, &SessionNotifier::changed, this, [this](SessionChange change) {
-        if (change != SessionChange::Spin) RepaintTable();
+        if (change == SessionChange::Spin) {
+            if (!paste_) signal_->SetSpinEvent();
+        } else if (change == SessionChange::Stop) {
+            if (!paste_) OnStopReached(session_.NewStop());
+        } else {
+            RepaintTable();
+        }
     });
 
     setAutoFillBackground(true);  // the cells beside the table show the window's own background
@@ -217,21 +223,18 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CVellantoriumDlg::EnterSpin(int number) {
-    if (paste_) return;  // the pasted spins go first
-    if (!session_.ClickNumber(number)) return;
-    notifier_.Changed(SessionChange::Spin);
-    signal_->SetSpinEvent();
-    if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
+    if (paste_) return;            // the pasted spins go first
+    session_.ClickNumber(number);  // the session tells of the spin and of a limit it reached
 }
 
 void CVellantoriumDlg::OnStopReached(StopRule rule) {
-    // The session holds the bets until the player resumes.
+    // The session holds the bets until the player resumes; the window sounds
+    // the stop after the spin's tones and says which limit it was.
     stopTonePending_ = true;
     const std::string name = services_.resources.Text(kFirstRuleTextId + StopRuleIndex(rule));
     const QString text =
         QString::fromStdString(SafeFormat(services_.resources.Text(kReachedTextId),
                                           {std::string_view(name), static_cast<int>(session_.stops().ReachedSpin())}));
-    emit stopReached(text);
     services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), text);
 }
 
@@ -390,7 +393,6 @@ void CVellantoriumDlg::PasteSome() {
             break;
         }
         ++run.next;
-        notifier_.Changed(SessionChange::Spin);
         stop = session_.NewStop();
         if (stop != StopRule::None) break;
     }
@@ -446,7 +448,6 @@ void CVellantoriumDlg::OpenSettings() {
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
         return saved;
     });
-    notifier_.Changed(SessionChange::Other);
     // The settings are in use all the same; the player learns they will not
     // be there at the next start.
     if (saved && !written) {

@@ -113,8 +113,6 @@ public:
     SignalThread& signalThread() { return *signal_; }
 
 signals:
-    // A limit was reached: the text for the frame's message pane.
-    void stopReached(const QString& text);
     // The number being typed, or why a typed one was refused, for the
     // frame's message pane; empty when there is nothing to show.
     void typingChanged(const QString& text);
