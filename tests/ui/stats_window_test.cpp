@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -391,12 +392,39 @@ private slots:
         QCOMPARE(loss > 0.0, !monitor);
     }
 
+    // The log is read off the interface's thread: meanwhile the note says so
+    // and the counts stay the session's. Switched off before the read comes,
+    // the log is never used; a spin while it is read is in what comes.
+    void theLogIsReadInTheBackground() {
+        CMainFrame& frame = Start();
+        Spin(frame, kSix);
+        StatsWindow& window = OpenWithF3(frame);
+        window.useLogBox()->setChecked(true);
+        QVERIFY(window.ReadingLog());
+        QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(QStringLiteral("Читаю журнал")),
+                 qPrintable(window.logNote()->text()));
+        QVERIFY(!frame.sessionStats().UsingLog());
+        window.useLogBox()->setChecked(false);
+        QTest::qWait(100);
+        QVERIFY(!frame.sessionStats().UsingLog());
+        QVERIFY(!window.logNote()->isVisible());
+
+        window.useLogBox()->setChecked(true);
+        QThread::msleep(300);  // read, and waiting to be handed over
+        Spin(frame, kFour);
+        QTRY_VERIFY(!window.ReadingLog());
+        QVERIFY(frame.sessionStats().UsingLog());
+        QCOMPARE(Hits(window, 6), 1.0);
+        QCOMPARE(Hits(window, 4), 1.0);
+    }
+
     void logSwitchReadsTheLogWithoutCountingTwice() {
         CMainFrame& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(frame.sessionStats().UsingLog());
         // The log already holds this run's spins: each once.
         QCOMPARE(Hits(window, 6), 1.0);
@@ -415,6 +443,7 @@ private slots:
         StatsWindow& window = OpenWithF3(frame);
         QFile::remove(harness_->LogPath());
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(!window.useLogBox()->isChecked());
         QVERIFY(window.logNote()->isVisible());
         QVERIFY(window.logNote()->text().contains(QStringLiteral("log.txt")));
@@ -453,6 +482,7 @@ private slots:
             note = note.arg(lines.size());
         }
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(window.useLogBox()->isChecked());
         QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(note),
                  qPrintable(window.logNote()->text()));
@@ -616,6 +646,7 @@ private slots:
         QFile::remove(harness_->LogPath());
         QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(!window.useLogBox()->isChecked());
         QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().contains(QStringLiteral("log.txt")),
                  qPrintable(window.logNote()->text()));

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -271,12 +272,10 @@ void StatsWindow::Build() {
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
     }
-    connect(useLog_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!SetUseLog(on)) {
-            const QSignalBlocker block(useLog_);
-            useLog_->setChecked(false);
-        }
-    });
+    connect(useLog_, &QCheckBox::toggled, this, &StatsWindow::SetUseLog);
+    logProgress_ = new QTimer(this);
+    logProgress_->setInterval(100);
+    connect(logProgress_, &QTimer::timeout, this, &StatsWindow::ShowLogNote);
     tabs_ = new QTabWidget(this);
     layout->addWidget(tabs_);
 
@@ -477,6 +476,8 @@ void StatsWindow::showEvent(QShowEvent* event) {
 }
 
 void StatsWindow::Refresh() {
+    // The log read so far may miss what just changed: read it whole again.
+    if (logJob_.Busy()) ReadLog();
     stale_ = {true, true, true};
     if (isVisible()) RefreshTab(tabs_->currentIndex());
 }
@@ -489,46 +490,79 @@ void StatsWindow::RefreshTab(int tab) {
     if (tab == kScoreTab) RefreshScore();
 }
 
-bool StatsWindow::SetUseLog(bool on) {
-    if (!on) {
-        stats_.DropLogSpins();
-        logRead_ = {};
-    } else {
-        // Only a regular file, opened without waiting: a pipe under the log's
-        // name must not stop the interface.
-        const std::u8string log = logPath_.u8string();
-        const std::unique_ptr<InputFile> file = InputFile::Open(std::string(log.begin(), log.end()));
-        if (!file) {
-            logRead_ = {};
-            logRead_.unreadable = true;
-            ShowLogNote();
-            return false;
-        }
-        SpinsReader reader(file->Stream());
-        std::vector<std::uint8_t> spins;
-        int number = 0;
-        while (reader.Next(number)) spins.push_back(static_cast<std::uint8_t>(number));
-        // What was read up to the damaged line is still the log's, said to be a part.
-        logRead_ = {};
-        logRead_.spins = static_cast<std::int64_t>(spins.size());
-        logRead_.readFailed = reader.ReadFailed();
-        logRead_.problem = reader.ErrorProblem();
-        logRead_.line = reader.ErrorLine();
-        stats_.UseLogSpins(std::move(spins));
-    }
-    ShowLogNote();
+void StatsWindow::SetUseLog(bool on) {
     if (useLog_->isChecked() != on) {
         const QSignalBlocker block(useLog_);
         useLog_->setChecked(on);
     }
+    if (on) {
+        ReadLog();
+        return;
+    }
+    logJob_.Drop();
+    logProgress_->stop();
+    stats_.DropLogSpins();
+    logRead_ = {};
+    ShowLogNote();
     Refresh();
-    return true;
+}
+
+namespace {
+
+constexpr std::size_t kSpinsBetweenChecks = 4096;
+
+}  // namespace
+
+void StatsWindow::ReadLog() {
+    logJob_.Drop();
+    const std::u8string log = logPath_.u8string();
+    auto work = [path = std::string(log.begin(), log.end())](JobProgress& progress) {
+        LogSpins result;
+        // Only a regular file, opened without waiting: a pipe under the log's
+        // name must not stop the read.
+        const std::unique_ptr<InputFile> file = InputFile::Open(path);
+        if (!file) {
+            result.read.unreadable = true;
+            return result;
+        }
+        SpinsReader reader(file->Stream());
+        const double size = static_cast<double>(std::max<std::uint64_t>(file->SizeAtOpen(), 1));
+        int number = 0;
+        while (reader.Next(number)) {
+            result.spins.push_back(static_cast<std::uint8_t>(number));
+            if (result.spins.size() % kSpinsBetweenChecks != 0) continue;
+            if (progress.Cancelled()) break;
+            progress.SetFraction(std::min(1.0, static_cast<double>(reader.BytesRead()) / size));
+        }
+        // What was read up to the damaged line is still the log's, said to be a part.
+        result.read.spins = static_cast<std::int64_t>(result.spins.size());
+        result.read.readFailed = reader.ReadFailed();
+        result.read.problem = reader.ErrorProblem();
+        result.read.line = reader.ErrorLine();
+        return result;
+    };
+    logJob_.Start(work, [this](LogSpins result) {
+        logProgress_->stop();
+        logRead_ = result.read;
+        if (logRead_.unreadable) {
+            const QSignalBlocker block(useLog_);
+            useLog_->setChecked(false);
+        } else {
+            stats_.UseLogSpins(std::move(result.spins));
+        }
+        ShowLogNote();
+        Refresh();
+    });
+    logProgress_->start();
+    ShowLogNote();
 }
 
 void StatsWindow::ShowLogNote() {
     const QString path = QString::fromStdU16String(logPath_.u16string());
     QString text;
-    if (logRead_.unreadable) {
+    if (logJob_.Busy()) {
+        text = Text(kReadingLogTextId).arg(locale_.toString(std::lround(logJob_.Fraction() * 100.0)));
+    } else if (logRead_.unreadable) {
         text = Text(kCannotReadLogTextId).arg(path);
     } else if (stats_.UsingLog()) {
         const QString spins = CountOf(resources_, kSpinFormsTextId, logRead_.spins);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "background_job.h"
 #include "chart_windows.h"
 #include "session_stats.h"
 #include "spins_reader.h"
@@ -22,6 +23,7 @@ class QLabel;
 class QLineSeries;
 class QScatterSeries;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 class QValueAxis;
 class QBarCategoryAxis;
@@ -47,8 +49,11 @@ public:
     void Refresh() override;
     void Retranslate() override;
 
-    // The switch for every spin of the log; false when the log could not be read.
-    bool SetUseLog(bool on);
+    // The switch for every spin of the log. The log is read in the background
+    // (its share read said meanwhile), and again when the session changes
+    // before it is done; when it cannot be read, the switch goes off.
+    void SetUseLog(bool on);
+    bool ReadingLog() const { return logJob_.Busy(); }
 
     // Exports of a tab: its chart as PNG, its table as CSV.
     bool SaveChartPng(int tab, const QString& path);
@@ -88,6 +93,7 @@ private:
     QString Chance(double p) const;
     QString NumbersOf(const WheelCounts& counts, std::int64_t count) const;
     void ShowLogNote();
+    void ReadLog();
     QString BetName(const TrackedBet& bet) const;
     QString NumbersCsv() const;
     QString SleepersCsv() const;
@@ -110,6 +116,12 @@ private:
         std::uint64_t line = 0;
     };
     LogRead logRead_;
+    struct LogSpins {
+        LogRead read;
+        std::vector<std::uint8_t> spins;
+    };
+    BackgroundJob<LogSpins> logJob_;
+    QTimer* logProgress_ = nullptr;  // the share read, in the note
     QLocale locale_ = QLocale::c();  // numbers as the active language writes them
     std::array<QLabel*, 3> summaries_{};
     std::array<QWidget*, 3> summaryBoxes_{};
