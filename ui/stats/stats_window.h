@@ -80,6 +80,13 @@ protected:
 
 private:
     void Build();
+    // Each tab's own file: its chart and table made, its texts, its refresh and its CSV.
+    void BuildNumbersTab();
+    void BuildSleepersTab();
+    void BuildScoreTab();
+    void RetranslateNumbersTab();
+    void RetranslateSleepersTab();
+    void RetranslateScoreTab();
     void RefreshTab(int tab);
     void RefreshNumbers();
     void RefreshSleepers();
