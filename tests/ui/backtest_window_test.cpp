@@ -186,8 +186,8 @@ private slots:
         QFETCH(bool, english);
         QFETCH(bool, byKey);
         app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
         QVERIFY(app_->InitInstance());
         CMainFrame& frame = *app_->frame();
@@ -272,8 +272,8 @@ private slots:
     void afterAStopTheTablesScoreIsTheBacktestsFinalScore() {
         WriteFile(Dir(QStringLiteral("vellantorium-limits.ini")), "stop-loss=5\n");
         app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
         QVERIFY(app_->InitInstance());
         CMainFrame& frame = *app_->frame();

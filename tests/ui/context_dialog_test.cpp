@@ -35,7 +35,7 @@ class ContextDialogTest : public QObject {
 
 private:
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     CContextDialog& popUp() { return *window_->contextDialog(); }
     void RightClick(QPoint point) { QTest::mouseClick(window_.get(), Qt::RightButton, {}, point); }

@@ -216,8 +216,8 @@ private slots:
         QTemporaryDir packDir;
         Write(packDir.filePath(QStringLiteral("vteng.rcc")), Bytes(BuildPack(entries)));
         WindowHarness harness;
-        CVellantorium6App app(CVellantoriumDlg::Services{harness.resources, harness.tone, harness.boxes,
-                                                         harness.configFiles, harness.logFile, harness.clock},
+        CVellantorium6App app(TableWindow::Services{harness.resources, harness.tone, harness.boxes, harness.configFiles,
+                                                    harness.logFile, harness.clock},
                               packDir.path());
         QVERIFY(app.InitInstance());
         QVERIFY(app.englishLoaded());

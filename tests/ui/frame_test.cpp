@@ -39,8 +39,8 @@ private:
 
     std::unique_ptr<CVellantorium6App> Start(bool withPack) {
         auto app = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             withPack ? QStringLiteral(VT_PACK_DIR) : emptyDir_->path());
         if (!app->InitInstance()) return nullptr;
         return app;

@@ -16,8 +16,8 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QValueAxis>
 #include <QtTest>
 #include <array>
@@ -50,8 +50,8 @@ private:
 
     CMainFrame& Start() {
         app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
         if (!app_->InitInstance()) qFatal("no frame");
         return *app_->frame();

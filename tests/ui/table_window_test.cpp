@@ -75,7 +75,7 @@ class TableWindowTest : public QObject {
 
 private:
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     void MakeShown(std::unique_ptr<Tracker> tracker = nullptr) {
         window_ = harness_->Make(std::move(tracker));
@@ -292,8 +292,7 @@ private slots:
             return false;
         });
         QStringList shown;
-        connect(window_.get(), &CVellantoriumDlg::typingChanged, this,
-                [&shown](const QString& text) { shown << text; });
+        connect(window_.get(), &TableWindow::typingChanged, this, [&shown](const QString& text) { shown << text; });
         QLineEdit* chip = window_->FieldEdit(Field::Chip);
         const QString chipText = chip->text();
 

@@ -50,7 +50,7 @@ CMainFrame::CMainFrame(const Context& context)
     SessionNotifier& notifier = session_->notifier();
     connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
     connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
-    table_ = new CVellantoriumDlg(context.services, *session_, this);
+    table_ = new TableWindow(context.services, *session_, this);
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
     context_.appLook = IsLook(look) ? look : kDefaultLook;
@@ -60,7 +60,7 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
-    connect(table_, &CVellantoriumDlg::typingChanged, this, [this](const QString& text) {
+    connect(table_, &TableWindow::typingChanged, this, [this](const QString& text) {
         if (statusBar_ == nullptr) return;
         if (text.isEmpty()) {
             statusBar_->clearMessage();

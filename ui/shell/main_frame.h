@@ -8,7 +8,7 @@
 #include "chart_windows.h"
 #include "frame_menu.h"
 #include "session_stats.h"
-#include "vellantorium_dlg.h"
+#include "table_window.h"
 
 namespace vellantorium {
 
@@ -25,7 +25,7 @@ class CMainFrame final : public QMainWindow {
 
 public:
     struct Context {
-        CVellantoriumDlg::Services services;
+        TableWindow::Services services;
         UserStore& store;
         int& appLook;                          // the application's, stored as "ApplicationLook"
         std::function<void()> switchLanguage;  // "To English"
@@ -60,7 +60,7 @@ public:
     // The update handlers: marks, enabling, the stake item's text, the panes.
     void UpdateCommandUi();
 
-    CVellantoriumDlg& table() { return *table_; }
+    TableWindow& table() { return *table_; }
     // The session the frame owns and hands to the table window.
     WindowSession& session() { return *session_; }
     FrameStatusBar& frameStatusBar() { return *statusBar_; }
@@ -96,7 +96,7 @@ private:
     Context context_;
     std::unique_ptr<WindowSession> session_;  // outlives the table window
     std::unique_ptr<SessionStats> sessionStats_;
-    CVellantoriumDlg* table_ = nullptr;  // the frame's child; its window part comes and goes
+    TableWindow* table_ = nullptr;  // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;
     FrameMenu menu_;
     ApplicationLooks looks_;

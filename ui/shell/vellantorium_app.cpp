@@ -8,7 +8,7 @@
 
 namespace vellantorium {
 
-CVellantorium6App::CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory)
+CVellantorium6App::CVellantorium6App(const TableWindow::Services& services, QString packDirectory)
     : services_(services), packDirectory_(std::move(packDirectory)) {}
 
 CVellantorium6App::~CVellantorium6App() {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "main_frame.h"
+#include "table_window.h"
 #include "user_store.h"
-#include "vellantorium_dlg.h"
 
 namespace vellantorium {
 
@@ -17,7 +17,7 @@ class ResourceSource;
 class CVellantorium6App {
 public:
     // The English pack is looked for in packDirectory (the program's folder).
-    CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory);
+    CVellantorium6App(const TableWindow::Services& services, QString packDirectory);
     ~CVellantorium6App();
     CVellantorium6App(const CVellantorium6App&) = delete;
     CVellantorium6App& operator=(const CVellantorium6App&) = delete;
@@ -32,7 +32,7 @@ public:
     int appLook = kDefaultLook;
 
 private:
-    CVellantoriumDlg::Services services_;
+    TableWindow::Services services_;
     QString packDirectory_;
     UserStore store_;
     std::unique_ptr<ResourceSource> englishLibrary_;

@@ -39,12 +39,12 @@ class CLimitsDialog;
 class CPasteSpinsDialog;
 class CPropertyDialog;
 
-// CVellantoriumDlg, the table window (the main pane of the frame; it knows
+// TableWindow, the table window (the main pane of the frame; it knows
 // nothing of the frame): the drawn table with its absence counters and stakes,
 // the three fields below it, the clicks that enter spins and the signal
 // thread that repaints and sounds after them. The logic lives in its
 // TableSession; the window turns events into its calls and paints.
-class CVellantoriumDlg final : public QWidget {
+class TableWindow final : public QWidget {
     Q_OBJECT
 
 public:
@@ -53,9 +53,9 @@ public:
 
     // Starts the signal thread and makes the icon and fonts. The session is
     // its owner's and outlives the window; its ports are bound to the window.
-    CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent = nullptr);
+    TableWindow(const Services& services, WindowSession& session, QWidget* parent = nullptr);
     // Stops the signal thread, then ends the log session.
-    ~CVellantoriumDlg() override;
+    ~TableWindow() override;
 
     // The owner may give the template's place in dialog units before the
     // window is made; otherwise it is read from the template.

@@ -1,4 +1,4 @@
-#include "vellantorium_dlg.h"
+#include "table_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +62,7 @@ std::optional<Field> FieldOf(int id) {
 
 }  // namespace
 
-CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent)
+TableWindow::TableWindow(const Services& services, WindowSession& session, QWidget* parent)
     : QWidget(parent),
       services_(services),
       fields_(session.fields()),
@@ -73,7 +73,7 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     session.question().Bind(*this);
     tableOrigin_ = QPoint(0, 0);
     signal_ = std::make_unique<SignalThread>(services.tone, [this] {
-        QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TableWindow::RepaintForSignal, Qt::QueuedConnection);
     });
     // Before the language is chosen: always the program's own icon.
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
@@ -104,15 +104,15 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // a move over the table closes the counter pop-up
     pasteTimer_.setInterval(0);
-    connect(&pasteTimer_, &QTimer::timeout, this, &CVellantoriumDlg::PasteSome);
+    connect(&pasteTimer_, &QTimer::timeout, this, &TableWindow::PasteSome);
 }
 
-CVellantoriumDlg::~CVellantoriumDlg() {
+TableWindow::~TableWindow() {
     signal_->Stop();
     OnDestroy();
 }
 
-void CVellantoriumDlg::OnInitDialog() {
+void TableWindow::OnInitDialog() {
     const ResourceSource& active = services_.resources.Active();
     const std::optional<DialogTemplate> dialog = active.Template(kTableTemplateId);
     if (dialog) MakeControls(*dialog);
@@ -135,7 +135,7 @@ void CVellantoriumDlg::OnInitDialog() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
+void TableWindow::MakeControls(const DialogTemplate& dialog) {
     for (QWidget* control : controls_) delete control;
     controls_.clear();
     const QFont font = DialogFont();
@@ -163,7 +163,7 @@ void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
     }
 }
 
-void CVellantoriumDlg::OnDestroy() {
+void TableWindow::OnDestroy() {
     EndPaste();
     if (!made_) return;
     made_ = false;
@@ -174,16 +174,16 @@ void CVellantoriumDlg::OnDestroy() {
     controls_.clear();
 }
 
-void CVellantoriumDlg::ReleaseTableResources() {
+void TableWindow::ReleaseTableResources() {
     signal_->Stop();
 }
 
-QSize CVellantoriumDlg::sizeHint() const {
+QSize TableWindow::sizeHint() const {
     if (!made_) return QWidget::sizeHint();
     return QSize(layoutRect_.right - layoutRect_.left, layoutRect_.bottom - layoutRect_.top);
 }
 
-void CVellantoriumDlg::PaintTable(QPainter& painter) {
+void TableWindow::PaintTable(QPainter& painter) {
     if (window()->isMinimized()) {
         const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
         painter.drawPixmap((width() - side + 1) / 2, (height() - side + 1) / 2, appIcon_.pixmap(side, side));
@@ -197,13 +197,13 @@ void CVellantoriumDlg::PaintTable(QPainter& painter) {
     painter.restore();
 }
 
-void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {
+void TableWindow::paintEvent(QPaintEvent* /*event*/) {
     if (!isVisible()) return;
     QPainter painter(this);
     PaintTable(painter);
 }
 
-void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
+void TableWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
         OnRightButton(event->position().toPoint());
@@ -222,12 +222,12 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     EnterSpin(*number);
 }
 
-void CVellantoriumDlg::EnterSpin(int number) {
+void TableWindow::EnterSpin(int number) {
     if (paste_) return;            // the pasted spins go first
     session_.ClickNumber(number);  // the session tells of the spin and of a limit it reached
 }
 
-void CVellantoriumDlg::OnStopReached(StopRule rule) {
+void TableWindow::OnStopReached(StopRule rule) {
     // The session holds the bets until the player resumes; the window sounds
     // the stop after the spin's tones and says which limit it was.
     stopTonePending_ = true;
@@ -238,7 +238,7 @@ void CVellantoriumDlg::OnStopReached(StopRule rule) {
     services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), text);
 }
 
-void CVellantoriumDlg::OpenLimits() {
+void TableWindow::OpenLimits() {
     bool saved = false;
     std::optional<StopLimits> limits;
     QString error;
@@ -261,7 +261,7 @@ void CVellantoriumDlg::OpenLimits() {
     session_.stops().SetLimits(*limits);
 }
 
-void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
+void TableWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_V && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         event->accept();
         notifier_.Run(Command::PasteSpins);
@@ -291,7 +291,7 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
+bool TableWindow::TypeKey(const QKeyEvent& event) {
     // A field's own keys reach here when it does not use them (Enter, Esc):
     // they are the field's, not a number's.
     if (window()->focusWidget() != this) return false;
@@ -329,13 +329,13 @@ bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
     return true;
 }
 
-void CVellantoriumDlg::ShowTyped() {
+void TableWindow::ShowTyped() {
     emit typingChanged(
         typed_.Empty() ? QString()
                        : services_.resources.QText(kTypedNumberTextId).arg(QString::fromStdString(typed_.Digits())));
 }
 
-void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
+void TableWindow::focusOutEvent(QFocusEvent* event) {
     // Into a field of the window the typing is the field's; a menu or another
     // window keeps the digits for the player's return.
     const Qt::FocusReason reason = event->reason();
@@ -347,7 +347,7 @@ void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void CVellantoriumDlg::OpenPasteSpins() {
+void TableWindow::OpenPasteSpins() {
     if (paste_ || !made_) return;
     const ActiveResources& resources = services_.resources;
     const QString title = resources.QText(kAppTitleTextId);
@@ -380,7 +380,7 @@ void CVellantoriumDlg::OpenPasteSpins() {
     pasteTimer_.start();
 }
 
-void CVellantoriumDlg::PasteSome() {
+void TableWindow::PasteSome() {
     if (!paste_) return;
     PasteRun& run = *paste_;
     QElapsedTimer slice;
@@ -408,7 +408,7 @@ void CVellantoriumDlg::PasteSome() {
     if (stop != StopRule::None) OnStopReached(stop);
 }
 
-void CVellantoriumDlg::EndPaste() {
+void TableWindow::EndPaste() {
     pasteTimer_.stop();
     if (!paste_) return;
     paste_->progress->hide();
@@ -416,12 +416,12 @@ void CVellantoriumDlg::EndPaste() {
     paste_.reset();
 }
 
-CContextDialog* CVellantoriumDlg::contextDialog() {
+CContextDialog* TableWindow::contextDialog() {
     if (!contextDialog_ && made_) contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     return contextDialog_.get();
 }
 
-void CVellantoriumDlg::OnRightButton(QPoint point) {
+void TableWindow::OnRightButton(QPoint point) {
     CContextDialog* popUp = contextDialog();
     if (popUp == nullptr || popUp->isVisible()) return;  // it keeps its content until hidden
     popUp->anchor = mapToGlobal(point);
@@ -433,7 +433,7 @@ void CVellantoriumDlg::OnRightButton(QPoint point) {
     if (rows.rowCount > 0) popUp->show();
 }
 
-void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
+void TableWindow::mouseMoveEvent(QMouseEvent* event) {
     if (contextDialog_ && contextDialog_->isVisible()) {
         const QPoint away = mapToGlobal(event->position().toPoint()) - contextDialog_->anchor;
         if (std::abs(away.x()) > 3 || std::abs(away.y()) > 3) contextDialog_->hide();
@@ -441,7 +441,7 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void CVellantoriumDlg::OpenSettings() {
+void TableWindow::OpenSettings() {
     bool saved = false;
     const SaveResult written = session_.RunSettings([&](SettingsDraft& draft) {
         CPropertyDialog dialog(draft, services_.resources, this);
@@ -456,7 +456,7 @@ void CVellantoriumDlg::OpenSettings() {
     }
 }
 
-void CVellantoriumDlg::RepaintForSignal() {
+void TableWindow::RepaintForSignal() {
     repaint();
     // Worked out here, on the thread that owns the tracker, for the state just painted.
     if (signal_->AwaitingRepaint()) {
