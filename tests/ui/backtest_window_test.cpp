@@ -190,7 +190,7 @@ private slots:
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
         QVERIFY(app_->InitInstance());
-        CMainFrame& frame = *app_->frame();
+        MainWindow& frame = *app_->frame();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
         QVERIFY(view != nullptr);
@@ -276,7 +276,7 @@ private slots:
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
         QVERIFY(app_->InitInstance());
-        CMainFrame& frame = *app_->frame();
+        MainWindow& frame = *app_->frame();
         // Black 6 again and again: the default colour bet loses and doubles;
         // the spins after the stop are logged too.
         for (int i = 0; i < 10; ++i) QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));

@@ -221,7 +221,7 @@ private slots:
                               packDir.path());
         QVERIFY(app.InitInstance());
         QVERIFY(app.englishLoaded());
-        CMainFrame& frame = *app.frame();
+        MainWindow& frame = *app.frame();
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("<b>Spins</b> 0"));
         const QList<QLabel*> labels = frame.findChildren<QLabel*>();
         QVERIFY(labels.size() >= 5);

@@ -65,12 +65,12 @@ private:
         QStringDecoder decode("windows-1251");
         return decode(file.readAll());
     }
-    static QStringList BarTexts(CMainFrame& frame) {
+    static QStringList BarTexts(MainWindow& frame) {
         QStringList texts;
         for (QAction* action : frame.menuBar()->actions()) texts << action->text();
         return texts;
     }
-    static void Spin(CMainFrame& frame, QPoint cell) {
+    static void Spin(MainWindow& frame, QPoint cell) {
         QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
     }
 
@@ -87,7 +87,7 @@ private slots:
     void firstStartShowsTheDefaults() {
         // The menu's stored marks on these four must not show.
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const std::vector<std::pair<int, bool>> marks{{kStatusBarCommand, true},
                                                       {kTopMostCommand, false},
                                                       {216, true},
@@ -130,7 +130,7 @@ private slots:
 
     void spinEnablesUndoAndResetDisablesIt() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});  // 6
         QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 1"));
@@ -158,7 +158,7 @@ private slots:
         limits.write("max-spins=2\n");
         limits.close();
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QAction* resume = frame.CommandAction(kResumeCommand);
         QVERIFY(resume != nullptr);
         QCOMPARE(resume->text(), QStringLiteral("Продолжить после лимита"));
@@ -194,7 +194,7 @@ private slots:
     // changes, whoever runs the command, with no paint of the table between.
     void menuAndPanesFollowTheSessionWithoutAPaint() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});  // 6
         QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
         frame.table().hide();  // no paint of the table from here on
@@ -215,7 +215,7 @@ private slots:
 
     void flagCommandsMoveTheirMarks() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const Tracker& tracker = frame.table().tracker();
         frame.CommandAction(kVersion1Command)->trigger();
         QCOMPARE(tracker.alwaysMaxBets, 0);
@@ -246,7 +246,7 @@ private slots:
         Close(app);
 
         app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QVERIFY(!frame.statusBarVisible());
         QVERIFY(!frame.CommandAction(kStatusBarCommand)->isChecked());
         QCOMPARE(frame.height(), shownHeight - barHeight);
@@ -258,7 +258,7 @@ private slots:
 
     void everyLookIsItsOwnAndStored() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         std::set<std::tuple<QString, QRgb, QRgb>> seen;
         for (int id : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218}) {
             frame.CommandAction(id)->trigger();
@@ -315,7 +315,7 @@ private slots:
         Store("Workspace/Language", 1);
         Store("Workspace/MFCToolBar-593980/State", 7);
         auto app = Start(withPack);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QCOMPARE(app->englishLoaded(), withPack);
         QCOMPARE(frame.CommandAction(kExitCommand)->text(), exitText);
         QCOMPARE(frame.frameStatusBar().CountText(), countText);
@@ -330,7 +330,7 @@ private slots:
 
     void languageSwitchEndsTheSessionAndKeepsTheCounts() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});   // 6
         Spin(frame, {100, 100});  // 4
         QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 2"));
@@ -384,7 +384,7 @@ private slots:
     // run the pane is idle again, in the language now active.
     void messagePaneIsReadyAfterACommand() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const auto highlight = [&frame](int id) { frame.CommandAction(id)->showStatusText(frame.menuBar()); };
         highlight(kResetCommand);
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Сброс счетчиков"));
@@ -405,7 +405,7 @@ private slots:
     // language, until Enter enters the number, Esc clears it or it is refused.
     void typedDigitsShowInTheMessagePane() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         frame.table().setFocus();

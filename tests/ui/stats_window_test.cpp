@@ -48,7 +48,7 @@ private:
     std::unique_ptr<WindowHarness> harness_;
     std::unique_ptr<CVellantorium6App> app_;
 
-    CMainFrame& Start() {
+    MainWindow& Start() {
         app_ = std::make_unique<CVellantorium6App>(
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
@@ -61,12 +61,12 @@ private:
     static constexpr QPoint kFour{100, 100};
     static constexpr QPoint kZero{20, 20};
 
-    static void Spin(CMainFrame& frame, QPoint cell) {
+    static void Spin(MainWindow& frame, QPoint cell) {
         const int before = frame.table().tracker().spinCount;
         QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
         QCOMPARE(frame.table().tracker().spinCount, before + 1);
     }
-    static StatsWindow& OpenWithF3(CMainFrame& frame) {
+    static StatsWindow& OpenWithF3(MainWindow& frame) {
         frame.table().setFocus();
         QTest::keyClick(&frame.table(), Qt::Key_F3);
         auto* window = qobject_cast<StatsWindow*>(frame.statsWindow());
@@ -96,7 +96,7 @@ private slots:
     }
     void itemOfViewOpensItNonModal() {
         QFETCH(bool, english);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
         QVERIFY(view != nullptr);
@@ -122,7 +122,7 @@ private slots:
     // goes on; the statistics still count from the start.
     void withoutTheModuleTheTableGoesOn() {
         ChartModule::UseLinked(nullptr);  // the module is not beside the test, nor in a library folder
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         frame.table().setFocus();
         QTest::keyClick(&frame.table(), Qt::Key_F3);
@@ -142,7 +142,7 @@ private slots:
     void moduleGivesTheWindowsOrNone() {
         ChartWindows* windows = ChartModule::LoadFrom(QStringLiteral(VT_CHART_MODULE_BUILT));
         QVERIFY(windows != nullptr);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         SessionStats stats(frame.table().tracker());
         std::unique_ptr<ChartWindow> window(
@@ -164,7 +164,7 @@ private slots:
     }
 
     void followsSpinUndoAndReset() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);  // before the window is made: still counted
         StatsWindow& window = OpenWithF3(frame);
         QVERIFY(window.isVisible());
@@ -202,7 +202,7 @@ private slots:
     // A summary in view whose new text needs more lines gets the room for
     // them, and keeps it when the text is short again at the same width.
     void summaryInViewGrowsForALongerText() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         StatsWindow& window = OpenWithF3(frame);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -227,7 +227,7 @@ private slots:
     // together they run from the start to the last spin without a gap and keep
     // its highest and lowest score, and the drawdown is marked where it was.
     void scoreCurveOfALongSessionKeepsItsSwings() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
         std::uint32_t draw = 7;
@@ -275,7 +275,7 @@ private slots:
     }
 
     void sleepersMatchTheTableCounters() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         for (const QPoint cell : {kSix, kFour, kSix, kZero, kSix}) Spin(frame, cell);
         StatsWindow& window = OpenWithF3(frame);
         window.tabs()->setCurrentIndex(StatsWindow::kSleepersTab);
@@ -396,7 +396,7 @@ private slots:
     // and the counts stay the session's. Switched off before the read comes,
     // the log is never used; a spin while it is read is in what comes.
     void theLogIsReadInTheBackground() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         StatsWindow& window = OpenWithF3(frame);
         window.useLogBox()->setChecked(true);
@@ -419,7 +419,7 @@ private slots:
     }
 
     void logSwitchReadsTheLogWithoutCountingTwice() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);
@@ -439,7 +439,7 @@ private slots:
     }
 
     void missingLogLeavesTheSwitchOff() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         QFile::remove(harness_->LogPath());
         window.useLogBox()->setChecked(true);
@@ -464,7 +464,7 @@ private slots:
     void logSwitchSaysWhatWasReadAndWhereItStopped() {
         QFETCH(QByteArray, appended);
         QFETCH(QString, note);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);
@@ -521,7 +521,7 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QStringList, numbers);
         QFETCH(QString, score);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         Spin(frame, kSix);
         Spin(frame, kFour);
@@ -597,7 +597,7 @@ private slots:
     void keysAndTheRememberedPlace() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         QCOMPARE(frame.CommandAction(kStatisticsCommand)->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(frame.CommandAction(kBacktestCommand)->shortcut(), QKeySequence(Qt::Key_F4));
         StatsWindow& stats = OpenWithF3(frame);
@@ -622,7 +622,7 @@ private slots:
         const QPoint place = stats.pos();
         frame.close();
         app_.reset();
-        CMainFrame& again = Start();
+        MainWindow& again = Start();
         StatsWindow& reopened = OpenWithF3(again);
         QCOMPARE(reopened.size(), QSize(720, 640));
         QCOMPARE(reopened.pos(), place);
@@ -630,7 +630,7 @@ private slots:
 
     // Standard buttons and file dialogs follow the program's language.
     void qtsOwnTextsFollowTheLanguage() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
         frame.CommandAction(kLanguageCommand)->trigger();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
@@ -641,7 +641,7 @@ private slots:
     // A pipe under the log's name is no log: the switch is refused at once
     // instead of waiting for a writer on the interface's thread.
     void aPipeForTheLogIsRefusedAtOnce() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         QFile::remove(harness_->LogPath());
         QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
@@ -661,7 +661,7 @@ private slots:
     }
     void exportsNeverReplaceTheProgramsFiles() {
         QFETCH(QString, name);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         StatsWindow& window = OpenWithF3(frame);
         const QString path = harness_->directory.filePath(name);
@@ -678,7 +678,7 @@ private slots:
     }
 
     void exportsChartsAndTables() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);

@@ -34,7 +34,7 @@ bool CVellantorium6App::InitInstance() {
     store_.WriteInt(kPlacementSection, "ShowCmd", 0);
 
     frame_ =
-        std::make_unique<CMainFrame>(CMainFrame::Context{services_, store_, appLook, [this] { SwitchLanguage(); }});
+        std::make_unique<MainWindow>(MainWindow::Context{services_, store_, appLook, [this] { SwitchLanguage(); }});
     frame_->useEnglish = language;
     services_.resources.SetActive(language == 1 ? englishLibrary_.get() : nullptr);
     frame_->Create();
@@ -48,7 +48,7 @@ bool CVellantorium6App::InitInstance() {
 
 void CVellantorium6App::SwitchLanguage() {
     if (englishLibrary_ == nullptr) return;
-    CMainFrame& frame = *frame_;
+    MainWindow& frame = *frame_;
     frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
     store_.WriteInt(kWorkspaceSection, "Language", frame.useEnglish);
     store_.Flush();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "main_frame.h"
+#include "main_window.h"
 #include "table_window.h"
 #include "user_store.h"
 
@@ -27,7 +27,7 @@ public:
     // "To English" and back; nothing without the English pack.
     void SwitchLanguage();
 
-    CMainFrame* frame() { return frame_.get(); }
+    MainWindow* frame() { return frame_.get(); }
     bool englishLoaded() const { return englishLibrary_ != nullptr; }
     int appLook = kDefaultLook;
 
@@ -36,7 +36,7 @@ private:
     QString packDirectory_;
     UserStore store_;
     std::unique_ptr<ResourceSource> englishLibrary_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 }  // namespace vellantorium

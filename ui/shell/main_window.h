@@ -16,11 +16,11 @@ class ChartWindow;
 class FrameStatusBar;
 class UserStore;
 
-// CMainFrame, the main window: the one top-level window, owner of the menu
+// MainWindow, the main window: the one top-level window, owner of the menu
 // bar of menu 128, the table window as its
 // main pane, the status bar with the spin count, the visual styles and the
 // always-on-top state. Its size is fixed and fits the table window.
-class CMainFrame final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -32,8 +32,8 @@ public:
     };
 
     // Reads "ApplicationLook" and "ShowStatusBar", and writes the latter back.
-    explicit CMainFrame(const Context& context);
-    ~CMainFrame() override;
+    explicit MainWindow(const Context& context);
+    ~MainWindow() override;
 
     // The window's creation: icon, title, menu bar, status bar, table window, style.
     void Create();

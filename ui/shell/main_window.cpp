@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "main_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -40,7 +40,7 @@ bool IsLook(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(const Context& context)
+MainWindow::MainWindow(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
       session_(std::make_unique<WindowSession>(context.services, nullptr)),
@@ -48,8 +48,8 @@ CMainFrame::CMainFrame(const Context& context)
     // Heard before the table window hears it: the menu and the panes show a
     // limit before the window's box about it.
     SessionNotifier& notifier = session_->notifier();
-    connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
-    connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
+    connect(&notifier, &SessionNotifier::changed, this, &MainWindow::OnSessionChanged);
+    connect(&notifier, &SessionNotifier::windowCommand, this, &MainWindow::OnWindowCommand);
     table_ = new TableWindow(context.services, *session_, this);
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
@@ -70,14 +70,14 @@ CMainFrame::CMainFrame(const Context& context)
     });
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     // The table window goes before the session it was handed.
     delete table_;
     table_ = nullptr;
 }
 
-void CMainFrame::Create() {
+void MainWindow::Create() {
     const ActiveResources& resources = context_.services.resources;
     // Style and colours before the windows are made, so that each is polished
     // once; ApplyLook below then finds them in place.
@@ -94,7 +94,7 @@ void CMainFrame::Create() {
     qApp->installEventFilter(this);
 }
 
-void CMainFrame::CreateTableWindow() {
+void MainWindow::CreateTableWindow() {
     if (const auto dialog = context_.services.resources.Active().Template(kTableTemplateId)) {
         table_->SetLayoutRect({dialog->x, dialog->y, dialog->width, dialog->height});
     }
@@ -107,7 +107,7 @@ void CMainFrame::CreateTableWindow() {
     SyncStatistics(SessionStats::Command::Other);
 }
 
-ChartWindows* CMainFrame::ChartWindowsOrSay() {
+ChartWindows* MainWindow::ChartWindowsOrSay() {
     QString missing;
     ChartWindows* windows = ChartModule::Windows(missing);
     if (windows == nullptr) {
@@ -119,7 +119,7 @@ ChartWindows* CMainFrame::ChartWindowsOrSay() {
     return windows;
 }
 
-void CMainFrame::ShowStatistics() {
+void MainWindow::ShowStatistics() {
     if (statsWindow_ == nullptr) {
         ChartWindows* windows = ChartWindowsOrSay();
         if (windows == nullptr) return;
@@ -132,7 +132,7 @@ void CMainFrame::ShowStatistics() {
     statsWindow_->raise();
 }
 
-void CMainFrame::ShowBacktest() {
+void MainWindow::ShowBacktest() {
     if (backtestWindow_ == nullptr) {
         ChartWindows* windows = ChartWindowsOrSay();
         if (windows == nullptr) return;
@@ -146,7 +146,7 @@ void CMainFrame::ShowBacktest() {
     backtestWindow_->raise();
 }
 
-void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
+void MainWindow::PlaceChartWindow(ChartWindow& window, const char* name) {
     window.installEventFilter(this);
     std::vector<QRect> screens;
     if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
@@ -172,7 +172,7 @@ void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
     window.move(place.topLeft());
 }
 
-void CMainFrame::StoreChartWindows() {
+void MainWindow::StoreChartWindows() {
     if (statsWindow_ != nullptr && statsWindow_->isVisible()) {
         StoreChartWindow(context_.store, kStatsPlace, QRect(statsWindow_->pos(), statsWindow_->size()));
     }
@@ -181,7 +181,7 @@ void CMainFrame::StoreChartWindows() {
     }
 }
 
-void CMainFrame::SyncStatistics(SessionStats::Command command) {
+void MainWindow::SyncStatistics(SessionStats::Command command) {
     if (sessionStats_ == nullptr) return;
     const SessionStats::Change change = sessionStats_->Sync(session_->tracker(), command);
     if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
@@ -194,7 +194,7 @@ void CMainFrame::SyncStatistics(SessionStats::Command command) {
     }
 }
 
-void CMainFrame::ResetMenuBar() {
+void MainWindow::ResetMenuBar() {
     const ActiveResources& resources = context_.services.resources;
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);  // the old bar goes with its menus and actions
@@ -223,12 +223,12 @@ void CMainFrame::ResetMenuBar() {
         connect(action, &QAction::triggered, this, [this, menuId] { OnCommand(menuId); });
     }
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
-        connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandUi);
     }
     UpdateCommandUi();
 }
 
-void CMainFrame::UpdateCommandUi() {
+void MainWindow::UpdateCommandUi() {
     if (menuBar() == nullptr) return;
     const Tracker& tracker = session_->tracker();
     const auto mark = [this](int id, bool on) {
@@ -268,7 +268,7 @@ void CMainFrame::UpdateCommandUi() {
     }
 }
 
-void CMainFrame::OnCommand(int id) {
+void MainWindow::OnCommand(int id) {
     const CommandEntry* entry = CommandOfMenuId(id);
     if (entry == nullptr) return;
     session_->notifier().Run(entry->command, id);
@@ -276,7 +276,7 @@ void CMainFrame::OnCommand(int id) {
     if (entry->command != Command::Exit) FinishCommand();
 }
 
-void CMainFrame::OnWindowCommand(Command command, int menuId) {
+void MainWindow::OnWindowCommand(Command command, int menuId) {
     switch (command) {
         case Command::Exit:
             close();
@@ -304,7 +304,7 @@ void CMainFrame::OnWindowCommand(Command command, int menuId) {
     }
 }
 
-void CMainFrame::OnSessionChanged(SessionChange change) {
+void MainWindow::OnSessionChanged(SessionChange change) {
     switch (change) {
         case SessionChange::Spin:
             SyncStatistics(SessionStats::Command::Spin);
@@ -321,14 +321,14 @@ void CMainFrame::OnSessionChanged(SessionChange change) {
     UpdateCommandUi();
 }
 
-void CMainFrame::FinishCommand() {
+void MainWindow::FinishCommand() {
     // The prompt of the item just chosen goes: the pane is idle again, in the
     // language now active.
     if (statusBar_ != nullptr) statusBar_->clearMessage();
     UpdateCommandUi();
 }
 
-void CMainFrame::ApplyLook(int id) {
+void MainWindow::ApplyLook(int id) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.appLook = id;
     looks_.Apply(id);
@@ -339,7 +339,7 @@ void CMainFrame::ApplyLook(int id) {
     QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::ToggleStatusBar() {
+void MainWindow::ToggleStatusBar() {
     statusBarVisible_ = statusBarVisible_ != 0 ? 0 : 1;
     context_.store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
     context_.store.Flush();
@@ -352,7 +352,7 @@ void CMainFrame::ToggleStatusBar() {
     table_->show();
 }
 
-void CMainFrame::ToggleTopMost() {
+void MainWindow::ToggleTopMost() {
     topMost_ = topMost_ != 0 ? 0 : 1;
     const bool shown = isVisible();
     const QPoint place = pos();
@@ -366,7 +366,7 @@ void CMainFrame::ToggleTopMost() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void CMainFrame::RestorePlacement() {
+void MainWindow::RestorePlacement() {
     const auto stored = StoredPosition(context_.store);
     if (!stored) return;
     std::vector<QRect> screens;
@@ -375,7 +375,7 @@ void CMainFrame::RestorePlacement() {
     move(VisiblePosition(*stored, size(), screens));
 }
 
-void CMainFrame::FitToTable() {
+void MainWindow::FitToTable() {
     const QSize table = table_->sizeHint();
     // The bars' heights as the layout will give them: before the frame is
     // shown their geometry is not laid out yet.
@@ -389,13 +389,13 @@ void CMainFrame::FitToTable() {
     setFixedSize(table.width(), table.height() + above + below);
 }
 
-void CMainFrame::ShowWithTable() {
+void MainWindow::ShowWithTable() {
     show();
     table_->show();
     repaint();
 }
 
-void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
+void MainWindow::ChangeLanguage(const std::function<void()>& switchResources) {
     const bool shown = isVisible();
     hide();
     table_->OnDestroy();
@@ -408,7 +408,7 @@ void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
     UpdateCommandUi();
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Hide && (watched == statsWindow_ || watched == backtestWindow_)) {
         // Closed: its place and size for the next time.
@@ -423,7 +423,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
         table_->ReleaseTableResources();
