@@ -15,12 +15,12 @@
 #include <random>
 
 #include "../platform/resource_pack_builder.h"
+#include "application.h"
 #include "english_pack.h"
 #include "frame_status_bar.h"
 #include "message_boxes.h"
 #include "resource_source.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -216,9 +216,9 @@ private slots:
         QTemporaryDir packDir;
         Write(packDir.filePath(QStringLiteral("vteng.rcc")), Bytes(BuildPack(entries)));
         WindowHarness harness;
-        CVellantorium6App app(TableWindow::Services{harness.resources, harness.tone, harness.boxes, harness.configFiles,
-                                                    harness.logFile, harness.clock},
-                              packDir.path());
+        Application app(TableWindow::Services{harness.resources, harness.tone, harness.boxes, harness.configFiles,
+                                              harness.logFile, harness.clock},
+                        packDir.path());
         QVERIFY(app.InitInstance());
         QVERIFY(app.englishLoaded());
         MainWindow& frame = *app.frame();

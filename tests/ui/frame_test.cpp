@@ -20,12 +20,12 @@
 #include <set>
 #include <tuple>
 
+#include "application.h"
 #include "application_looks.h"
 #include "frame_status_bar.h"
 #include "qt_translations.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -37,15 +37,15 @@ private:
     std::unique_ptr<QTemporaryDir> emptyDir_;  // a program folder without the pack
     std::unique_ptr<WindowHarness> harness_;
 
-    std::unique_ptr<CVellantorium6App> Start(bool withPack) {
-        auto app = std::make_unique<CVellantorium6App>(
+    std::unique_ptr<Application> Start(bool withPack) {
+        auto app = std::make_unique<Application>(
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             withPack ? QStringLiteral(VT_PACK_DIR) : emptyDir_->path());
         if (!app->InitInstance()) return nullptr;
         return app;
     }
-    static void Close(std::unique_ptr<CVellantorium6App>& app) {
+    static void Close(std::unique_ptr<Application>& app) {
         app->frame()->close();
         app.reset();
     }

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 
+#include "application.h"
 #include "apply_settings.h"
 #include "chart_module.h"
 #include "chart_window_place.h"
@@ -36,7 +37,6 @@
 #include "ui_ids.h"
 #include "ui_test_support.h"
 #include "user_store.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -46,10 +46,10 @@ class StatsWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> storeDir_;
     std::unique_ptr<WindowHarness> harness_;
-    std::unique_ptr<CVellantorium6App> app_;
+    std::unique_ptr<Application> app_;
 
     MainWindow& Start() {
-        app_ = std::make_unique<CVellantorium6App>(
+        app_ = std::make_unique<Application>(
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));

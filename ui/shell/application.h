@@ -11,16 +11,16 @@ namespace vellantorium {
 
 class ResourceSource;
 
-// CVellantorium6App, the application object: the per-user store, the
+// Application, the application object: the per-user store, the
 // English pack, the frame, and the
 // switch between the two languages. One per process, made after QApplication.
-class CVellantorium6App {
+class Application {
 public:
     // The English pack is looked for in packDirectory (the program's folder).
-    CVellantorium6App(const TableWindow::Services& services, QString packDirectory);
-    ~CVellantorium6App();
-    CVellantorium6App(const CVellantorium6App&) = delete;
-    CVellantorium6App& operator=(const CVellantorium6App&) = delete;
+    Application(const TableWindow::Services& services, QString packDirectory);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // Start-up up to the shown frame; false when the program is to end at once.
     bool InitInstance();

@@ -1,4 +1,4 @@
-#include "vellantorium_app.h"
+#include "application.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -8,16 +8,16 @@
 
 namespace vellantorium {
 
-CVellantorium6App::CVellantorium6App(const TableWindow::Services& services, QString packDirectory)
+Application::Application(const TableWindow::Services& services, QString packDirectory)
     : services_(services), packDirectory_(std::move(packDirectory)) {}
 
-CVellantorium6App::~CVellantorium6App() {
+Application::~Application() {
     // The frame's table window reads the active resources to its end.
     frame_.reset();
     services_.resources.SetActive(nullptr);
 }
 
-bool CVellantorium6App::InitInstance() {
+bool Application::InitInstance() {
     // No display name: the desktop integration would append it to every
     // title, and each window's title is exactly its own text.
     int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;
@@ -46,7 +46,7 @@ bool CVellantorium6App::InitInstance() {
     return true;
 }
 
-void CVellantorium6App::SwitchLanguage() {
+void Application::SwitchLanguage() {
     if (englishLibrary_ == nullptr) return;
     MainWindow& frame = *frame_;
     frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
