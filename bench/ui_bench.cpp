@@ -40,7 +40,7 @@ struct Bench {
           logFile(directory.path().toStdString()),
           session(TableWindow::Services{resources, tone, boxes, configFiles, logFile, clock}, nullptr),
           window(TableWindow::Services{resources, tone, boxes, configFiles, logFile, clock}, session) {
-        window.OnInitDialog();
+        window.MakeFromTemplate();
     }
 
     QTemporaryDir directory;

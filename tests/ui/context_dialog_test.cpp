@@ -46,7 +46,7 @@ private slots:
     void init() {
         harness_ = std::make_unique<test::WindowHarness>();
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->move(300, 200);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

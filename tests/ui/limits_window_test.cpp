@@ -40,7 +40,7 @@ class LimitsWindowTest : public QObject {
 
     void MakeShown() {
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }

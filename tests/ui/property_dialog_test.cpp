@@ -130,7 +130,7 @@ private slots:
     void init() {
         harness_ = std::make_unique<test::WindowHarness>();
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
     }
     void cleanup() {

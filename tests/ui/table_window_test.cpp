@@ -79,7 +79,7 @@ private:
 
     void MakeShown(std::unique_ptr<Tracker> tracker = nullptr) {
         window_ = harness_->Make(std::move(tracker));
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -115,7 +115,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         QCOMPARE(harness_->boxes.asked.size(), std::size_t{1});
         QCOMPARE(harness_->boxes.asked[0],
                  QStringLiteral("Vellantorium: Обнаружена и старая и новая конфигурации. Загрузить старую?"));
@@ -336,7 +336,7 @@ private slots:
 
         test::WindowHarness clickedHarness;
         auto clicked = clickedHarness.Make(TwoToneTracker());
-        clicked->OnInitDialog();
+        clicked->MakeFromTemplate();
         clicked->show();
         QVERIFY(QTest::qWaitForWindowExposed(clicked.get()));
         for (const int n : {1, 36, 0, 12, 5}) {

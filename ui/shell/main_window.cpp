@@ -98,7 +98,7 @@ void MainWindow::CreateTableWindow() {
     if (const auto dialog = context_.services.resources.Active().Template(kTableTemplateId)) {
         table_->SetLayoutRect({dialog->x, dialog->y, dialog->width, dialog->height});
     }
-    table_->OnInitDialog();
+    table_->MakeFromTemplate();
     if (centralWidget() != table_) setCentralWidget(table_);
     // Standard buttons and file dialogs speak the program's language, not the system's.
     InstallQtTranslations(*qApp, TextLocale(context_.services.resources));

@@ -112,7 +112,7 @@ TableWindow::~TableWindow() {
     OnDestroy();
 }
 
-void TableWindow::OnInitDialog() {
+void TableWindow::MakeFromTemplate() {
     const ResourceSource& active = services_.resources.Active();
     const std::optional<DialogTemplate> dialog = active.Template(kTableTemplateId);
     if (dialog) MakeControls(*dialog);

@@ -65,7 +65,7 @@ public:
     }
     // Makes the window from template 102 of the active resources: fields,
     // pictures, size, settings and focus.
-    void OnInitDialog();
+    void MakeFromTemplate();
     // The window's end: the log session ends, pictures and fields go.
     void OnDestroy();
 
