@@ -189,7 +189,7 @@ private slots:
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        QVERIFY(app_->InitInstance());
+        QVERIFY(app_->Start());
         MainWindow& frame = *app_->frame();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
@@ -275,7 +275,7 @@ private slots:
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        QVERIFY(app_->InitInstance());
+        QVERIFY(app_->Start());
         MainWindow& frame = *app_->frame();
         // Black 6 again and again: the default colour bet loses and doubles;
         // the spins after the stop are logged too.

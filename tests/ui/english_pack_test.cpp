@@ -219,7 +219,7 @@ private slots:
         Application app(TableWindow::Services{harness.resources, harness.tone, harness.boxes, harness.configFiles,
                                               harness.logFile, harness.clock},
                         packDir.path());
-        QVERIFY(app.InitInstance());
+        QVERIFY(app.Start());
         QVERIFY(app.englishLoaded());
         MainWindow& frame = *app.frame();
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("<b>Spins</b> 0"));

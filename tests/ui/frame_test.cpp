@@ -42,7 +42,7 @@ private:
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             withPack ? QStringLiteral(VT_PACK_DIR) : emptyDir_->path());
-        if (!app->InitInstance()) return nullptr;
+        if (!app->Start()) return nullptr;
         return app;
     }
     static void Close(std::unique_ptr<Application>& app) {

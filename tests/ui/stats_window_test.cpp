@@ -53,7 +53,7 @@ private:
             TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                   harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        if (!app_->InitInstance()) qFatal("no frame");
+        if (!app_->Start()) qFatal("no frame");
         return *app_->frame();
     }
     // Cells of the table window: 6, 4 and 0.

@@ -17,7 +17,7 @@ Application::~Application() {
     services_.resources.SetActive(nullptr);
 }
 
-bool Application::InitInstance() {
+bool Application::Start() {
     // No display name: the desktop integration would append it to every
     // title, and each window's title is exactly its own text.
     int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;

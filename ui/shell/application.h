@@ -23,7 +23,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Start-up up to the shown frame; false when the program is to end at once.
-    bool InitInstance();
+    bool Start();
     // "To English" and back; nothing without the English pack.
     void SwitchLanguage();
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     vellantorium::Application application(
         {resources, tone, messages, configFiles, logFile, clock},
         vellantorium::FindEnglishPackDirectory(QCoreApplication::applicationDirPath()));
-    if (!application.InitInstance()) return 1;
+    if (!application.Start()) return 1;
     // The sound stream is not needed for the first frame either; it opens once
     // the window is up (a tone asked for sooner opens it at once).
     constexpr int kWindowUpMs = 200;
