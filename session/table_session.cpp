@@ -245,9 +245,9 @@ bool TableSession::Run(Command command) {
         case Command::ShowBets:
             ToggleShowBets();
             return true;
-        case Command::Version1:
-        case Command::Version2:
-            VersionCommand(EntryOf(command).firstMenuId);
+        case Command::AlwaysMaxBetsOff:
+        case Command::AlwaysMaxBetsOn:
+            AlwaysMaxBetsCommand(EntryOf(command).firstMenuId);
             return true;
         case Command::Monitor:
             ToggleMonitor();
@@ -279,8 +279,8 @@ void TableSession::ToggleShowBets() {
     Announce(SessionChange::Other);
 }
 
-void TableSession::VersionCommand(int commandId) {
-    tracker_->SetAlwaysMaxBets(commandId != kVersion1Command);
+void TableSession::AlwaysMaxBetsCommand(int commandId) {
+    tracker_->SetAlwaysMaxBets(commandId != kAlwaysMaxBetsOffCommand);
     Announce(SessionChange::Other);
 }
 

@@ -114,7 +114,7 @@ public:
     void ToggleAsyncReset();
     void ToggleShowBets();
     // "Версия 1" and "Версия 2" share one handler over their menu ids.
-    void VersionCommand(int commandId);
+    void AlwaysMaxBetsCommand(int commandId);
 
 private:
     // A number the session wrote into a field, and what reading the field

@@ -206,9 +206,9 @@ TEST_F(SessionFixture, FlagCommandsToggleAndVersionsShareOneHandler) {
     EXPECT_EQ(Edit(t).asyncReset, 0);
     EXPECT_EQ(Edit(t).showBets, 1);
 
-    session.VersionCommand(kVersion1Command);
+    session.AlwaysMaxBetsCommand(kAlwaysMaxBetsOffCommand);
     EXPECT_EQ(Edit(t).alwaysMaxBets, 0);
-    session.VersionCommand(kVersion2Command);
+    session.AlwaysMaxBetsCommand(kAlwaysMaxBetsOnCommand);
     EXPECT_EQ(Edit(t).alwaysMaxBets, 1);
 }
 
@@ -220,9 +220,9 @@ TEST_F(SessionFixture, RunDoesEachCommandOfTheSessionAndNoneOfTheWindows) {
     ASSERT_TRUE(session.Run(Command::AsyncReset));
     ASSERT_TRUE(session.Run(Command::ShowBets));
     EXPECT_EQ(std::make_tuple(t.repeatLast, t.asyncReset, t.showBets), std::make_tuple(1, 1, 0));
-    ASSERT_TRUE(session.Run(Command::Version1));
+    ASSERT_TRUE(session.Run(Command::AlwaysMaxBetsOff));
     EXPECT_EQ(t.alwaysMaxBets, 0);
-    ASSERT_TRUE(session.Run(Command::Version2));
+    ASSERT_TRUE(session.Run(Command::AlwaysMaxBetsOn));
     EXPECT_EQ(t.alwaysMaxBets, 1);
     ASSERT_TRUE(session.Run(Command::Monitor));
     EXPECT_EQ(t.monitorMode, 1);
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnnouncedCase{"flags", kNothing,
                       [](TableSession& s, MemoryFields&) {
                           for (Command command : {Command::RepeatLast, Command::AsyncReset, Command::ShowBets,
-                                                  Command::Version1, Command::Version2}) {
+                                                  Command::AlwaysMaxBetsOff, Command::AlwaysMaxBetsOn}) {
                               s.Run(command);
                           }
                       },

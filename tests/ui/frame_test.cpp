@@ -93,8 +93,8 @@ private slots:
                                                       {216, true},
                                                       {205, false},
                                                       {219, false},
-                                                      {kVersion1Command, false},
-                                                      {kVersion2Command, true},
+                                                      {kAlwaysMaxBetsOffCommand, false},
+                                                      {kAlwaysMaxBetsOnCommand, true},
                                                       {kAsyncResetCommand, false},
                                                       {kRepeatLastCommand, false},
                                                       {kMonitorCommand, false}};
@@ -201,9 +201,9 @@ private slots:
         SessionNotifier& notifier = frame.table().notifier();
         notifier.Run(Command::RepeatLast);
         QVERIFY(frame.CommandAction(kRepeatLastCommand)->isChecked());
-        notifier.Run(Command::Version1);
-        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
-        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
+        notifier.Run(Command::AlwaysMaxBetsOff);
+        QVERIFY(frame.CommandAction(kAlwaysMaxBetsOffCommand)->isChecked());
+        QVERIFY(!frame.CommandAction(kAlwaysMaxBetsOnCommand)->isChecked());
         notifier.Run(Command::ShowBets);
         QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Показать ставки  "));
         notifier.Run(Command::Undo);
@@ -217,10 +217,10 @@ private slots:
         auto app = Start(false);
         MainWindow& frame = *app->frame();
         const Tracker& tracker = frame.table().tracker();
-        frame.CommandAction(kVersion1Command)->trigger();
+        frame.CommandAction(kAlwaysMaxBetsOffCommand)->trigger();
         QCOMPARE(tracker.alwaysMaxBets, 0);
-        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
-        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
+        QVERIFY(frame.CommandAction(kAlwaysMaxBetsOffCommand)->isChecked());
+        QVERIFY(!frame.CommandAction(kAlwaysMaxBetsOnCommand)->isChecked());
         for (int id : {kAsyncResetCommand, kRepeatLastCommand, kMonitorCommand}) {
             frame.CommandAction(id)->trigger();
             QVERIFY(frame.CommandAction(id)->isChecked());

@@ -95,8 +95,8 @@ ScriptCommand ParseScriptLineInFull(std::string_view line) {
     }
     if (word == "version") {
         const std::string_view argument = Trim(rest);
-        if (argument == "1") return Run(Command::Version1);
-        if (argument == "2") return Run(Command::Version2);
+        if (argument == "1") return Run(Command::AlwaysMaxBetsOff);
+        if (argument == "2") return Run(Command::AlwaysMaxBetsOn);
         return Invalid("\"version\" takes 1 or 2");
     }
     for (const auto& [name, menuCommand] : kMenuCommands) {

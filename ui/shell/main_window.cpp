@@ -237,8 +237,8 @@ void MainWindow::UpdateCommandUi() {
     mark(kStatusBarCommand, statusBarVisible_ != 0);
     mark(kTopMostCommand, topMost_ != 0);
     for (int id = kFirstLookCommand; id <= kLastLookCommand; ++id) mark(id, id == context_.appLook);
-    mark(kVersion1Command, tracker.alwaysMaxBets == 0);
-    mark(kVersion2Command, tracker.alwaysMaxBets != 0);
+    mark(kAlwaysMaxBetsOffCommand, tracker.alwaysMaxBets == 0);
+    mark(kAlwaysMaxBetsOnCommand, tracker.alwaysMaxBets != 0);
     mark(kAsyncResetCommand, tracker.asyncReset != 0);
     mark(kRepeatLastCommand, tracker.repeatLast != 0);
     mark(kMonitorCommand, tracker.monitorMode != 0);
