@@ -50,7 +50,7 @@ struct Bench {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     SystemClock clock;
-    WindowSession session;
+    TableBinding session;
     TableWindow window;
 };
 

@@ -45,7 +45,7 @@ struct WindowHarness {
     // must go before the harness.
     std::unique_ptr<TableWindow> Make(std::unique_ptr<Tracker> tracker = nullptr) {
         const TableWindow::Services services{resources, tone, boxes, configFiles, logFile, clock};
-        sessions.push_back(std::make_unique<WindowSession>(services, std::move(tracker)));
+        sessions.push_back(std::make_unique<TableBinding>(services, std::move(tracker)));
         return std::make_unique<TableWindow>(services, *sessions.back());
     }
 
@@ -58,7 +58,7 @@ struct WindowHarness {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     FixedClock clock{{2024, 3, 9, 14, 5, 7}};
-    std::vector<std::unique_ptr<WindowSession>> sessions;
+    std::vector<std::unique_ptr<TableBinding>> sessions;
 };
 
 }  // namespace vellantorium::test

@@ -43,7 +43,7 @@ bool IsLook(int id) {
 MainWindow::MainWindow(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
-      session_(std::make_unique<WindowSession>(context.services, nullptr)),
+      session_(std::make_unique<TableBinding>(context.services, nullptr)),
       sessionStats_(std::make_unique<SessionStats>(session_->tracker())) {
     // Heard before the table window hears it: the menu and the panes show a
     // limit before the window's box about it.

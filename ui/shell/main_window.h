@@ -62,7 +62,7 @@ public:
 
     TableWindow& table() { return *table_; }
     // The session the frame owns and hands to the table window.
-    WindowSession& session() { return *session_; }
+    TableBinding& session() { return *session_; }
     FrameStatusBar& frameStatusBar() { return *statusBar_; }
     QAction* CommandAction(int id) const { return menu_.Action(id); }
     bool statusBarVisible() const { return statusBarVisible_ != 0; }
@@ -94,7 +94,7 @@ private:
     void StoreChartWindows();
 
     Context context_;
-    std::unique_ptr<WindowSession> session_;  // outlives the table window
+    std::unique_ptr<TableBinding> session_;  // outlives the table window
     std::unique_ptr<SessionStats> sessionStats_;
     TableWindow* table_ = nullptr;  // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;

@@ -62,7 +62,7 @@ std::optional<Field> FieldOf(int id) {
 
 }  // namespace
 
-TableWindow::TableWindow(const Services& services, WindowSession& session, QWidget* parent)
+TableWindow::TableWindow(const Services& services, TableBinding& session, QWidget* parent)
     : QWidget(parent),
       services_(services),
       fields_(session.fields()),

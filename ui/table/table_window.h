@@ -24,10 +24,10 @@
 #include "ready_session.h"
 #include "session_notifier.h"
 #include "signal_thread.h"
+#include "table_binding.h"
 #include "table_paint.h"
 #include "table_session.h"
 #include "typed_number.h"
-#include "window_session.h"
 
 class QLineEdit;
 class QProgressDialog;
@@ -53,7 +53,7 @@ public:
 
     // Starts the signal thread and makes the icon and fonts. The session is
     // its owner's and outlives the window; its ports are bound to the window.
-    TableWindow(const Services& services, WindowSession& session, QWidget* parent = nullptr);
+    TableWindow(const Services& services, TableBinding& session, QWidget* parent = nullptr);
     // Stops the signal thread, then ends the log session.
     ~TableWindow() override;
 

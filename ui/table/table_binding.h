@@ -30,12 +30,12 @@ struct TableServices {
 // window's fields and question box, and the notifier every command goes
 // through. Its owner (the frame) makes it before the table window and hands it
 // to the window, which binds the ports to itself; it must outlive the window.
-class WindowSession {
+class TableBinding {
 public:
     // A null tracker gets the defaults.
-    WindowSession(const TableServices& services, std::unique_ptr<Tracker> tracker);
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
+    TableBinding(const TableServices& services, std::unique_ptr<Tracker> tracker);
+    TableBinding(const TableBinding&) = delete;
+    TableBinding& operator=(const TableBinding&) = delete;
 
     TableSession& session() { return ready_.session(); }
     Tracker& tracker() { return ready_.session().tracker(); }
