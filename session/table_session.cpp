@@ -24,7 +24,7 @@ void TableSession::LoadSettings() {
     CaptureSettings(*tracker_, *model_);
     reloadBeforeOpen_ = !LoadConfiguration(*model_, files_, question_);
     ApplySettings(*tracker_, *model_);
-    Announce(SessionChange::Settings);
+    Announce(TableChange::Settings);
 }
 
 namespace {
@@ -108,8 +108,8 @@ bool TableSession::ClickNumber(int number) {
         tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
     }
     WriteFields();
-    Announce(SessionChange::Spin);
-    if (newStop_ != StopRule::None) Announce(SessionChange::Stop);
+    Announce(TableChange::Spin);
+    if (newStop_ != StopRule::None) Announce(TableChange::Stop);
     return true;
 }
 
@@ -140,7 +140,7 @@ bool TableSession::ResumeCommand() {
     EndHold();
     stops_.Restart(tracker_->score);
     WriteFields();
-    Announce(SessionChange::Other);
+    Announce(TableChange::Other);
     return true;
 }
 
@@ -153,7 +153,7 @@ void TableSession::UndoCommand() {
         stops_.Restart(tracker_->score);
     }
     WriteFields();
-    Announce(SessionChange::Undo);
+    Announce(TableChange::Undo);
 }
 
 bool TableSession::ResetCommand() {
@@ -163,7 +163,7 @@ bool TableSession::ResetCommand() {
     if (held_) EndHold();
     stops_.Reset();
     WriteFields();
-    Announce(SessionChange::Reset);
+    Announce(TableChange::Reset);
     return true;
 }
 
@@ -179,7 +179,7 @@ void TableSession::ToggleMonitor() {
     } else {
         LeaveMonitorMode();
     }
-    Announce(SessionChange::Monitor);  // a field without a number leaves the flag on all the same
+    Announce(TableChange::Monitor);  // a field without a number leaves the flag on all the same
 }
 
 bool TableSession::EnterMonitorMode() {
@@ -208,7 +208,7 @@ void TableSession::FinishSettings(bool saved) {
         tracker_->DisableUndo();
         WriteFields();
     }
-    Announce(SessionChange::Settings);
+    Announce(TableChange::Settings);
 }
 
 SaveResult TableSession::RunSettings(const SettingsEditor& editor) {
@@ -266,22 +266,22 @@ bool TableSession::Run(Command command) {
 
 void TableSession::ToggleRepeatLast() {
     tracker_->SetRepeatLast(tracker_->repeatLast == 0);
-    Announce(SessionChange::Other);
+    Announce(TableChange::Other);
 }
 
 void TableSession::ToggleAsyncReset() {
     tracker_->SetAsyncReset(tracker_->asyncReset == 0);
-    Announce(SessionChange::Other);
+    Announce(TableChange::Other);
 }
 
 void TableSession::ToggleShowBets() {
     tracker_->SetShowBets(tracker_->showBets == 0);
-    Announce(SessionChange::Other);
+    Announce(TableChange::Other);
 }
 
 void TableSession::AlwaysMaxBetsCommand(int commandId) {
     tracker_->SetAlwaysMaxBets(commandId != kAlwaysMaxBetsOffCommand);
-    Announce(SessionChange::Other);
+    Announce(TableChange::Other);
 }
 
 }  // namespace vellantorium

@@ -16,7 +16,7 @@
 namespace vellantorium {
 
 // What changed in a table session, told to its listener where it happens.
-enum class SessionChange {
+enum class TableChange {
     Spin,      // a number entered
     Stop,      // the spin just entered reached a limit: the bets are held
     Undo,      // "Откат"
@@ -41,7 +41,7 @@ public:
 
     // Whoever follows the session (the windows) hears every change from here;
     // the session never waits for it. Empty: nobody listens.
-    using Listener = std::function<void(SessionChange)>;
+    using Listener = std::function<void(TableChange)>;
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
     // The settings when the window is initialised: the tracker's values
@@ -128,7 +128,7 @@ private:
     void WriteNumber(Field field, float value, WrittenNumber& written);
     void ShowNumber(Field field, float value, WrittenNumber& written);
     void EndHold();
-    void Announce(SessionChange change) {
+    void Announce(TableChange change) {
         if (listener_) listener_(change);
     }
 

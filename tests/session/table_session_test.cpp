@@ -286,7 +286,7 @@ struct AnnouncedCase {
     const char* name;
     std::function<void(TableSession&, MemoryFields&)> before;  // not heard
     std::function<void(TableSession&, MemoryFields&)> act;
-    std::vector<SessionChange> heard;
+    std::vector<TableChange> heard;
 };
 
 class AnnouncedTest : public ::testing::TestWithParam<AnnouncedCase> {};
@@ -300,8 +300,8 @@ TEST_P(AnnouncedTest, TheSessionTellsItsListenerOfEachChange) {
     session.WriteFields();
     const AnnouncedCase& c = GetParam();
     if (c.before) c.before(session, fields);
-    std::vector<SessionChange> heard;
-    session.SetListener([&heard](SessionChange change) { heard.push_back(change); });
+    std::vector<TableChange> heard;
+    session.SetListener([&heard](TableChange change) { heard.push_back(change); });
     c.act(session, fields);
     EXPECT_EQ(heard, c.heard);
 }
@@ -329,12 +329,12 @@ const auto kBadScore = [](Command command) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, AnnouncedTest,
     ::testing::Values(
-        AnnouncedCase{"spin", kNothing, kOneSpin, {SessionChange::Spin}},
+        AnnouncedCase{"spin", kNothing, kOneSpin, {TableChange::Spin}},
         AnnouncedCase{"spin_at_a_limit",
                       [](TableSession& s, MemoryFields&) { s.stops().SetLimits(OneSpinLimit()); },
                       kOneSpin,
-                      {SessionChange::Spin, SessionChange::Stop}},
-        AnnouncedCase{"spin_while_held", kHeldAfterOneSpin, kOneSpin, {SessionChange::Spin}},
+                      {TableChange::Spin, TableChange::Stop}},
+        AnnouncedCase{"spin_while_held", kHeldAfterOneSpin, kOneSpin, {TableChange::Spin}},
         AnnouncedCase{"dropped_spin",
                       kNothing,
                       [](TableSession& s, MemoryFields& f) {
@@ -342,12 +342,12 @@ INSTANTIATE_TEST_SUITE_P(
                           s.ClickNumber(3);
                       },
                       {}},
-        AnnouncedCase{"undo", kOneSpin, kRun(Command::Undo), {SessionChange::Undo}},
-        AnnouncedCase{"reset", kOneSpin, kRun(Command::Reset), {SessionChange::Reset}},
+        AnnouncedCase{"undo", kOneSpin, kRun(Command::Undo), {TableChange::Undo}},
+        AnnouncedCase{"reset", kOneSpin, kRun(Command::Reset), {TableChange::Reset}},
         AnnouncedCase{"dropped_reset", kOneSpin, kBadScore(Command::Reset), {}},
-        AnnouncedCase{"monitor", kNothing, kRun(Command::Monitor), {SessionChange::Monitor}},
-        AnnouncedCase{"monitor_with_a_bad_field", kNothing, kBadScore(Command::Monitor), {SessionChange::Monitor}},
-        AnnouncedCase{"resume", kHeldAfterOneSpin, kRun(Command::Resume), {SessionChange::Other}},
+        AnnouncedCase{"monitor", kNothing, kRun(Command::Monitor), {TableChange::Monitor}},
+        AnnouncedCase{"monitor_with_a_bad_field", kNothing, kBadScore(Command::Monitor), {TableChange::Monitor}},
+        AnnouncedCase{"resume", kHeldAfterOneSpin, kRun(Command::Resume), {TableChange::Other}},
         AnnouncedCase{"resume_with_nothing_held", kNothing, kRun(Command::Resume), {}},
         AnnouncedCase{"flags", kNothing,
                       [](TableSession& s, MemoryFields&) {
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                               s.Run(command);
                           }
                       },
-                      std::vector<SessionChange>(5, SessionChange::Other)},
+                      std::vector<TableChange>(5, TableChange::Other)},
         AnnouncedCase{"window_commands",
                       kNothing,
                       [](TableSession& s, MemoryFields&) {
@@ -368,15 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnnouncedCase{"settings_saved",
                       kNothing,
                       [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return true; }); },
-                      {SessionChange::Settings}},
+                      {TableChange::Settings}},
         AnnouncedCase{"settings_cancelled",
                       kNothing,
                       [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return false; }); },
-                      {SessionChange::Settings}},
+                      {TableChange::Settings}},
         AnnouncedCase{"settings_loaded",
                       kNothing,
                       [](TableSession& s, MemoryFields&) { s.LoadSettings(); },
-                      {SessionChange::Settings}}),
+                      {TableChange::Settings}}),
     [](const ::testing::TestParamInfo<AnnouncedCase>& info) { return std::string(info.param.name); });
 
 // A port that can tell the session when a field changed, as the replay

@@ -198,7 +198,7 @@ private slots:
         Spin(frame, {100, 10});  // 6
         QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
         frame.table().hide();  // no paint of the table from here on
-        SessionNotifier& notifier = frame.table().notifier();
+        TableNotifier& notifier = frame.table().notifier();
         notifier.Run(Command::RepeatLast);
         QVERIFY(frame.CommandAction(kRepeatLastCommand)->isChecked());
         notifier.Run(Command::AlwaysMaxBetsOff);

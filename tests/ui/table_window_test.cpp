@@ -393,7 +393,7 @@ private slots:
     void LongPasteKeepsTheWindowLive() {
         MakeShown(TwoToneTracker());
         std::vector<Command> asked;
-        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+        connect(&window_->notifier(), &TableNotifier::windowCommand, this,
                 [&asked](Command command, int) { asked.push_back(command); });
         window_->SetPasteRunner([](CPasteSpinsDialog& dialog) {
             dialog.SetNewestFirst(false);
@@ -423,7 +423,7 @@ private slots:
     void FunctionKeysRunTheirCommands() {
         MakeShown();
         std::vector<std::pair<Command, int>> asked;
-        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+        connect(&window_->notifier(), &TableNotifier::windowCommand, this,
                 [&asked](Command command, int menuId) { asked.emplace_back(command, menuId); });
         QTest::keyClick(window_.get(), Qt::Key_F3);
         QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_F3);

@@ -47,9 +47,9 @@ MainWindow::MainWindow(const Context& context)
       sessionStats_(std::make_unique<SessionStats>(session_->tracker())) {
     // Heard before the table window hears it: the menu and the panes show a
     // limit before the window's box about it.
-    SessionNotifier& notifier = session_->notifier();
-    connect(&notifier, &SessionNotifier::changed, this, &MainWindow::OnSessionChanged);
-    connect(&notifier, &SessionNotifier::windowCommand, this, &MainWindow::OnWindowCommand);
+    TableNotifier& notifier = session_->notifier();
+    connect(&notifier, &TableNotifier::changed, this, &MainWindow::OnSessionChanged);
+    connect(&notifier, &TableNotifier::windowCommand, this, &MainWindow::OnWindowCommand);
     table_ = new TableWindow(context.services, *session_, this);
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
@@ -304,15 +304,15 @@ void MainWindow::OnWindowCommand(Command command, int menuId) {
     }
 }
 
-void MainWindow::OnSessionChanged(SessionChange change) {
+void MainWindow::OnSessionChanged(TableChange change) {
     switch (change) {
-        case SessionChange::Spin:
+        case TableChange::Spin:
             SyncStatistics(SessionStats::Command::Spin);
             break;
-        case SessionChange::Undo:
+        case TableChange::Undo:
             SyncStatistics(SessionStats::Command::Undo);
             break;
-        case SessionChange::Reset:
+        case TableChange::Reset:
             SyncStatistics(SessionStats::Command::Reset);
             break;
         default:

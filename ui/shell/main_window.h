@@ -86,7 +86,7 @@ private:
     // The frame's own commands, handed on by the notifier.
     void OnWindowCommand(Command command, int menuId);
     // Marks, enabling and panes follow the session here, not the paints.
-    void OnSessionChanged(SessionChange change);
+    void OnSessionChanged(TableChange change);
     void FinishCommand();
     void SyncStatistics(SessionStats::Command command);
     // A chart window's first place: as stored, else clear of the table and the other.

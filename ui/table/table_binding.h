@@ -11,7 +11,7 @@
 #include "ports.h"
 #include "question_box.h"
 #include "ready_session.h"
-#include "session_notifier.h"
+#include "table_notifier.h"
 #include "table_session.h"
 
 namespace vellantorium {
@@ -42,13 +42,13 @@ public:
     ReadySession& ready() { return ready_; }
     FieldEdits& fields() { return fields_; }
     QuestionBox& question() { return question_; }
-    SessionNotifier& notifier() { return notifier_; }
+    TableNotifier& notifier() { return notifier_; }
 
 private:
     FieldEdits fields_;
     QuestionBox question_;
     ReadySession ready_;
-    SessionNotifier notifier_;
+    TableNotifier notifier_;
 };
 
 }  // namespace vellantorium

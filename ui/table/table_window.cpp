@@ -79,7 +79,7 @@ TableWindow::TableWindow(const Services& services, TableBinding& session, QWidge
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
     fonts_ = {CounterFont(), &StakeFont, std::nullopt, kStakeFontHeight};
 
-    connect(&notifier_, &SessionNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
+    connect(&notifier_, &TableNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
         if (command == Command::Settings) {
             OpenSettings();
         } else if (command == Command::Limits) {
@@ -90,10 +90,10 @@ TableWindow::TableWindow(const Services& services, TableBinding& session, QWidge
     });
     // A spin is repainted by the signal thread, before its tones (a paste's
     // once, at its end); every other change at once.
-    connect(&notifier_, &SessionNotifier::changed, this, [this](SessionChange change) {
-        if (change == SessionChange::Spin) {
+    connect(&notifier_, &TableNotifier::changed, this, [this](TableChange change) {
+        if (change == TableChange::Spin) {
             if (!paste_) signal_->SetSpinEvent();
-        } else if (change == SessionChange::Stop) {
+        } else if (change == TableChange::Stop) {
             if (!paste_) OnStopReached(session_.NewStop());
         } else {
             RepaintTable();

@@ -22,9 +22,9 @@
 #include "ports.h"
 #include "question_box.h"
 #include "ready_session.h"
-#include "session_notifier.h"
 #include "signal_thread.h"
 #include "table_binding.h"
+#include "table_notifier.h"
 #include "table_paint.h"
 #include "table_session.h"
 #include "typed_number.h"
@@ -72,7 +72,7 @@ public:
     Tracker& tracker() { return session_.tracker(); }
     TableSession& session() { return session_; }
     // Where every command runs and every change of the session is told.
-    SessionNotifier& notifier() { return notifier_; }
+    TableNotifier& notifier() { return notifier_; }
     QLineEdit* FieldEdit(Field field) const { return fields_.Edit(field); }
     const QIcon& appIcon() const { return appIcon_; }
     // In pixels, from (0, 0); valid once the window is made.
@@ -143,7 +143,7 @@ private:
     FieldEdits& fields_;
     ReadySession& ready_;
     TableSession& session_;
-    SessionNotifier& notifier_;
+    TableNotifier& notifier_;
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;

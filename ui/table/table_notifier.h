@@ -12,12 +12,12 @@ namespace vellantorium {
 // in the session and the windows' are handed on. The session tells every
 // change itself, and it is signalled from here, so the menu's marks, its
 // enabling and the status panes follow the tracker rather than the paints.
-class SessionNotifier final : public QObject {
+class TableNotifier final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SessionNotifier(TableSession& session, QObject* parent = nullptr);
-    ~SessionNotifier() override;
+    explicit TableNotifier(TableSession& session, QObject* parent = nullptr);
+    ~TableNotifier() override;
 
     TableSession& session() { return session_; }
     const TableSession& session() const { return session_; }
@@ -28,7 +28,7 @@ public:
 signals:
     // Emitted where the session changes, before it goes on: a spin's Stop
     // follows its Spin.
-    void changed(vellantorium::SessionChange change);
+    void changed(vellantorium::TableChange change);
     // A command that a window runs: the table window its dialogs, the frame the rest.
     void windowCommand(vellantorium::Command command, int menuId);
 
