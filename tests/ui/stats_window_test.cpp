@@ -29,8 +29,8 @@
 #include "chart_module.h"
 #include "chart_window_place.h"
 #include "linked_chart_windows.h"
+#include "play_stats.h"
 #include "round_axis.h"
-#include "session_stats.h"
 #include "settings_model.h"
 #include "stats_window.h"
 #include "tracker_edit.h"
@@ -134,7 +134,7 @@ private slots:
             QVERIFY2(told.contains(QStringLiteral("vellantorium-charts")), qPrintable(told));
         }
         Spin(frame, kFour);
-        QCOMPARE(frame.sessionStats().WheelSpins().size(), std::size_t{2});
+        QCOMPARE(frame.playStats().WheelSpins().size(), std::size_t{2});
     }
 
     // The module as the program loads it: its windows work in this process;
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(windows != nullptr);
         MainWindow& frame = Start();
         Spin(frame, kSix);
-        SessionStats stats(frame.table().tracker());
+        PlayStats stats(frame.table().tracker());
         std::unique_ptr<ChartWindow> window(
             windows->MakeStatsWindow(stats, harness_->resources, harness_->LogPath().toStdString(), nullptr));
         window->show();
@@ -178,7 +178,7 @@ private slots:
         frame.OnCommand(kUndoCommand);  // "Откат": the 0 goes
         QCOMPARE(Hits(window, 0), 0.0);
         QCOMPARE(Hits(window, 4), 1.0);
-        QCOMPARE(frame.sessionStats().Session().Size(), 2);
+        QCOMPARE(frame.playStats().Session().Size(), 2);
         QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().startsWith(QStringLiteral("Спинов: 2.")));
 
         // The score tab shows the session: one point per spin after the start.
@@ -236,7 +236,7 @@ private slots:
             const std::array<QPoint, 3> cells{kSix, kFour, kZero};
             Spin(frame, cells[(draw >> 16) % 3]);
         }
-        const SpinHistory& session = frame.sessionStats().Session();
+        const SpinHistory& session = frame.playStats().Session();
         QCOMPARE(session.Size(), 701);
         QList<QPointF> curve = window.scoreSeries()->points();
         QVERIFY(curve.size() < 701);  // thinned
@@ -279,7 +279,7 @@ private slots:
         for (const QPoint cell : {kSix, kFour, kSix, kZero, kSix}) Spin(frame, cell);
         StatsWindow& window = OpenWithF3(frame);
         window.tabs()->setCurrentIndex(StatsWindow::kSleepersTab);
-        const SessionStats& stats = frame.sessionStats();
+        const PlayStats& stats = frame.playStats();
         const Tracker& tracker = frame.table().tracker();
         QTableWidget* table = window.sleepersTable();
         // The first start has the even chances on: three categories of two bets.
@@ -355,8 +355,8 @@ private slots:
             tracker.SetMonitorMode(true);
             tracker.EnterMonitorMode();
         }
-        SessionStats stats(tracker);
-        stats.Sync(tracker, SessionStats::Command::Other);
+        PlayStats stats(tracker);
+        stats.Sync(tracker, PlayStats::Command::Other);
 
         double loss = 0.0;
         double variance = 0.0;
@@ -365,7 +365,7 @@ private slots:
         for (int spin = 0; spin < 400; ++spin) {
             draw = draw * 1664525u + 1013904223u;
             tracker.EnterNumber(static_cast<int>((draw >> 16) % 37));
-            QCOMPARE(stats.Sync(tracker, SessionStats::Command::Spin), SessionStats::Change::Spin);
+            QCOMPARE(stats.Sync(tracker, PlayStats::Command::Spin), PlayStats::Change::Spin);
             double chips = 0.0;
             std::array<double, kNumberCount> paid{};
             for (int k = 0; k < kCategoryCount && tracker.monitorMode == 0; ++k) {
@@ -403,17 +403,17 @@ private slots:
         QVERIFY(window.ReadingLog());
         QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(QStringLiteral("Читаю журнал")),
                  qPrintable(window.logNote()->text()));
-        QVERIFY(!frame.sessionStats().UsingLog());
+        QVERIFY(!frame.playStats().UsingLog());
         window.useLogBox()->setChecked(false);
         QTest::qWait(100);
-        QVERIFY(!frame.sessionStats().UsingLog());
+        QVERIFY(!frame.playStats().UsingLog());
         QVERIFY(!window.logNote()->isVisible());
 
         window.useLogBox()->setChecked(true);
         QThread::msleep(300);  // read, and waiting to be handed over
         Spin(frame, kFour);
         QTRY_VERIFY(!window.ReadingLog());
-        QVERIFY(frame.sessionStats().UsingLog());
+        QVERIFY(frame.playStats().UsingLog());
         QCOMPARE(Hits(window, 6), 1.0);
         QCOMPARE(Hits(window, 4), 1.0);
     }
@@ -425,7 +425,7 @@ private slots:
         StatsWindow& window = OpenWithF3(frame);
         window.useLogBox()->setChecked(true);
         QTRY_VERIFY(!window.ReadingLog());
-        QVERIFY(frame.sessionStats().UsingLog());
+        QVERIFY(frame.playStats().UsingLog());
         // The log already holds this run's spins: each once.
         QCOMPARE(Hits(window, 6), 1.0);
         QCOMPARE(Hits(window, 4), 1.0);
@@ -434,7 +434,7 @@ private slots:
         frame.OnCommand(kUndoCommand);  // taken back from the log and from the counts alike
         QCOMPARE(Hits(window, 6), 1.0);
         window.useLogBox()->setChecked(false);
-        QVERIFY(!frame.sessionStats().UsingLog());
+        QVERIFY(!frame.playStats().UsingLog());
         QCOMPARE(Hits(window, 4), 1.0);
     }
 

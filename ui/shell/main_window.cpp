@@ -44,7 +44,7 @@ MainWindow::MainWindow(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
       session_(std::make_unique<TableBinding>(context.services, nullptr)),
-      sessionStats_(std::make_unique<SessionStats>(session_->tracker())) {
+      playStats_(std::make_unique<PlayStats>(session_->tracker())) {
     // Heard before the table window hears it: the menu and the panes show a
     // limit before the window's box about it.
     TableNotifier& notifier = session_->notifier();
@@ -104,7 +104,7 @@ void MainWindow::CreateTableWindow() {
     InstallQtTranslations(*qApp, TextLocale(context_.services.resources));
     if (statsWindow_ != nullptr) statsWindow_->Retranslate();
     if (backtestWindow_ != nullptr) backtestWindow_->Retranslate();
-    SyncStatistics(SessionStats::Command::Other);
+    SyncStatistics(PlayStats::Command::Other);
 }
 
 ChartWindows* MainWindow::ChartWindowsOrSay() {
@@ -125,7 +125,7 @@ void MainWindow::ShowStatistics() {
         if (windows == nullptr) return;
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
-        statsWindow_ = windows->MakeStatsWindow(*sessionStats_, context_.services.resources, logPath, this);
+        statsWindow_ = windows->MakeStatsWindow(*playStats_, context_.services.resources, logPath, this);
         PlaceChartWindow(*statsWindow_, kStatsPlace);
     }
     statsWindow_->show();
@@ -181,11 +181,11 @@ void MainWindow::StoreChartWindows() {
     }
 }
 
-void MainWindow::SyncStatistics(SessionStats::Command command) {
-    if (sessionStats_ == nullptr) return;
-    const SessionStats::Change change = sessionStats_->Sync(session_->tracker(), command);
-    if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
-    if (command == SessionStats::Command::Other) {
+void MainWindow::SyncStatistics(PlayStats::Command command) {
+    if (playStats_ == nullptr) return;
+    const PlayStats::Change change = playStats_->Sync(session_->tracker(), command);
+    if (change == PlayStats::Change::None || statsWindow_ == nullptr) return;
+    if (command == PlayStats::Command::Other) {
         // Seen from the table's paint: the window is redrawn after it, not inside it.
         QMetaObject::invokeMethod(
             statsWindow_, [window = statsWindow_] { window->Refresh(); }, Qt::QueuedConnection);
@@ -307,13 +307,13 @@ void MainWindow::OnWindowCommand(Command command, int menuId) {
 void MainWindow::OnSessionChanged(TableChange change) {
     switch (change) {
         case TableChange::Spin:
-            SyncStatistics(SessionStats::Command::Spin);
+            SyncStatistics(PlayStats::Command::Spin);
             break;
         case TableChange::Undo:
-            SyncStatistics(SessionStats::Command::Undo);
+            SyncStatistics(PlayStats::Command::Undo);
             break;
         case TableChange::Reset:
-            SyncStatistics(SessionStats::Command::Reset);
+            SyncStatistics(PlayStats::Command::Reset);
             break;
         default:
             break;  // the status bar and the menu tell of held bets until the player resumes
@@ -416,7 +416,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         StoreChartWindow(context_.store, watched == statsWindow_ ? kStatsPlace : kBacktestPlace,
                          QRect(window->pos(), window->size()));
     } else if (watched == table_ && type == QEvent::Paint) {
-        SyncStatistics(SessionStats::Command::Other);  // a category switched on joins the statistics
+        SyncStatistics(PlayStats::Command::Other);  // a category switched on joins the statistics
     } else if ((type == QEvent::KeyRelease || type == QEvent::WindowActivate) && statusBar_ != nullptr) {
         statusBar_->RefreshLocks();  // the lock keys change with any key, in any window of the program
     }

@@ -7,7 +7,7 @@
 #include "application_looks.h"
 #include "chart_windows.h"
 #include "frame_menu.h"
-#include "session_stats.h"
+#include "play_stats.h"
 #include "table_window.h"
 
 namespace vellantorium {
@@ -72,7 +72,7 @@ public:
     // shows, kept from the start.
     void ShowStatistics();
     ChartWindow* statsWindow() const { return statsWindow_; }
-    const SessionStats& sessionStats() const { return *sessionStats_; }
+    const PlayStats& playStats() const { return *playStats_; }
     // The backtest window, made when first opened (null before); F4.
     void ShowBacktest();
     ChartWindow* backtestWindow() const { return backtestWindow_; }
@@ -88,14 +88,14 @@ private:
     // Marks, enabling and panes follow the session here, not the paints.
     void OnSessionChanged(TableChange change);
     void FinishCommand();
-    void SyncStatistics(SessionStats::Command command);
+    void SyncStatistics(PlayStats::Command command);
     // A chart window's first place: as stored, else clear of the table and the other.
     void PlaceChartWindow(ChartWindow& window, const char* name);
     void StoreChartWindows();
 
     Context context_;
     std::unique_ptr<TableBinding> session_;  // outlives the table window
-    std::unique_ptr<SessionStats> sessionStats_;
+    std::unique_ptr<PlayStats> playStats_;
     TableWindow* table_ = nullptr;  // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;
     FrameMenu menu_;

@@ -127,7 +127,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesys
 
 }  // namespace
 
-StatsWindow::StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+StatsWindow::StatsWindow(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                          QWidget* parent)
     : ChartWindow(parent, Qt::Window), stats_(stats), resources_(resources), logPath_(std::move(logPath)) {
     chooseFile_ = [this](const QString& filter) {

@@ -11,7 +11,7 @@
 
 #include "background_job.h"
 #include "chart_windows.h"
-#include "session_stats.h"
+#include "play_stats.h"
 #include "spins_reader.h"
 
 class QAbstractSeries;
@@ -33,7 +33,7 @@ namespace vellantorium {
 class ActiveResources;
 
 // The statistics window: numbers, sleepers and score on three tabs, beside
-// the table and never modal. It reads the frame's SessionStats; the frame
+// the table and never modal. It reads the frame's PlayStats; the frame
 // calls Refresh after each spin or command. Only the tab in view is redrawn;
 // the others catch up when they are shown.
 class StatsWindow final : public ChartWindow {
@@ -42,7 +42,7 @@ class StatsWindow final : public ChartWindow {
 public:
     enum Tab { kNumbersTab = 0, kSleepersTab = 1, kScoreTab = 2 };
 
-    StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+    StatsWindow(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                 QWidget* parent = nullptr);
     ~StatsWindow() override;
 
@@ -106,7 +106,7 @@ private:
     QString SleepersCsv() const;
     QString ScoreCsv() const;
 
-    SessionStats& stats_;
+    PlayStats& stats_;
     const ActiveResources& resources_;
     std::filesystem::path logPath_;
     std::function<QString(const QString&)> chooseFile_;
