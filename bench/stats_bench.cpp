@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -148,6 +149,8 @@ void BM_StatsOpenOverLog(benchmark::State& state) {
         auto window = std::make_unique<StatsWindow>(*history.stats, history.resources, history.logFile.Path());
         window->SetUseLog(true);
         window->show();
+        // The log is read in the background: until it comes, then painted.
+        while (window->ReadingLog()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         read = static_cast<std::int64_t>(history.stats->WheelSpins().size());
         state.PauseTiming();
