@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -13,8 +14,8 @@
 
 #include "active_resources.h"
 #include "log_file.h"
+#include "play_stats.h"
 #include "session_log.h"
-#include "session_stats.h"
 #include "stats_window.h"
 #include "system_clock.h"
 #include "tracker.h"
@@ -34,8 +35,8 @@ struct History {
         for (int k = 0; k < kCategoryCount; ++k) {
             for (BetItem& item : edit.ItemsInUse(k)) item.threshold = item.threshold1 = 10;
         }
-        stats = std::make_unique<SessionStats>(tracker);
-        stats->Sync(tracker, SessionStats::Command::Other);
+        stats = std::make_unique<PlayStats>(tracker);
+        stats->Sync(tracker, PlayStats::Command::Other);
         tracker.SetSessionLog(&log);
         for (int i = 0; i < kHistory; ++i) Spin();
         log.EndSession();
@@ -43,7 +44,7 @@ struct History {
     }
     void Spin() {
         tracker.EnterNumber(static_cast<int>(random() % 37));
-        stats->Sync(tracker, SessionStats::Command::Spin);
+        stats->Sync(tracker, PlayStats::Command::Spin);
     }
 
     QTemporaryDir directory;
@@ -53,7 +54,7 @@ struct History {
     CSessionLog log;
     Tracker tracker;
     std::mt19937 random{12345};
-    std::unique_ptr<SessionStats> stats;
+    std::unique_ptr<PlayStats> stats;
 };
 
 History& SharedHistory() {
@@ -148,6 +149,8 @@ void BM_StatsOpenOverLog(benchmark::State& state) {
         auto window = std::make_unique<StatsWindow>(*history.stats, history.resources, history.logFile.Path());
         window->SetUseLog(true);
         window->show();
+        // The log is read in the background: until it comes, then painted.
+        while (window->ReadingLog()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         read = static_cast<std::int64_t>(history.stats->WheelSpins().size());
         state.PauseTiming();

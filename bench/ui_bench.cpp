@@ -15,9 +15,9 @@
 #include "message_boxes.h"
 #include "system_clock.h"
 #include "table_geometry.h"
+#include "table_window.h"
 #include "tracker_edit.h"
 #include "ui_ids.h"
-#include "vellantorium_dlg.h"
 
 namespace vellantorium {
 namespace {
@@ -38,9 +38,9 @@ struct Bench {
     Bench()
         : configFiles(directory.path().toStdString()),
           logFile(directory.path().toStdString()),
-          session(CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}, nullptr),
-          window(CVellantoriumDlg::Services{resources, tone, boxes, configFiles, logFile, clock}, session) {
-        window.OnInitDialog();
+          session(TableWindow::Services{resources, tone, boxes, configFiles, logFile, clock}, nullptr),
+          window(TableWindow::Services{resources, tone, boxes, configFiles, logFile, clock}, session) {
+        window.MakeFromTemplate();
     }
 
     QTemporaryDir directory;
@@ -50,8 +50,8 @@ struct Bench {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     SystemClock clock;
-    WindowSession session;
-    CVellantoriumDlg window;
+    TableBinding session;
+    TableWindow window;
 };
 
 // The busiest table: counters of one to three digits, all six stake boxes.

@@ -31,6 +31,7 @@ void TableSession::LoadSettings() {
     CaptureSettings(*tracker_, *model_);
     reloadBeforeOpen_ = !LoadConfiguration(*model_, files_, question_);
     ApplySettings(*tracker_, *model_);
+    Announce(TableChange::Settings);
 }
 
 namespace {
@@ -129,6 +130,8 @@ bool TableSession::ClickNumber(int number) {
         tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
     }
     WriteFields();
+    Announce(TableChange::Spin);
+    if (newStop_ != StopRule::None) Announce(TableChange::Stop);
     return true;
 }
 
@@ -159,6 +162,7 @@ bool TableSession::ResumeCommand() {
     EndHold();
     stops_.Restart(tracker_->score);
     WriteFields();
+    Announce(TableChange::Other);
     return true;
 }
 
@@ -171,6 +175,7 @@ void TableSession::UndoCommand() {
         stops_.Restart(tracker_->score);
     }
     WriteFields();
+    Announce(TableChange::Undo);
 }
 
 bool TableSession::ResetCommand() {
@@ -180,6 +185,7 @@ bool TableSession::ResetCommand() {
     if (held_) EndHold();
     stops_.Reset();
     WriteFields();
+    Announce(TableChange::Reset);
     return true;
 }
 
@@ -195,6 +201,7 @@ void TableSession::ToggleMonitor() {
     } else {
         LeaveMonitorMode();
     }
+    Announce(TableChange::Monitor);  // a field without a number leaves the flag on all the same
 }
 
 bool TableSession::EnterMonitorMode() {
@@ -218,12 +225,12 @@ void TableSession::PrepareSettings() {
 void TableSession::FinishSettings(bool saved) {
     if (!saved) {
         DiscardSettingsChanges(*tracker_, *model_);
-        return;
+    } else if (ReadFields()) {  // else the model stays changed but is not applied
+        ApplySettings(*tracker_, *model_);
+        tracker_->DisableUndo();
+        WriteFields();
     }
-    if (!ReadFields()) return;  // the model stays changed but is not applied
-    ApplySettings(*tracker_, *model_);
-    tracker_->DisableUndo();
-    WriteFields();
+    Announce(TableChange::Settings);
 }
 
 SaveResult TableSession::RunSettings(const SettingsEditor& editor) {
@@ -260,9 +267,9 @@ bool TableSession::Run(Command command) {
         case Command::ShowBets:
             ToggleShowBets();
             return true;
-        case Command::Version1:
-        case Command::Version2:
-            VersionCommand(EntryOf(command).firstMenuId);
+        case Command::AlwaysMaxBetsOff:
+        case Command::AlwaysMaxBetsOn:
+            AlwaysMaxBetsCommand(EntryOf(command).firstMenuId);
             return true;
         case Command::Monitor:
             ToggleMonitor();
@@ -281,18 +288,22 @@ bool TableSession::Run(Command command) {
 
 void TableSession::ToggleRepeatLast() {
     tracker_->SetRepeatLast(tracker_->repeatLast == 0);
+    Announce(TableChange::Other);
 }
 
 void TableSession::ToggleAsyncReset() {
     tracker_->SetAsyncReset(tracker_->asyncReset == 0);
+    Announce(TableChange::Other);
 }
 
 void TableSession::ToggleShowBets() {
     tracker_->SetShowBets(tracker_->showBets == 0);
+    Announce(TableChange::Other);
 }
 
-void TableSession::VersionCommand(int commandId) {
-    tracker_->SetAlwaysMaxBets(commandId != kVersion1Command);
+void TableSession::AlwaysMaxBetsCommand(int commandId) {
+    tracker_->SetAlwaysMaxBets(commandId != kAlwaysMaxBetsOffCommand);
+    Announce(TableChange::Other);
 }
 
 }  // namespace vellantorium

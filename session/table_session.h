@@ -15,6 +15,17 @@
 
 namespace vellantorium {
 
+// What changed in a table session, told to its listener where it happens.
+enum class TableChange {
+    Spin,      // a number entered
+    Stop,      // the spin just entered reached a limit: the bets are held
+    Undo,      // "Откат"
+    Reset,     // "Сброс"
+    Settings,  // loaded at the start, or the settings command ended
+    Monitor,   // monitor mode switched
+    Other,     // a flag, a version, resuming after a limit
+};
+
 // What the table window does with the tracker, the settings and its fields,
 // without any widget: the window and the replay tool drive the same code.
 class TableSession {
@@ -30,6 +41,11 @@ public:
     const Tracker& tracker() const { return *tracker_; }
     SettingsModel& model() { return *model_; }
     const SettingsModel& model() const { return *model_; }
+
+    // Whoever follows the session (the windows) hears every change from here;
+    // the session never waits for it. Empty: nobody listens.
+    using Listener = std::function<void(TableChange)>;
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
 
     // The settings when the window is initialised: the tracker's values
     // captured, the configuration loaded, the result applied.
@@ -101,7 +117,7 @@ public:
     void ToggleAsyncReset();
     void ToggleShowBets();
     // "Версия 1" and "Версия 2" share one handler over their menu ids.
-    void VersionCommand(int commandId);
+    void AlwaysMaxBetsCommand(int commandId);
 
 private:
     // A number the session wrote into a field, and what reading the field
@@ -115,6 +131,9 @@ private:
     void WriteNumber(Field field, float value, WrittenNumber& written);
     void ShowNumber(Field field, float value, WrittenNumber& written);
     void EndHold();
+    void Announce(TableChange change) {
+        if (listener_) listener_(change);
+    }
 
     std::unique_ptr<Tracker> tracker_;
     std::unique_ptr<SettingsModel> model_;
@@ -123,6 +142,7 @@ private:
     QuestionPort& question_;
     StopRules stops_;
     std::function<std::int64_t()> milliseconds_;
+    Listener listener_;
     StopRule newStop_ = StopRule::None;
     bool held_ = false;
     bool monitorBeforeHold_ = false;  // the player's own monitor mode, kept on resuming

@@ -148,6 +148,7 @@ inline constexpr int kBeyondLuckTextId = 634;
 inline constexpr int kSpinTextId = 635;
 inline constexpr int kCannotSaveTextId = 637;
 inline constexpr int kCannotReadLogTextId = 638;
+inline constexpr int kReadingLogTextId = 1520;
 inline constexpr int kNumberTextId = 639;
 inline constexpr int kAbsenceLengthTextId = 640;
 

@@ -54,8 +54,8 @@ TEST_P(MenuIds, NameTheirCommand) {
 INSTANTIATE_TEST_SUITE_P(Menu128, MenuIds,
                          ::testing::Values(MenuIdCase{57665, Command::Exit}, MenuIdCase{204, std::nullopt},
                                            MenuIdCase{205, Command::Look}, MenuIdCase{219, Command::Look},
-                                           MenuIdCase{220, std::nullopt}, MenuIdCase{32778, Command::Version1},
-                                           MenuIdCase{32779, Command::Version2}, MenuIdCase{32784, std::nullopt},
+                                           MenuIdCase{220, std::nullopt}, MenuIdCase{32778, Command::AlwaysMaxBetsOff},
+                                           MenuIdCase{32779, Command::AlwaysMaxBetsOn}, MenuIdCase{32784, std::nullopt},
                                            MenuIdCase{32787, Command::Statistics}, MenuIdCase{32800, Command::Limits},
                                            MenuIdCase{0, std::nullopt}),
                          [](const ::testing::TestParamInfo<MenuIdCase>& info) {
@@ -93,7 +93,7 @@ TEST(CommandTable, ScriptLines) {
     } cases[] = {
         {"undo", "", Command::Undo},         {"reset", "", Command::Reset},       {"monitor", "", Command::Monitor},
         {"repeat", "", Command::RepeatLast}, {"async", "", Command::AsyncReset},  {"bets", "", Command::ShowBets},
-        {"settings", "", Command::Settings}, {"version", "1", Command::Version1}, {"version", "2", Command::Version2},
+        {"settings", "", Command::Settings}, {"version", "1", Command::AlwaysMaxBetsOff}, {"version", "2", Command::AlwaysMaxBetsOn},
         {"version", "", std::nullopt},       {"version", "3", std::nullopt},      {"undo", "1", std::nullopt},
         {"resume", "", std::nullopt},        {"exit", "", std::nullopt},          {"", "", std::nullopt},
         {"Undo", "", std::nullopt},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -204,9 +206,9 @@ TEST_F(SessionFixture, FlagCommandsToggleAndVersionsShareOneHandler) {
     EXPECT_EQ(Edit(t).asyncReset, 0);
     EXPECT_EQ(Edit(t).showBets, 1);
 
-    session.VersionCommand(kVersion1Command);
+    session.AlwaysMaxBetsCommand(kAlwaysMaxBetsOffCommand);
     EXPECT_EQ(Edit(t).alwaysMaxBets, 0);
-    session.VersionCommand(kVersion2Command);
+    session.AlwaysMaxBetsCommand(kAlwaysMaxBetsOnCommand);
     EXPECT_EQ(Edit(t).alwaysMaxBets, 1);
 }
 
@@ -218,9 +220,9 @@ TEST_F(SessionFixture, RunDoesEachCommandOfTheSessionAndNoneOfTheWindows) {
     ASSERT_TRUE(session.Run(Command::AsyncReset));
     ASSERT_TRUE(session.Run(Command::ShowBets));
     EXPECT_EQ(std::make_tuple(t.repeatLast, t.asyncReset, t.showBets), std::make_tuple(1, 1, 0));
-    ASSERT_TRUE(session.Run(Command::Version1));
+    ASSERT_TRUE(session.Run(Command::AlwaysMaxBetsOff));
     EXPECT_EQ(t.alwaysMaxBets, 0);
-    ASSERT_TRUE(session.Run(Command::Version2));
+    ASSERT_TRUE(session.Run(Command::AlwaysMaxBetsOn));
     EXPECT_EQ(t.alwaysMaxBets, 1);
     ASSERT_TRUE(session.Run(Command::Monitor));
     EXPECT_EQ(t.monitorMode, 1);
@@ -277,6 +279,105 @@ TEST_F(SessionFixture, RunSettingsCommitsOnSaveAndDropsOnCancel) {
     EXPECT_EQ(files.replaceCount, 1);
     EXPECT_TRUE(files.files.count(std::string(kCurrentConfigurationName)) == 1);
 }
+
+// Whoever follows the session hears each change once, where it happens, and
+// nothing for a command that a field without a number dropped.
+struct AnnouncedCase {
+    const char* name;
+    std::function<void(TableSession&, MemoryFields&)> before;  // not heard
+    std::function<void(TableSession&, MemoryFields&)> act;
+    std::vector<TableChange> heard;
+};
+
+class AnnouncedTest : public ::testing::TestWithParam<AnnouncedCase> {};
+
+TEST_P(AnnouncedTest, TheSessionTellsItsListenerOfEachChange) {
+    MemoryFields fields;
+    MemoryConfigFiles files;
+    AnsweringQuestion question;
+    TableSession session{std::make_unique<Tracker>(std::make_unique<CrtRandom>(1)), fields, files, question};
+    session.LoadSettings();
+    session.WriteFields();
+    const AnnouncedCase& c = GetParam();
+    if (c.before) c.before(session, fields);
+    std::vector<TableChange> heard;
+    session.SetListener([&heard](TableChange change) { heard.push_back(change); });
+    c.act(session, fields);
+    EXPECT_EQ(heard, c.heard);
+}
+
+StopLimits OneSpinLimit() {
+    StopLimits limits;
+    limits.maxSpins = 1;
+    return limits;
+}
+
+const auto kNothing = [](TableSession&, MemoryFields&) {};
+const auto kOneSpin = [](TableSession& s, MemoryFields&) { s.ClickNumber(3); };
+const auto kHeldAfterOneSpin = [](TableSession& s, MemoryFields&) {
+    s.stops().SetLimits(OneSpinLimit());
+    s.ClickNumber(3);
+};
+const auto kRun = [](Command command) { return [command](TableSession& s, MemoryFields&) { s.Run(command); }; };
+const auto kBadScore = [](Command command) {
+    return [command](TableSession& s, MemoryFields& f) {
+        f.texts[Field::Score] = "x";
+        s.Run(command);
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnnouncedTest,
+    ::testing::Values(
+        AnnouncedCase{"spin", kNothing, kOneSpin, {TableChange::Spin}},
+        AnnouncedCase{"spin_at_a_limit",
+                      [](TableSession& s, MemoryFields&) { s.stops().SetLimits(OneSpinLimit()); },
+                      kOneSpin,
+                      {TableChange::Spin, TableChange::Stop}},
+        AnnouncedCase{"spin_while_held", kHeldAfterOneSpin, kOneSpin, {TableChange::Spin}},
+        AnnouncedCase{"dropped_spin",
+                      kNothing,
+                      [](TableSession& s, MemoryFields& f) {
+                          f.texts[Field::Chip] = "x";
+                          s.ClickNumber(3);
+                      },
+                      {}},
+        AnnouncedCase{"undo", kOneSpin, kRun(Command::Undo), {TableChange::Undo}},
+        AnnouncedCase{"reset", kOneSpin, kRun(Command::Reset), {TableChange::Reset}},
+        AnnouncedCase{"dropped_reset", kOneSpin, kBadScore(Command::Reset), {}},
+        AnnouncedCase{"monitor", kNothing, kRun(Command::Monitor), {TableChange::Monitor}},
+        AnnouncedCase{"monitor_with_a_bad_field", kNothing, kBadScore(Command::Monitor), {TableChange::Monitor}},
+        AnnouncedCase{"resume", kHeldAfterOneSpin, kRun(Command::Resume), {TableChange::Other}},
+        AnnouncedCase{"resume_with_nothing_held", kNothing, kRun(Command::Resume), {}},
+        AnnouncedCase{"flags", kNothing,
+                      [](TableSession& s, MemoryFields&) {
+                          for (Command command : {Command::RepeatLast, Command::AsyncReset, Command::ShowBets,
+                                                  Command::AlwaysMaxBetsOff, Command::AlwaysMaxBetsOn}) {
+                              s.Run(command);
+                          }
+                      },
+                      std::vector<TableChange>(5, TableChange::Other)},
+        AnnouncedCase{"window_commands",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) {
+                          for (const CommandEntry& entry : kCommands) {
+                              if (entry.owner == CommandOwner::Window) s.Run(entry.command);
+                          }
+                      },
+                      {}},
+        AnnouncedCase{"settings_saved",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return true; }); },
+                      {TableChange::Settings}},
+        AnnouncedCase{"settings_cancelled",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.RunSettings([](SettingsDraft&) { return false; }); },
+                      {TableChange::Settings}},
+        AnnouncedCase{"settings_loaded",
+                      kNothing,
+                      [](TableSession& s, MemoryFields&) { s.LoadSettings(); },
+                      {TableChange::Settings}}),
+    [](const ::testing::TestParamInfo<AnnouncedCase>& info) { return std::string(info.param.name); });
 
 // A port that can tell the session when a field changed, as the replay
 // tool's can: the session then keeps what its own numbers read back as

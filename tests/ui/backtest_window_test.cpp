@@ -26,6 +26,7 @@
 #include <memory>
 #include <sstream>
 
+#include "application.h"
 #include "backtest_window.h"
 #include "chart_module.h"
 #include "configuration.h"
@@ -36,7 +37,6 @@
 #include "score_thinner.h"
 #include "session_ids.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -136,7 +136,7 @@ class BacktestWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> storeDir_;
     std::unique_ptr<WindowHarness> harness_;
-    std::unique_ptr<CVellantorium6App> app_;
+    std::unique_ptr<Application> app_;
     std::unique_ptr<BacktestWindow> window_;
     QStringList messages_;
 
@@ -185,12 +185,12 @@ private slots:
     void lastItemOfViewAndF4OpenIt() {
         QFETCH(bool, english);
         QFETCH(bool, byKey);
-        app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+        app_ = std::make_unique<Application>(
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        QVERIFY(app_->InitInstance());
-        CMainFrame& frame = *app_->frame();
+        QVERIFY(app_->Start());
+        MainWindow& frame = *app_->frame();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
         QVERIFY(view != nullptr);
@@ -271,12 +271,12 @@ private slots:
     // of its own log with the same limits ends, in the window and the tool.
     void afterAStopTheTablesScoreIsTheBacktestsFinalScore() {
         WriteFile(Dir(QStringLiteral("vellantorium-limits.ini")), "stop-loss=5\n");
-        app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+        app_ = std::make_unique<Application>(
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        QVERIFY(app_->InitInstance());
-        CMainFrame& frame = *app_->frame();
+        QVERIFY(app_->Start());
+        MainWindow& frame = *app_->frame();
         // Black 6 again and again: the default colour bet loses and doubles;
         // the spins after the stop are logged too.
         for (int i = 0; i < 10; ++i) QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));

@@ -35,7 +35,7 @@ class ContextDialogTest : public QObject {
 
 private:
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     CContextDialog& popUp() { return *window_->contextDialog(); }
     void RightClick(QPoint point) { QTest::mouseClick(window_.get(), Qt::RightButton, {}, point); }
@@ -46,7 +46,7 @@ private slots:
     void init() {
         harness_ = std::make_unique<test::WindowHarness>();
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->move(300, 200);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

@@ -15,12 +15,12 @@
 #include <random>
 
 #include "../platform/resource_pack_builder.h"
+#include "application.h"
 #include "english_pack.h"
 #include "frame_status_bar.h"
 #include "message_boxes.h"
 #include "resource_source.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -216,12 +216,12 @@ private slots:
         QTemporaryDir packDir;
         Write(packDir.filePath(QStringLiteral("vteng.rcc")), Bytes(BuildPack(entries)));
         WindowHarness harness;
-        CVellantorium6App app(CVellantoriumDlg::Services{harness.resources, harness.tone, harness.boxes,
-                                                         harness.configFiles, harness.logFile, harness.clock},
-                              packDir.path());
-        QVERIFY(app.InitInstance());
+        Application app(TableWindow::Services{harness.resources, harness.tone, harness.boxes, harness.configFiles,
+                                              harness.logFile, harness.clock},
+                        packDir.path());
+        QVERIFY(app.Start());
         QVERIFY(app.englishLoaded());
-        CMainFrame& frame = *app.frame();
+        MainWindow& frame = *app.frame();
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("<b>Spins</b> 0"));
         const QList<QLabel*> labels = frame.findChildren<QLabel*>();
         QVERIFY(labels.size() >= 5);

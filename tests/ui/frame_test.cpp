@@ -20,12 +20,12 @@
 #include <set>
 #include <tuple>
 
+#include "application.h"
 #include "application_looks.h"
 #include "frame_status_bar.h"
 #include "qt_translations.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -37,15 +37,15 @@ private:
     std::unique_ptr<QTemporaryDir> emptyDir_;  // a program folder without the pack
     std::unique_ptr<WindowHarness> harness_;
 
-    std::unique_ptr<CVellantorium6App> Start(bool withPack) {
-        auto app = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+    std::unique_ptr<Application> Start(bool withPack) {
+        auto app = std::make_unique<Application>(
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             withPack ? QStringLiteral(VT_PACK_DIR) : emptyDir_->path());
-        if (!app->InitInstance()) return nullptr;
+        if (!app->Start()) return nullptr;
         return app;
     }
-    static void Close(std::unique_ptr<CVellantorium6App>& app) {
+    static void Close(std::unique_ptr<Application>& app) {
         app->frame()->close();
         app.reset();
     }
@@ -65,12 +65,12 @@ private:
         QStringDecoder decode("windows-1251");
         return decode(file.readAll());
     }
-    static QStringList BarTexts(CMainFrame& frame) {
+    static QStringList BarTexts(MainWindow& frame) {
         QStringList texts;
         for (QAction* action : frame.menuBar()->actions()) texts << action->text();
         return texts;
     }
-    static void Spin(CMainFrame& frame, QPoint cell) {
+    static void Spin(MainWindow& frame, QPoint cell) {
         QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
     }
 
@@ -87,14 +87,14 @@ private slots:
     void firstStartShowsTheDefaults() {
         // The menu's stored marks on these four must not show.
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const std::vector<std::pair<int, bool>> marks{{kStatusBarCommand, true},
                                                       {kTopMostCommand, false},
                                                       {216, true},
                                                       {205, false},
                                                       {219, false},
-                                                      {kVersion1Command, false},
-                                                      {kVersion2Command, true},
+                                                      {kAlwaysMaxBetsOffCommand, false},
+                                                      {kAlwaysMaxBetsOnCommand, true},
                                                       {kAsyncResetCommand, false},
                                                       {kRepeatLastCommand, false},
                                                       {kMonitorCommand, false}};
@@ -130,7 +130,7 @@ private slots:
 
     void spinEnablesUndoAndResetDisablesIt() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});  // 6
         QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
         QCOMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 1"));
@@ -158,7 +158,7 @@ private slots:
         limits.write("max-spins=2\n");
         limits.close();
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QAction* resume = frame.CommandAction(kResumeCommand);
         QVERIFY(resume != nullptr);
         QCOMPARE(resume->text(), QStringLiteral("Продолжить после лимита"));
@@ -194,16 +194,16 @@ private slots:
     // changes, whoever runs the command, with no paint of the table between.
     void menuAndPanesFollowTheSessionWithoutAPaint() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});  // 6
         QTRY_VERIFY(frame.CommandAction(kUndoCommand)->isEnabled());
         frame.table().hide();  // no paint of the table from here on
-        SessionNotifier& notifier = frame.table().notifier();
+        TableNotifier& notifier = frame.table().notifier();
         notifier.Run(Command::RepeatLast);
         QVERIFY(frame.CommandAction(kRepeatLastCommand)->isChecked());
-        notifier.Run(Command::Version1);
-        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
-        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
+        notifier.Run(Command::AlwaysMaxBetsOff);
+        QVERIFY(frame.CommandAction(kAlwaysMaxBetsOffCommand)->isChecked());
+        QVERIFY(!frame.CommandAction(kAlwaysMaxBetsOnCommand)->isChecked());
         notifier.Run(Command::ShowBets);
         QCOMPARE(frame.CommandAction(kShowBetsCommand)->text(), QStringLiteral("Показать ставки  "));
         notifier.Run(Command::Undo);
@@ -215,12 +215,12 @@ private slots:
 
     void flagCommandsMoveTheirMarks() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const Tracker& tracker = frame.table().tracker();
-        frame.CommandAction(kVersion1Command)->trigger();
+        frame.CommandAction(kAlwaysMaxBetsOffCommand)->trigger();
         QCOMPARE(tracker.alwaysMaxBets, 0);
-        QVERIFY(frame.CommandAction(kVersion1Command)->isChecked());
-        QVERIFY(!frame.CommandAction(kVersion2Command)->isChecked());
+        QVERIFY(frame.CommandAction(kAlwaysMaxBetsOffCommand)->isChecked());
+        QVERIFY(!frame.CommandAction(kAlwaysMaxBetsOnCommand)->isChecked());
         for (int id : {kAsyncResetCommand, kRepeatLastCommand, kMonitorCommand}) {
             frame.CommandAction(id)->trigger();
             QVERIFY(frame.CommandAction(id)->isChecked());
@@ -246,7 +246,7 @@ private slots:
         Close(app);
 
         app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QVERIFY(!frame.statusBarVisible());
         QVERIFY(!frame.CommandAction(kStatusBarCommand)->isChecked());
         QCOMPARE(frame.height(), shownHeight - barHeight);
@@ -258,7 +258,7 @@ private slots:
 
     void everyLookIsItsOwnAndStored() {
         auto app = Start(false);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         std::set<std::tuple<QString, QRgb, QRgb>> seen;
         for (int id : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218}) {
             frame.CommandAction(id)->trigger();
@@ -315,7 +315,7 @@ private slots:
         Store("Workspace/Language", 1);
         Store("Workspace/MFCToolBar-593980/State", 7);
         auto app = Start(withPack);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QCOMPARE(app->englishLoaded(), withPack);
         QCOMPARE(frame.CommandAction(kExitCommand)->text(), exitText);
         QCOMPARE(frame.frameStatusBar().CountText(), countText);
@@ -330,7 +330,7 @@ private slots:
 
     void languageSwitchEndsTheSessionAndKeepsTheCounts() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         Spin(frame, {100, 10});   // 6
         Spin(frame, {100, 100});  // 4
         QTRY_COMPARE(frame.frameStatusBar().CountText(), QStringLiteral("Число спинов - 2"));
@@ -384,7 +384,7 @@ private slots:
     // run the pane is idle again, in the language now active.
     void messagePaneIsReadyAfterACommand() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         const auto highlight = [&frame](int id) { frame.CommandAction(id)->showStatusText(frame.menuBar()); };
         highlight(kResetCommand);
         QCOMPARE(frame.frameStatusBar().MessageText(), QStringLiteral("Сброс счетчиков"));
@@ -405,7 +405,7 @@ private slots:
     // language, until Enter enters the number, Esc clears it or it is refused.
     void typedDigitsShowInTheMessagePane() {
         auto app = Start(true);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         frame.table().setFocus();

@@ -36,11 +36,11 @@ class LimitsWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     void MakeShown() {
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -82,8 +82,8 @@ private slots:
                                 "считаются до «Продолжить после лимита» (Настройки)."));
         QCOMPARE(window_->tracker().showBets, 0);
         // The stop tone sounds once, at none of the categories' pitches.
-        QTRY_COMPARE_WITH_TIMEOUT(CountOf(harness_->tone.Tones(), CVellantoriumDlg::kStopToneHz), 1, 5000);
-        for (int k = 0; k < kCategoryCount; ++k) QVERIFY(ToneFrequency(k) != CVellantoriumDlg::kStopToneHz);
+        QTRY_COMPARE_WITH_TIMEOUT(CountOf(harness_->tone.Tones(), TableWindow::kStopToneHz), 1, 5000);
+        for (int k = 0; k < kCategoryCount; ++k) QVERIFY(ToneFrequency(k) != TableWindow::kStopToneHz);
 
         // Spins go on being counted and logged, without another box.
         const qsizetype lines = ReadAll(harness_->LogPath()).count("\r\n");

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "english_pack.h"
-#include "main_frame.h"
+#include "main_window.h"
 #include "manual_window.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
-#include "vellantorium_app.h"
+#include "application.h"
 
 namespace vellantorium::test {
 
@@ -53,7 +53,7 @@ QSet<int> TextIds(const QString& language) {
 }
 
 // The heading at the top of the manual's view.
-QString TopHeading(CManualWindow& manual) {
+QString TopHeading(ManualWindow& manual) {
     QTextBrowser& browser = manual.browser();
     return browser.cursorForPosition(QPoint(4, 4)).block().text().trimmed();
 }
@@ -67,12 +67,12 @@ private:
     std::unique_ptr<QTemporaryDir> storeDir_;
     std::unique_ptr<WindowHarness> harness_;
 
-    std::unique_ptr<CVellantorium6App> Start() {
-        auto app = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+    std::unique_ptr<Application> Start() {
+        auto app = std::make_unique<Application>(
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
                                        harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        if (!app->InitInstance()) return nullptr;
+        if (!app->Start()) return nullptr;
         return app;
     }
 
@@ -129,10 +129,10 @@ private slots:
     void f1OpensTheChapterOfTheWindowInFront() {
         auto app = Start();
         QVERIFY(app != nullptr);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         frame.activateWindow();
         frame.OnCommand(kManualCommand);
-        CManualWindow* manual = frame.manualWindow();
+        ManualWindow* manual = frame.manualWindow();
         QVERIFY(manual != nullptr);
         QCOMPARE(manual->shownChapter(), QStringLiteral("entry"));
         QCOMPARE(manual->windowTitle(), QStringLiteral("Справка"));
@@ -162,14 +162,14 @@ private slots:
     void f1InAModalDialogOpensItsChapter() {
         auto app = Start();
         QVERIFY(app != nullptr);
-        CMainFrame& frame = *app->frame();
+        MainWindow& frame = *app->frame();
         QString shown;
         bool reachable = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
             if (dialog == nullptr) return;
             QTest::keyClick(dialog, Qt::Key_F1);
-            for (auto* manual : dialog->findChildren<CManualWindow*>()) {
+            for (auto* manual : dialog->findChildren<ManualWindow*>()) {
                 shown = manual->shownChapter();
                 reachable = manual->isVisible();  // the modal dialog's own window: not blocked by it
                 manual->close();

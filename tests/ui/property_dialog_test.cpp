@@ -91,7 +91,7 @@ class PropertyDialogTest : public QObject {
 
 private:
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     SettingsModel& model() { return window_->session().model(); }
 
@@ -130,7 +130,7 @@ private slots:
     void init() {
         harness_ = std::make_unique<test::WindowHarness>();
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
     }
     void cleanup() {

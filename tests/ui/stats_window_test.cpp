@@ -17,25 +17,26 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QValueAxis>
 #include <QtTest>
 #include <array>
 #include <fstream>
 #include <memory>
 
+#include "application.h"
 #include "apply_settings.h"
 #include "chart_module.h"
 #include "chart_window_place.h"
 #include "linked_chart_windows.h"
+#include "play_stats.h"
 #include "round_axis.h"
-#include "session_stats.h"
 #include "settings_model.h"
 #include "stats_window.h"
 #include "tracker_edit.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
 #include "user_store.h"
-#include "vellantorium_app.h"
 
 namespace vellantorium::test {
 
@@ -45,14 +46,14 @@ class StatsWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> storeDir_;
     std::unique_ptr<WindowHarness> harness_;
-    std::unique_ptr<CVellantorium6App> app_;
+    std::unique_ptr<Application> app_;
 
-    CMainFrame& Start() {
-        app_ = std::make_unique<CVellantorium6App>(
-            CVellantoriumDlg::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
-                                       harness_->logFile, harness_->clock},
+    MainWindow& Start() {
+        app_ = std::make_unique<Application>(
+            TableWindow::Services{harness_->resources, harness_->tone, harness_->boxes, harness_->configFiles,
+                                  harness_->logFile, harness_->clock},
             QStringLiteral(VT_PACK_DIR));
-        if (!app_->InitInstance()) qFatal("no frame");
+        if (!app_->Start()) qFatal("no frame");
         return *app_->frame();
     }
     // Cells of the table window: 6, 4 and 0.
@@ -60,12 +61,12 @@ private:
     static constexpr QPoint kFour{100, 100};
     static constexpr QPoint kZero{20, 20};
 
-    static void Spin(CMainFrame& frame, QPoint cell) {
+    static void Spin(MainWindow& frame, QPoint cell) {
         const int before = frame.table().tracker().spinCount;
         QTest::mouseClick(&frame.table(), Qt::LeftButton, Qt::NoModifier, cell);
         QCOMPARE(frame.table().tracker().spinCount, before + 1);
     }
-    static StatsWindow& OpenWithF3(CMainFrame& frame) {
+    static StatsWindow& OpenWithF3(MainWindow& frame) {
         frame.table().setFocus();
         QTest::keyClick(&frame.table(), Qt::Key_F3);
         auto* window = qobject_cast<StatsWindow*>(frame.statsWindow());
@@ -95,7 +96,7 @@ private slots:
     }
     void itemOfViewOpensItNonModal() {
         QFETCH(bool, english);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         QMenu* view = frame.menuBar()->actions().at(1)->menu();
         QVERIFY(view != nullptr);
@@ -121,7 +122,7 @@ private slots:
     // goes on; the statistics still count from the start.
     void withoutTheModuleTheTableGoesOn() {
         ChartModule::UseLinked(nullptr);  // the module is not beside the test, nor in a library folder
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         frame.table().setFocus();
         QTest::keyClick(&frame.table(), Qt::Key_F3);
@@ -133,7 +134,7 @@ private slots:
             QVERIFY2(told.contains(QStringLiteral("vellantorium-charts")), qPrintable(told));
         }
         Spin(frame, kFour);
-        QCOMPARE(frame.sessionStats().WheelSpins().size(), std::size_t{2});
+        QCOMPARE(frame.playStats().WheelSpins().size(), std::size_t{2});
     }
 
     // The module as the program loads it: its windows work in this process;
@@ -141,9 +142,9 @@ private slots:
     void moduleGivesTheWindowsOrNone() {
         ChartWindows* windows = ChartModule::LoadFrom(QStringLiteral(VT_CHART_MODULE_BUILT));
         QVERIFY(windows != nullptr);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
-        SessionStats stats(frame.table().tracker());
+        PlayStats stats(frame.table().tracker());
         std::unique_ptr<ChartWindow> window(
             windows->MakeStatsWindow(stats, harness_->resources, harness_->LogPath().toStdString(), nullptr));
         window->show();
@@ -163,7 +164,7 @@ private slots:
     }
 
     void followsSpinUndoAndReset() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);  // before the window is made: still counted
         StatsWindow& window = OpenWithF3(frame);
         QVERIFY(window.isVisible());
@@ -177,7 +178,7 @@ private slots:
         frame.OnCommand(kUndoCommand);  // "Откат": the 0 goes
         QCOMPARE(Hits(window, 0), 0.0);
         QCOMPARE(Hits(window, 4), 1.0);
-        QCOMPARE(frame.sessionStats().Session().Size(), 2);
+        QCOMPARE(frame.playStats().Session().Size(), 2);
         QVERIFY(window.summaryLabel(StatsWindow::kNumbersTab)->text().startsWith(QStringLiteral("Спинов: 2.")));
 
         // The score tab shows the session: one point per spin after the start.
@@ -201,7 +202,7 @@ private slots:
     // A summary in view whose new text needs more lines gets the room for
     // them, and keeps it when the text is short again at the same width.
     void summaryInViewGrowsForALongerText() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         StatsWindow& window = OpenWithF3(frame);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -226,7 +227,7 @@ private slots:
     // together they run from the start to the last spin without a gap and keep
     // its highest and lowest score, and the drawdown is marked where it was.
     void scoreCurveOfALongSessionKeepsItsSwings() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         window.tabs()->setCurrentIndex(StatsWindow::kScoreTab);
         std::uint32_t draw = 7;
@@ -235,7 +236,7 @@ private slots:
             const std::array<QPoint, 3> cells{kSix, kFour, kZero};
             Spin(frame, cells[(draw >> 16) % 3]);
         }
-        const SpinHistory& session = frame.sessionStats().Session();
+        const SpinHistory& session = frame.playStats().Session();
         QCOMPARE(session.Size(), 701);
         QList<QPointF> curve = window.scoreSeries()->points();
         QVERIFY(curve.size() < 701);  // thinned
@@ -274,11 +275,11 @@ private slots:
     }
 
     void sleepersMatchTheTableCounters() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         for (const QPoint cell : {kSix, kFour, kSix, kZero, kSix}) Spin(frame, cell);
         StatsWindow& window = OpenWithF3(frame);
         window.tabs()->setCurrentIndex(StatsWindow::kSleepersTab);
-        const SessionStats& stats = frame.sessionStats();
+        const PlayStats& stats = frame.playStats();
         const Tracker& tracker = frame.table().tracker();
         QTableWidget* table = window.sleepersTable();
         // The first start has the even chances on: three categories of two bets.
@@ -354,8 +355,8 @@ private slots:
             tracker.SetMonitorMode(true);
             tracker.EnterMonitorMode();
         }
-        SessionStats stats(tracker);
-        stats.Sync(tracker, SessionStats::Command::Other);
+        PlayStats stats(tracker);
+        stats.Sync(tracker, PlayStats::Command::Other);
 
         double loss = 0.0;
         double variance = 0.0;
@@ -364,7 +365,7 @@ private slots:
         for (int spin = 0; spin < 400; ++spin) {
             draw = draw * 1664525u + 1013904223u;
             tracker.EnterNumber(static_cast<int>((draw >> 16) % 37));
-            QCOMPARE(stats.Sync(tracker, SessionStats::Command::Spin), SessionStats::Change::Spin);
+            QCOMPARE(stats.Sync(tracker, PlayStats::Command::Spin), PlayStats::Change::Spin);
             double chips = 0.0;
             std::array<double, kNumberCount> paid{};
             for (int k = 0; k < kCategoryCount && tracker.monitorMode == 0; ++k) {
@@ -391,13 +392,40 @@ private slots:
         QCOMPARE(loss > 0.0, !monitor);
     }
 
+    // The log is read off the interface's thread: meanwhile the note says so
+    // and the counts stay the session's. Switched off before the read comes,
+    // the log is never used; a spin while it is read is in what comes.
+    void theLogIsReadInTheBackground() {
+        MainWindow& frame = Start();
+        Spin(frame, kSix);
+        StatsWindow& window = OpenWithF3(frame);
+        window.useLogBox()->setChecked(true);
+        QVERIFY(window.ReadingLog());
+        QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(QStringLiteral("Читаю журнал")),
+                 qPrintable(window.logNote()->text()));
+        QVERIFY(!frame.playStats().UsingLog());
+        window.useLogBox()->setChecked(false);
+        QTest::qWait(100);
+        QVERIFY(!frame.playStats().UsingLog());
+        QVERIFY(!window.logNote()->isVisible());
+
+        window.useLogBox()->setChecked(true);
+        QThread::msleep(300);  // read, and waiting to be handed over
+        Spin(frame, kFour);
+        QTRY_VERIFY(!window.ReadingLog());
+        QVERIFY(frame.playStats().UsingLog());
+        QCOMPARE(Hits(window, 6), 1.0);
+        QCOMPARE(Hits(window, 4), 1.0);
+    }
+
     void logSwitchReadsTheLogWithoutCountingTwice() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);
         window.useLogBox()->setChecked(true);
-        QVERIFY(frame.sessionStats().UsingLog());
+        QTRY_VERIFY(!window.ReadingLog());
+        QVERIFY(frame.playStats().UsingLog());
         // The log already holds this run's spins: each once.
         QCOMPARE(Hits(window, 6), 1.0);
         QCOMPARE(Hits(window, 4), 1.0);
@@ -406,15 +434,16 @@ private slots:
         frame.OnCommand(kUndoCommand);  // taken back from the log and from the counts alike
         QCOMPARE(Hits(window, 6), 1.0);
         window.useLogBox()->setChecked(false);
-        QVERIFY(!frame.sessionStats().UsingLog());
+        QVERIFY(!frame.playStats().UsingLog());
         QCOMPARE(Hits(window, 4), 1.0);
     }
 
     void missingLogLeavesTheSwitchOff() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         QFile::remove(harness_->LogPath());
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(!window.useLogBox()->isChecked());
         QVERIFY(window.logNote()->isVisible());
         QVERIFY(window.logNote()->text().contains(QStringLiteral("log.txt")));
@@ -435,7 +464,7 @@ private slots:
     void logSwitchSaysWhatWasReadAndWhereItStopped() {
         QFETCH(QByteArray, appended);
         QFETCH(QString, note);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);
@@ -453,6 +482,7 @@ private slots:
             note = note.arg(lines.size());
         }
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(window.useLogBox()->isChecked());
         QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().startsWith(note),
                  qPrintable(window.logNote()->text()));
@@ -491,7 +521,7 @@ private slots:
         QFETCH(bool, english);
         QFETCH(QStringList, numbers);
         QFETCH(QString, score);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         if (english) frame.CommandAction(kLanguageCommand)->trigger();
         Spin(frame, kSix);
         Spin(frame, kFour);
@@ -567,7 +597,7 @@ private slots:
     void keysAndTheRememberedPlace() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         QCOMPARE(frame.CommandAction(kStatisticsCommand)->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(frame.CommandAction(kBacktestCommand)->shortcut(), QKeySequence(Qt::Key_F4));
         StatsWindow& stats = OpenWithF3(frame);
@@ -592,7 +622,7 @@ private slots:
         const QPoint place = stats.pos();
         frame.close();
         app_.reset();
-        CMainFrame& again = Start();
+        MainWindow& again = Start();
         StatsWindow& reopened = OpenWithF3(again);
         QCOMPARE(reopened.size(), QSize(720, 640));
         QCOMPARE(reopened.pos(), place);
@@ -600,7 +630,7 @@ private slots:
 
     // Standard buttons and file dialogs follow the program's language.
     void qtsOwnTextsFollowTheLanguage() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
         frame.CommandAction(kLanguageCommand)->trigger();
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
@@ -611,11 +641,12 @@ private slots:
     // A pipe under the log's name is no log: the switch is refused at once
     // instead of waiting for a writer on the interface's thread.
     void aPipeForTheLogIsRefusedAtOnce() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         StatsWindow& window = OpenWithF3(frame);
         QFile::remove(harness_->LogPath());
         QCOMPARE(::mkfifo(QFile::encodeName(harness_->LogPath()).constData(), 0600), 0);
         window.useLogBox()->setChecked(true);
+        QTRY_VERIFY(!window.ReadingLog());
         QVERIFY(!window.useLogBox()->isChecked());
         QVERIFY2(window.logNote()->isVisible() && window.logNote()->text().contains(QStringLiteral("log.txt")),
                  qPrintable(window.logNote()->text()));
@@ -630,7 +661,7 @@ private slots:
     }
     void exportsNeverReplaceTheProgramsFiles() {
         QFETCH(QString, name);
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         StatsWindow& window = OpenWithF3(frame);
         const QString path = harness_->directory.filePath(name);
@@ -647,7 +678,7 @@ private slots:
     }
 
     void exportsChartsAndTables() {
-        CMainFrame& frame = Start();
+        MainWindow& frame = Start();
         Spin(frame, kSix);
         Spin(frame, kFour);
         StatsWindow& window = OpenWithF3(frame);

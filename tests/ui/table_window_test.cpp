@@ -75,11 +75,11 @@ class TableWindowTest : public QObject {
 
 private:
     std::unique_ptr<test::WindowHarness> harness_;
-    std::unique_ptr<CVellantoriumDlg> window_;
+    std::unique_ptr<TableWindow> window_;
 
     void MakeShown(std::unique_ptr<Tracker> tracker = nullptr) {
         window_ = harness_->Make(std::move(tracker));
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -115,7 +115,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         window_ = harness_->Make();
-        window_->OnInitDialog();
+        window_->MakeFromTemplate();
         QCOMPARE(harness_->boxes.asked.size(), std::size_t{1});
         QCOMPARE(harness_->boxes.asked[0],
                  QStringLiteral("Vellantorium: Обнаружена и старая и новая конфигурации. Загрузить старую?"));
@@ -292,8 +292,7 @@ private slots:
             return false;
         });
         QStringList shown;
-        connect(window_.get(), &CVellantoriumDlg::typingChanged, this,
-                [&shown](const QString& text) { shown << text; });
+        connect(window_.get(), &TableWindow::typingChanged, this, [&shown](const QString& text) { shown << text; });
         QLineEdit* chip = window_->FieldEdit(Field::Chip);
         const QString chipText = chip->text();
 
@@ -337,7 +336,7 @@ private slots:
 
         test::WindowHarness clickedHarness;
         auto clicked = clickedHarness.Make(TwoToneTracker());
-        clicked->OnInitDialog();
+        clicked->MakeFromTemplate();
         clicked->show();
         QVERIFY(QTest::qWaitForWindowExposed(clicked.get()));
         for (const int n : {1, 36, 0, 12, 5}) {
@@ -394,7 +393,7 @@ private slots:
     void LongPasteKeepsTheWindowLive() {
         MakeShown(TwoToneTracker());
         std::vector<Command> asked;
-        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+        connect(&window_->notifier(), &TableNotifier::windowCommand, this,
                 [&asked](Command command, int) { asked.push_back(command); });
         window_->SetPasteRunner([](CPasteSpinsDialog& dialog) {
             dialog.SetNewestFirst(false);
@@ -424,7 +423,7 @@ private slots:
     void FunctionKeysRunTheirCommands() {
         MakeShown();
         std::vector<std::pair<Command, int>> asked;
-        connect(&window_->notifier(), &SessionNotifier::windowCommand, this,
+        connect(&window_->notifier(), &TableNotifier::windowCommand, this,
                 [&asked](Command command, int menuId) { asked.emplace_back(command, menuId); });
         QTest::keyClick(window_.get(), Qt::Key_F3);
         QTest::keyClick(window_->FieldEdit(Field::Chip), Qt::Key_F3);

@@ -13,7 +13,7 @@
 #include "message_boxes.h"
 #include "ports.h"
 #include "recording_tone.h"
-#include "vellantorium_dlg.h"
+#include "table_window.h"
 
 namespace vellantorium::test {
 
@@ -43,10 +43,10 @@ struct WindowHarness {
 
     // The harness owns each window's session, as the frame does: the window
     // must go before the harness.
-    std::unique_ptr<CVellantoriumDlg> Make(std::unique_ptr<Tracker> tracker = nullptr) {
-        const CVellantoriumDlg::Services services{resources, tone, boxes, configFiles, logFile, clock};
-        sessions.push_back(std::make_unique<WindowSession>(services, std::move(tracker)));
-        return std::make_unique<CVellantoriumDlg>(services, *sessions.back());
+    std::unique_ptr<TableWindow> Make(std::unique_ptr<Tracker> tracker = nullptr) {
+        const TableWindow::Services services{resources, tone, boxes, configFiles, logFile, clock};
+        sessions.push_back(std::make_unique<TableBinding>(services, std::move(tracker)));
+        return std::make_unique<TableWindow>(services, *sessions.back());
     }
 
     QString LogPath() const { return directory.filePath(QStringLiteral("log.txt")); }
@@ -58,7 +58,7 @@ struct WindowHarness {
     ConfigFileDirectory configFiles;
     LogFile logFile;
     FixedClock clock{{2024, 3, 9, 14, 5, 7}};
-    std::vector<std::unique_ptr<WindowSession>> sessions;
+    std::vector<std::unique_ptr<TableBinding>> sessions;
 };
 
 }  // namespace vellantorium::test

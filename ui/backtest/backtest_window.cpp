@@ -95,10 +95,8 @@ BacktestWindow::BacktestWindow(const ActiveResources& resources, ConfigFilePort&
 }
 
 BacktestWindow::~BacktestWindow() {
-    // The worker may still post its results here: it is stopped while the
-    // window is whole.
-    worker_.Cancel();
-    worker_.Join();
+    // The run may still be going: it is stopped while the window is whole.
+    job_.Drop();
 }
 
 QString BacktestWindow::Text(int id) const {
@@ -399,13 +397,13 @@ bool BacktestWindow::Start(const Choice& choice, const QStringList& csvFiles) {
         tasks.push_back(
             MakeTask(choice, choice.secondSettings, notes, csvFiles.size() < 2 ? std::string() : Utf8(csvFiles[1])));
     }
-    auto done = [this](std::vector<BacktestTaskResult> results) {
-        auto shared = std::make_shared<std::vector<BacktestTaskResult>>(std::move(results));
-        QMetaObject::invokeMethod(
-            this, [this, shared] { Finished(std::move(*shared)); }, Qt::QueuedConnection);
+    auto shared = std::make_shared<std::vector<BacktestTask>>(std::move(tasks));
+    auto work = [shared, spins = choice.spins](JobProgress& progress) {
+        return RunBacktestTasks(*shared, spins, progress);
     };
-    if (!worker_.Start(std::move(tasks), choice.spins, done)) return false;
-    waiting_ = true;
+    if (!job_.Start(work, [this](std::vector<BacktestTaskResult> results) { Finished(std::move(results)); })) {
+        return false;
+    }
     running_ = choice;
     runningNotes_ = notes;
     runningCsv_ = csvFiles;
@@ -444,7 +442,7 @@ bool BacktestWindow::Compare(const QString& secondSettings) {
 }
 
 void BacktestWindow::Cancel() {
-    worker_.Cancel();
+    job_.Cancel();
 }
 
 bool BacktestWindow::SaveCsv(const QStringList& paths) {
@@ -479,13 +477,11 @@ bool BacktestWindow::SavePng(const QString& path) {
 }
 
 void BacktestWindow::Poll() {
-    progress_->setValue(static_cast<int>(std::lround(worker_.Fraction() * kProgressSteps)));
+    progress_->setValue(static_cast<int>(std::lround(job_.Fraction() * kProgressSteps)));
 }
 
 void BacktestWindow::Finished(std::vector<BacktestTaskResult> results) {
-    worker_.Join();
     poll_->stop();
-    waiting_ = false;
     const bool exported = exporting_;
     exporting_ = false;
     progress_->setValue(kProgressSteps);

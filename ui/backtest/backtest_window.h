@@ -62,7 +62,7 @@ public:
     bool Run();
     bool Compare(const QString& secondSettings);
     void Cancel();
-    bool Busy() const { return worker_.Busy() || waiting_; }
+    bool Busy() const { return job_.Busy(); }
 
     // Exports of what is shown; CSV runs the same spins again on the worker,
     // one file per curve shown.
@@ -139,8 +139,7 @@ private:
     std::function<QString(bool, const QString&, const QString&)> chooseFile_;
     std::function<void(const QString&)> showMessage_;
 
-    BacktestWorker worker_;
-    bool waiting_ = false;    // a run's results are still to come
+    BackgroundJob<std::vector<BacktestTaskResult>> job_;
     bool exporting_ = false;  // the run writes CSV files, the shown results stay
     std::optional<Choice> running_;
     std::vector<NoteLine> runningNotes_;

@@ -6,16 +6,19 @@ namespace {
 
 class Follower final : public ReplayObserver {
 public:
-    Follower(BacktestWorker& worker, ScoreThinner& curve, std::size_t task, std::size_t tasks)
-        : worker_(worker), curve_(curve), task_(task), tasks_(tasks) {}
+    Follower(JobProgress& progress, ScoreThinner& curve, std::size_t task, std::size_t tasks)
+        : progress_(progress), curve_(curve), task_(task), tasks_(tasks) {}
 
     void Spin(std::int64_t spin, int, double money, std::int64_t) override { curve_.Add(spin, money); }
-    bool Progress(std::uint64_t spins, double fraction) override {
-        return worker_.Follow(task_, tasks_, spins, fraction);
+    bool Progress(std::uint64_t /*spins*/, double fraction) override {
+        if (fraction >= 0.0) {
+            progress_.SetFraction((static_cast<double>(task_) + fraction) / static_cast<double>(tasks_));
+        }
+        return !progress_.Cancelled();
     }
 
 private:
-    BacktestWorker& worker_;
+    JobProgress& progress_;
     ScoreThinner& curve_;
     std::size_t task_;
     std::size_t tasks_;
@@ -38,36 +41,11 @@ BacktestResult RunWithCsv(BacktestTask& task, const BacktestSpins& spins, Replay
 
 }  // namespace
 
-BacktestWorker::~BacktestWorker() {
-    Cancel();
-    Join();
-}
-
-void BacktestWorker::Join() {
-    if (thread_.joinable()) thread_.join();
-}
-
-bool BacktestWorker::Start(std::vector<BacktestTask> tasks, BacktestSpins spins, Done done) {
-    if (busy_) return false;
-    Join();
-    cancel_ = false;
-    fraction_ = 0.0;
-    spins_ = 0;
-    busy_ = true;
-    thread_ = std::thread(&BacktestWorker::RunAll, this, std::move(tasks), std::move(spins), std::move(done));
-    return true;
-}
-
-bool BacktestWorker::Follow(std::size_t task, std::size_t tasks, std::uint64_t spins, double fraction) {
-    spins_ = spins;
-    if (fraction >= 0.0) fraction_ = (static_cast<double>(task) + fraction) / static_cast<double>(tasks);
-    return !cancel_;
-}
-
-void BacktestWorker::RunAll(std::vector<BacktestTask> tasks, BacktestSpins spins, Done done) {
+std::vector<BacktestTaskResult> RunBacktestTasks(std::vector<BacktestTask>& tasks, const BacktestSpins& spins,
+                                                 JobProgress& progress) {
     std::vector<BacktestTaskResult> results(tasks.size());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        Follower follower(*this, results[i].curve, i, tasks.size());
+        Follower follower(progress, results[i].curve, i, tasks.size());
         results[i].curve.Add(0, tasks[i].job->StartScore());
         if (tasks[i].csvFile.empty()) {
             results[i].result = tasks[i].job->Run(spins, &follower);
@@ -81,8 +59,7 @@ void BacktestWorker::RunAll(std::vector<BacktestTask> tasks, BacktestSpins spins
         }
     }
     tasks.clear();
-    done(std::move(results));
-    busy_ = false;
+    return results;
 }
 
 }  // namespace vellantorium

@@ -7,7 +7,7 @@ namespace vellantorium {
 
 class ActiveResources;
 class ConfigFilePort;
-class SessionStats;
+class PlayStats;
 
 // A window that draws charts: the statistics and the backtest windows. They
 // live in a module of their own ("vellantorium-charts"), loaded when one is
@@ -26,7 +26,7 @@ public:
 class ChartWindows {
 public:
     virtual ~ChartWindows() = default;
-    virtual ChartWindow* MakeStatsWindow(SessionStats& stats, const ActiveResources& resources,
+    virtual ChartWindow* MakeStatsWindow(PlayStats& stats, const ActiveResources& resources,
                                          const std::filesystem::path& logPath, QWidget* parent) = 0;
     virtual ChartWindow* MakeBacktestWindow(const ActiveResources& resources, ConfigFilePort& currentSettings,
                                             const std::filesystem::path& logPath, QWidget* parent) = 0;

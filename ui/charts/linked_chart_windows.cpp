@@ -9,7 +9,7 @@ namespace {
 
 class Linked final : public ChartWindows {
 public:
-    ChartWindow* MakeStatsWindow(SessionStats& stats, const ActiveResources& resources,
+    ChartWindow* MakeStatsWindow(PlayStats& stats, const ActiveResources& resources,
                                  const std::filesystem::path& logPath, QWidget* parent) override {
         return new StatsWindow(stats, resources, logPath, parent);
     }

@@ -8,6 +8,7 @@
 
 #include "active_resources.h"
 #include "after_first_paint.h"
+#include "application.h"
 #include "config_file.h"
 #include "english_pack_directories.h"
 #include "log_file.h"
@@ -16,7 +17,6 @@
 #include "system_clock.h"
 #include "system_tone.h"
 #include "termination_signal.h"
-#include "vellantorium_app.h"
 #include "vellantorium_version.h"
 
 namespace {
@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
 
     // The English pack lies beside the program or in its shared data folder; its
     // files in the working directory.
-    vellantorium::CVellantorium6App application(
+    vellantorium::Application application(
         {resources, tone, messages, configFiles, logFile, clock},
         vellantorium::FindEnglishPackDirectory(QCoreApplication::applicationDirPath()));
-    if (!application.InitInstance()) return 1;
+    if (!application.Start()) return 1;
     // The sound stream is not needed for the first frame either; it opens once
     // the window is up (a tone asked for sooner opens it at once).
     constexpr int kWindowUpMs = 200;

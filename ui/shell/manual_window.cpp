@@ -31,7 +31,7 @@ QString ManualChapterOf(const QWidget* widget) {
     return QStringLiteral("contents");
 }
 
-CManualWindow::CManualWindow(const ActiveResources& resources, QWidget* parent)
+ManualWindow::ManualWindow(const ActiveResources& resources, QWidget* parent)
     : QWidget(parent, Qt::Window), resources_(resources), browser_(new ManualBrowser(this)) {
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
@@ -52,7 +52,7 @@ CManualWindow::CManualWindow(const ActiveResources& resources, QWidget* parent)
     resize(640, 600);
 }
 
-void CManualWindow::ShowChapter(const QString& chapter) {
+void ManualWindow::ShowChapter(const QString& chapter) {
     const ResourceSource* language = &resources_.Active();
     if (language != language_) {
         language_ = language;

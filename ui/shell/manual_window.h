@@ -17,11 +17,11 @@ QString ManualChapterOf(const QWidget* widget);
 
 // The manual of the active language, browsed offline. It is our own resource,
 // yet a pack can replace it: it follows its anchors only, and loads nothing.
-class CManualWindow final : public QWidget {
+class ManualWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    CManualWindow(const ActiveResources& resources, QWidget* parent);
+    ManualWindow(const ActiveResources& resources, QWidget* parent);
 
     // Shown and raised at a chapter, in the language now active.
     void ShowChapter(const QString& chapter);

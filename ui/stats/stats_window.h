@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "background_job.h"
 #include "chart_windows.h"
-#include "session_stats.h"
+#include "play_stats.h"
 #include "spins_reader.h"
 
 class QAbstractSeries;
@@ -22,6 +23,7 @@ class QLabel;
 class QLineSeries;
 class QScatterSeries;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 class QValueAxis;
 class QBarCategoryAxis;
@@ -31,7 +33,7 @@ namespace vellantorium {
 class ActiveResources;
 
 // The statistics window: numbers, sleepers and score on three tabs, beside
-// the table and never modal. It reads the frame's SessionStats; the frame
+// the table and never modal. It reads the frame's PlayStats; the frame
 // calls Refresh after each spin or command. Only the tab in view is redrawn;
 // the others catch up when they are shown.
 class StatsWindow final : public ChartWindow {
@@ -40,15 +42,18 @@ class StatsWindow final : public ChartWindow {
 public:
     enum Tab { kNumbersTab = 0, kSleepersTab = 1, kScoreTab = 2 };
 
-    StatsWindow(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+    StatsWindow(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                 QWidget* parent = nullptr);
     ~StatsWindow() override;
 
     void Refresh() override;
     void Retranslate() override;
 
-    // The switch for every spin of the log; false when the log could not be read.
-    bool SetUseLog(bool on);
+    // The switch for every spin of the log. The log is read in the background
+    // (its share read said meanwhile), and again when the session changes
+    // before it is done; when it cannot be read, the switch goes off.
+    void SetUseLog(bool on);
+    bool ReadingLog() const { return logJob_.Busy(); }
 
     // Exports of a tab: its chart as PNG, its table as CSV.
     bool SaveChartPng(int tab, const QString& path);
@@ -75,6 +80,13 @@ protected:
 
 private:
     void Build();
+    // Each tab's own file: its chart and table made, its texts, its refresh and its CSV.
+    void BuildNumbersTab();
+    void BuildSleepersTab();
+    void BuildScoreTab();
+    void RetranslateNumbersTab();
+    void RetranslateSleepersTab();
+    void RetranslateScoreTab();
     void RefreshTab(int tab);
     void RefreshNumbers();
     void RefreshSleepers();
@@ -88,12 +100,13 @@ private:
     QString Chance(double p) const;
     QString NumbersOf(const WheelCounts& counts, std::int64_t count) const;
     void ShowLogNote();
+    void ReadLog();
     QString BetName(const TrackedBet& bet) const;
     QString NumbersCsv() const;
     QString SleepersCsv() const;
     QString ScoreCsv() const;
 
-    SessionStats& stats_;
+    PlayStats& stats_;
     const ActiveResources& resources_;
     std::filesystem::path logPath_;
     std::function<QString(const QString&)> chooseFile_;
@@ -110,6 +123,12 @@ private:
         std::uint64_t line = 0;
     };
     LogRead logRead_;
+    struct LogSpins {
+        LogRead read;
+        std::vector<std::uint8_t> spins;
+    };
+    BackgroundJob<LogSpins> logJob_;
+    QTimer* logProgress_ = nullptr;  // the share read, in the note
     QLocale locale_ = QLocale::c();  // numbers as the active language writes them
     std::array<QLabel*, 3> summaries_{};
     std::array<QWidget*, 3> summaryBoxes_{};

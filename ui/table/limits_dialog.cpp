@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
@@ -110,7 +109,7 @@ CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& sett
 }
 
 CLimitsDialog::~CLimitsDialog() {
-    StopWorker();
+    riskJob_.Drop();
 }
 
 namespace {
@@ -203,41 +202,38 @@ void CLimitsDialog::accept() {
     }
 }
 
-void CLimitsDialog::StopWorker() {
-    if (cancel_) cancel_->store(true);
-    if (worker_.joinable()) worker_.join();
-}
-
 void CLimitsDialog::StartRiskCard() {
-    StopWorker();
+    riskJob_.Drop();  // the figures of fields changed since are of no use
     ready_ = false;
     risk_->setText(resources_.QText(kRiskWorkingTextId));
-    StopLimits limits = Limits();
-    limits.minutes.reset();  // random sessions have no time of play
-    const std::int64_t spins = std::min(limits.maxSpins.value_or(kCardSpins), kLongestCardSpins);
+    CardFigures card;
+    card.limits = Limits();
+    card.limits.minutes.reset();  // random sessions have no time of play
+    card.spins = std::min(card.limits.maxSpins.value_or(kCardSpins), kLongestCardSpins);
     RiskConfiguration configuration;
     configuration.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(settings_);
-    const TableSetup table = RiskTableSetup(configuration, limits);
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    const int generation = ++generation_;
-    QPointer<CLimitsDialog> self(this);
+    const TableSetup table = RiskTableSetup(configuration, card.limits);
     // The same sessions as "--runs 1000 --random N --seed 1" with these limits.
-    worker_ = std::thread([self, cancel = cancel_, table, limits, spins, generation] {
+    auto work = [table, card](JobProgress& progress) {
+        CardFigures result = card;
         std::vector<SessionResult> results;
         results.reserve(kRiskSessions);
         for (int s = 0; s < kRiskSessions; ++s) {
-            if (cancel->load()) return;
+            if (progress.Cancelled()) return result;
             results.push_back(RunRiskSession(table, static_cast<std::uint64_t>(s), kCardSeed + s,
-                                             static_cast<std::uint64_t>(spins), std::nullopt));
+                                             static_cast<std::uint64_t>(card.spins), std::nullopt));
+            progress.SetFraction(static_cast<double>(s + 1) / kRiskSessions);
         }
         const RiskFigures f = ComputeRiskFigures(results, false, true);
-        QMetaObject::invokeMethod(
-            self,
-            [self, f, limits, spins, generation] {
-                if (self && self->generation_ == generation)
-                    self->ShowRisk(limits, f.shareStopped, f.shareBelowZero, -f.mean, f.stakedMean, spins);
-            },
-            Qt::QueuedConnection);
+        result.done = true;
+        result.stopped = f.shareStopped;
+        result.belowZero = f.shareBelowZero;
+        result.expectedLoss = -f.mean;
+        result.staked = f.stakedMean;
+        return result;
+    };
+    riskJob_.Start(work, [this](const CardFigures& card) {
+        if (card.done) ShowRisk(card.limits, card.stopped, card.belowZero, card.expectedLoss, card.staked, card.spins);
     });
 }
 

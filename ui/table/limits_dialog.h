@@ -2,11 +2,9 @@
 
 #include <QDialog>
 #include <array>
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 
+#include "background_job.h"
 #include "settings_model.h"
 #include "stop_rules.h"
 
@@ -27,7 +25,7 @@ class CLimitsDialog final : public QDialog {
 public:
     CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, const ActiveResources& resources,
                   QWidget* parent);
-    // Stops and joins the risk worker.
+    // Stops the risk card's job and waits for it.
     ~CLimitsDialog() override;
 
     // What the fields hold now; a field that is not a number above zero is off.
@@ -39,8 +37,8 @@ public:
     QString ErrorText() const;
     QLineEdit* Edit(StopRule rule) const { return edits_[StopRuleIndex(rule)]; }
     QLabel* RiskCard() const { return risk_; }
-    // Works the card out again for the fields as they are; the card shows the
-    // figures once the worker is done.
+    // Works the card out again for the fields as they are, in the background;
+    // the card shows the figures once they come.
     void StartRiskCard();
     bool RiskCardReady() const { return ready_; }
 
@@ -55,7 +53,6 @@ private:
     QString Money(double value) const;
     void FitContents();
     QString FieldName(int k) const;
-    void StopWorker();
 
     const ActiveResources& resources_;
     SettingsModel settings_;
@@ -63,10 +60,18 @@ private:
     std::array<QLineEdit*, kStopRuleCount> edits_{};
     QLabel* error_ = nullptr;
     QLabel* risk_ = nullptr;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::thread worker_;
     bool ready_ = false;
-    int generation_ = 0;
+    // The figures for the limits shown; not done when cancelled.
+    struct CardFigures {
+        StopLimits limits;
+        std::int64_t spins = 0;
+        bool done = false;
+        std::array<double, kStopRuleCount> stopped{};
+        double belowZero = 0.0;
+        double expectedLoss = 0.0;
+        double staked = 0.0;
+    };
+    BackgroundJob<CardFigures> riskJob_;
 };
 
 }  // namespace vellantorium

@@ -3,40 +3,40 @@
 #include <QString>
 #include <memory>
 
-#include "main_frame.h"
+#include "main_window.h"
+#include "table_window.h"
 #include "user_store.h"
-#include "vellantorium_dlg.h"
 
 namespace vellantorium {
 
 class ResourceSource;
 
-// CVellantorium6App, the application object: the per-user store, the
+// Application, the application object: the per-user store, the
 // English pack, the frame, and the
 // switch between the two languages. One per process, made after QApplication.
-class CVellantorium6App {
+class Application {
 public:
     // The English pack is looked for in packDirectory (the program's folder).
-    CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory);
-    ~CVellantorium6App();
-    CVellantorium6App(const CVellantorium6App&) = delete;
-    CVellantorium6App& operator=(const CVellantorium6App&) = delete;
+    Application(const TableWindow::Services& services, QString packDirectory);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // Start-up up to the shown frame; false when the program is to end at once.
-    bool InitInstance();
+    bool Start();
     // "To English" and back; nothing without the English pack.
     void SwitchLanguage();
 
-    CMainFrame* frame() { return frame_.get(); }
+    MainWindow* frame() { return frame_.get(); }
     bool englishLoaded() const { return englishLibrary_ != nullptr; }
     int appLook = kDefaultLook;
 
 private:
-    CVellantoriumDlg::Services services_;
+    TableWindow::Services services_;
     QString packDirectory_;
     UserStore store_;
     std::unique_ptr<ResourceSource> englishLibrary_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 }  // namespace vellantorium

@@ -11,7 +11,7 @@
 #include "ports.h"
 #include "question_box.h"
 #include "ready_session.h"
-#include "session_notifier.h"
+#include "table_notifier.h"
 #include "table_session.h"
 
 namespace vellantorium {
@@ -30,25 +30,25 @@ struct TableServices {
 // window's fields and question box, and the notifier every command goes
 // through. Its owner (the frame) makes it before the table window and hands it
 // to the window, which binds the ports to itself; it must outlive the window.
-class WindowSession {
+class TableBinding {
 public:
     // A null tracker gets the defaults.
-    WindowSession(const TableServices& services, std::unique_ptr<Tracker> tracker);
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
+    TableBinding(const TableServices& services, std::unique_ptr<Tracker> tracker);
+    TableBinding(const TableBinding&) = delete;
+    TableBinding& operator=(const TableBinding&) = delete;
 
     TableSession& session() { return ready_.session(); }
     Tracker& tracker() { return ready_.session().tracker(); }
     ReadySession& ready() { return ready_; }
     FieldEdits& fields() { return fields_; }
     QuestionBox& question() { return question_; }
-    SessionNotifier& notifier() { return notifier_; }
+    TableNotifier& notifier() { return notifier_; }
 
 private:
     FieldEdits fields_;
     QuestionBox question_;
     ReadySession ready_;
-    SessionNotifier notifier_;
+    TableNotifier notifier_;
 };
 
 }  // namespace vellantorium

@@ -31,12 +31,12 @@ struct TrackedBet {
 // across resets; with the log switched on, the spins of the log read then and
 // those entered after. The score curve is the session's: a reset starts it
 // again, as it does the score.
-class SessionStats {
+class PlayStats {
 public:
     enum class Command { Spin, Undo, Reset, Other };
     enum class Change { None, Spin, Undo, Reset, Bets };
 
-    explicit SessionStats(const Tracker& tracker);
+    explicit PlayStats(const Tracker& tracker);
 
     Change Sync(const Tracker& tracker, Command command);
 

@@ -7,34 +7,34 @@
 #include "application_looks.h"
 #include "chart_windows.h"
 #include "frame_menu.h"
-#include "session_stats.h"
-#include "vellantorium_dlg.h"
+#include "play_stats.h"
+#include "table_window.h"
 
 namespace vellantorium {
 
 class ChartWindow;
-class CManualWindow;
+class ManualWindow;
 class FrameStatusBar;
 class UserStore;
 
-// CMainFrame, the main window: the one top-level window, owner of the menu
+// MainWindow, the main window: the one top-level window, owner of the menu
 // bar of menu 128, the table window as its
 // main pane, the status bar with the spin count, the visual styles and the
 // always-on-top state. Its size is fixed and fits the table window.
-class CMainFrame final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
     struct Context {
-        CVellantoriumDlg::Services services;
+        TableWindow::Services services;
         UserStore& store;
         int& appLook;                          // the application's, stored as "ApplicationLook"
         std::function<void()> switchLanguage;  // "To English"
     };
 
     // Reads "ApplicationLook" and "ShowStatusBar", and writes the latter back.
-    explicit CMainFrame(const Context& context);
-    ~CMainFrame() override;
+    explicit MainWindow(const Context& context);
+    ~MainWindow() override;
 
     // The window's creation: icon, title, menu bar, status bar, table window, style.
     void Create();
@@ -61,9 +61,9 @@ public:
     // The update handlers: marks, enabling, the stake item's text, the panes.
     void UpdateCommandUi();
 
-    CVellantoriumDlg& table() { return *table_; }
+    TableWindow& table() { return *table_; }
     // The session the frame owns and hands to the table window.
-    WindowSession& session() { return *session_; }
+    TableBinding& session() { return *session_; }
     FrameStatusBar& frameStatusBar() { return *statusBar_; }
     QAction* CommandAction(int id) const { return menu_.Action(id); }
     bool statusBarVisible() const { return statusBarVisible_ != 0; }
@@ -73,14 +73,14 @@ public:
     // shows, kept from the start.
     void ShowStatistics();
     ChartWindow* statsWindow() const { return statsWindow_; }
-    const SessionStats& sessionStats() const { return *sessionStats_; }
+    const PlayStats& playStats() const { return *playStats_; }
     // The backtest window, made when first opened (null before); F4.
     void ShowBacktest();
     ChartWindow* backtestWindow() const { return backtestWindow_; }
     // The manual at the chapter of the window in front (F1); over a modal
     // dialog, a manual of the dialog's own, which the dialog does not block.
     void ShowManual();
-    CManualWindow* manualWindow() const { return manualWindow_; }
+    ManualWindow* manualWindow() const { return manualWindow_; }
     int useEnglish = 0;
 
 protected:
@@ -91,28 +91,28 @@ private:
     // The frame's own commands, handed on by the notifier.
     void OnWindowCommand(Command command, int menuId);
     // Marks, enabling and panes follow the session here, not the paints.
-    void OnSessionChanged(SessionChange change);
+    void OnSessionChanged(TableChange change);
     void FinishCommand();
-    void SyncStatistics(SessionStats::Command command);
+    void SyncStatistics(PlayStats::Command command);
     // A chart window's first place: as stored, else clear of the table and the other.
     void PlaceChartWindow(ChartWindow& window, const char* name);
     void StoreChartWindows();
 
     Context context_;
-    std::unique_ptr<WindowSession> session_;  // outlives the table window
-    CVellantoriumDlg* table_;                 // the frame's child; its window part comes and goes
+    std::unique_ptr<TableBinding> session_;  // outlives the table window
+    std::unique_ptr<PlayStats> playStats_;
+    TableWindow* table_ = nullptr;  // the frame's child; its window part comes and goes
     FrameStatusBar* statusBar_ = nullptr;
     FrameMenu menu_;
     ApplicationLooks looks_;
     int topMost_ = 0;
     int statusBarVisible_ = 1;
     bool closed_ = false;
-    std::unique_ptr<SessionStats> sessionStats_;
     ChartWindows* ChartWindowsOrSay();
 
     ChartWindow* statsWindow_ = nullptr;     // a child window of the frame
     ChartWindow* backtestWindow_ = nullptr;  // a child window of the frame
-    CManualWindow* manualWindow_ = nullptr;  // a child window of the frame
+    ManualWindow* manualWindow_ = nullptr;  // a child window of the frame
 };
 
 }  // namespace vellantorium

@@ -1,4 +1,4 @@
-#include "vellantorium_dlg.h"
+#include "table_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +62,7 @@ std::optional<Field> FieldOf(int id) {
 
 }  // namespace
 
-CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent)
+TableWindow::TableWindow(const Services& services, TableBinding& session, QWidget* parent)
     : QWidget(parent),
       services_(services),
       fields_(session.fields()),
@@ -73,13 +73,13 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
     session.question().Bind(*this);
     tableOrigin_ = QPoint(0, 0);
     signal_ = std::make_unique<SignalThread>(services.tone, [this] {
-        QMetaObject::invokeMethod(this, &CVellantoriumDlg::RepaintForSignal, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TableWindow::RepaintForSignal, Qt::QueuedConnection);
     });
     // Before the language is chosen: always the program's own icon.
     appIcon_ = services.resources.Builtin().Icon(kAppIconId);
     fonts_ = {CounterFont(), &StakeFont, std::nullopt, kStakeFontHeight};
 
-    connect(&notifier_, &SessionNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
+    connect(&notifier_, &TableNotifier::windowCommand, this, [this](Command command, int /*menuId*/) {
         if (command == Command::Settings) {
             OpenSettings();
         } else if (command == Command::Limits) {
@@ -88,25 +88,31 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
             OpenPasteSpins();
         }
     });
-    // A spin is repainted by the signal thread, before its tones; every other
-    // change at once.
-    connect(&notifier_, &SessionNotifier::changed, this, [this](SessionChange change) {
-        if (change != SessionChange::Spin) RepaintTable();
+    // A spin is repainted by the signal thread, before its tones (a paste's
+    // once, at its end); every other change at once.
+    connect(&notifier_, &TableNotifier::changed, this, [this](TableChange change) {
+        if (change == TableChange::Spin) {
+            if (!paste_) signal_->SetSpinEvent();
+        } else if (change == TableChange::Stop) {
+            if (!paste_) OnStopReached(session_.NewStop());
+        } else {
+            RepaintTable();
+        }
     });
 
     setAutoFillBackground(true);  // the cells beside the table show the window's own background
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // a move over the table closes the counter pop-up
     pasteTimer_.setInterval(0);
-    connect(&pasteTimer_, &QTimer::timeout, this, &CVellantoriumDlg::PasteSome);
+    connect(&pasteTimer_, &QTimer::timeout, this, &TableWindow::PasteSome);
 }
 
-CVellantoriumDlg::~CVellantoriumDlg() {
+TableWindow::~TableWindow() {
     signal_->Stop();
     OnDestroy();
 }
 
-void CVellantoriumDlg::OnInitDialog() {
+void TableWindow::MakeFromTemplate() {
     const ResourceSource& active = services_.resources.Active();
     const std::optional<DialogTemplate> dialog = active.Template(kTableTemplateId);
     if (dialog) MakeControls(*dialog);
@@ -129,7 +135,7 @@ void CVellantoriumDlg::OnInitDialog() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
+void TableWindow::MakeControls(const DialogTemplate& dialog) {
     for (QWidget* control : controls_) delete control;
     controls_.clear();
     const QFont font = DialogFont();
@@ -157,7 +163,7 @@ void CVellantoriumDlg::MakeControls(const DialogTemplate& dialog) {
     }
 }
 
-void CVellantoriumDlg::OnDestroy() {
+void TableWindow::OnDestroy() {
     EndPaste();
     if (!made_) return;
     made_ = false;
@@ -168,16 +174,16 @@ void CVellantoriumDlg::OnDestroy() {
     controls_.clear();
 }
 
-void CVellantoriumDlg::ReleaseTableResources() {
+void TableWindow::ReleaseTableResources() {
     signal_->Stop();
 }
 
-QSize CVellantoriumDlg::sizeHint() const {
+QSize TableWindow::sizeHint() const {
     if (!made_) return QWidget::sizeHint();
     return QSize(layoutRect_.right - layoutRect_.left, layoutRect_.bottom - layoutRect_.top);
 }
 
-void CVellantoriumDlg::PaintTable(QPainter& painter) {
+void TableWindow::PaintTable(QPainter& painter) {
     if (window()->isMinimized()) {
         const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
         painter.drawPixmap((width() - side + 1) / 2, (height() - side + 1) / 2, appIcon_.pixmap(side, side));
@@ -191,13 +197,13 @@ void CVellantoriumDlg::PaintTable(QPainter& painter) {
     painter.restore();
 }
 
-void CVellantoriumDlg::paintEvent(QPaintEvent* /*event*/) {
+void TableWindow::paintEvent(QPaintEvent* /*event*/) {
     if (!isVisible()) return;
     QPainter painter(this);
     PaintTable(painter);
 }
 
-void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
+void TableWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
         OnRightButton(event->position().toPoint());
@@ -216,26 +222,23 @@ void CVellantoriumDlg::mousePressEvent(QMouseEvent* event) {
     EnterSpin(*number);
 }
 
-void CVellantoriumDlg::EnterSpin(int number) {
-    if (paste_) return;  // the pasted spins go first
-    if (!session_.ClickNumber(number)) return;
-    notifier_.Changed(SessionChange::Spin);
-    signal_->SetSpinEvent();
-    if (session_.NewStop() != StopRule::None) OnStopReached(session_.NewStop());
+void TableWindow::EnterSpin(int number) {
+    if (paste_) return;            // the pasted spins go first
+    session_.ClickNumber(number);  // the session tells of the spin and of a limit it reached
 }
 
-void CVellantoriumDlg::OnStopReached(StopRule rule) {
-    // The session holds the bets until the player resumes.
+void TableWindow::OnStopReached(StopRule rule) {
+    // The session holds the bets until the player resumes; the window sounds
+    // the stop after the spin's tones and says which limit it was.
     stopTonePending_ = true;
     const std::string name = services_.resources.Text(kFirstRuleTextId + StopRuleIndex(rule));
     const QString text =
         QString::fromStdString(SafeFormat(services_.resources.Text(kReachedTextId),
                                           {std::string_view(name), static_cast<int>(session_.stops().ReachedSpin())}));
-    emit stopReached(text);
     services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId), text);
 }
 
-void CVellantoriumDlg::OpenLimits() {
+void TableWindow::OpenLimits() {
     bool saved = false;
     std::optional<StopLimits> limits;
     QString error;
@@ -258,7 +261,7 @@ void CVellantoriumDlg::OpenLimits() {
     session_.stops().SetLimits(*limits);
 }
 
-void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
+void TableWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_V && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         event->accept();
         notifier_.Run(Command::PasteSpins);
@@ -288,7 +291,7 @@ void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
+bool TableWindow::TypeKey(const QKeyEvent& event) {
     // A field's own keys reach here when it does not use them (Enter, Esc):
     // they are the field's, not a number's.
     if (window()->focusWidget() != this) return false;
@@ -326,13 +329,13 @@ bool CVellantoriumDlg::TypeKey(const QKeyEvent& event) {
     return true;
 }
 
-void CVellantoriumDlg::ShowTyped() {
+void TableWindow::ShowTyped() {
     emit typingChanged(
         typed_.Empty() ? QString()
                        : services_.resources.QText(kTypedNumberTextId).arg(QString::fromStdString(typed_.Digits())));
 }
 
-void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
+void TableWindow::focusOutEvent(QFocusEvent* event) {
     // Into a field of the window the typing is the field's; a menu or another
     // window keeps the digits for the player's return.
     const Qt::FocusReason reason = event->reason();
@@ -344,7 +347,7 @@ void CVellantoriumDlg::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void CVellantoriumDlg::OpenPasteSpins() {
+void TableWindow::OpenPasteSpins() {
     if (paste_ || !made_) return;
     const ActiveResources& resources = services_.resources;
     const QString title = resources.QText(kAppTitleTextId);
@@ -377,7 +380,7 @@ void CVellantoriumDlg::OpenPasteSpins() {
     pasteTimer_.start();
 }
 
-void CVellantoriumDlg::PasteSome() {
+void TableWindow::PasteSome() {
     if (!paste_) return;
     PasteRun& run = *paste_;
     QElapsedTimer slice;
@@ -390,7 +393,6 @@ void CVellantoriumDlg::PasteSome() {
             break;
         }
         ++run.next;
-        notifier_.Changed(SessionChange::Spin);
         stop = session_.NewStop();
         if (stop != StopRule::None) break;
     }
@@ -406,7 +408,7 @@ void CVellantoriumDlg::PasteSome() {
     if (stop != StopRule::None) OnStopReached(stop);
 }
 
-void CVellantoriumDlg::EndPaste() {
+void TableWindow::EndPaste() {
     pasteTimer_.stop();
     if (!paste_) return;
     paste_->progress->hide();
@@ -414,12 +416,12 @@ void CVellantoriumDlg::EndPaste() {
     paste_.reset();
 }
 
-CContextDialog* CVellantoriumDlg::contextDialog() {
+CContextDialog* TableWindow::contextDialog() {
     if (!contextDialog_ && made_) contextDialog_ = std::make_unique<CContextDialog>(services_.resources, this);
     return contextDialog_.get();
 }
 
-void CVellantoriumDlg::OnRightButton(QPoint point) {
+void TableWindow::OnRightButton(QPoint point) {
     CContextDialog* popUp = contextDialog();
     if (popUp == nullptr || popUp->isVisible()) return;  // it keeps its content until hidden
     popUp->anchor = mapToGlobal(point);
@@ -431,7 +433,7 @@ void CVellantoriumDlg::OnRightButton(QPoint point) {
     if (rows.rowCount > 0) popUp->show();
 }
 
-void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
+void TableWindow::mouseMoveEvent(QMouseEvent* event) {
     if (contextDialog_ && contextDialog_->isVisible()) {
         const QPoint away = mapToGlobal(event->position().toPoint()) - contextDialog_->anchor;
         if (std::abs(away.x()) > 3 || std::abs(away.y()) > 3) contextDialog_->hide();
@@ -439,14 +441,13 @@ void CVellantoriumDlg::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void CVellantoriumDlg::OpenSettings() {
+void TableWindow::OpenSettings() {
     bool saved = false;
     const SaveResult written = session_.RunSettings([&](SettingsDraft& draft) {
         CPropertyDialog dialog(draft, services_.resources, this);
         saved = settingsRunner_ ? settingsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
         return saved;
     });
-    notifier_.Changed(SessionChange::Other);
     // The settings are in use all the same; the player learns they will not
     // be there at the next start.
     if (saved && !written) {
@@ -455,7 +456,7 @@ void CVellantoriumDlg::OpenSettings() {
     }
 }
 
-void CVellantoriumDlg::RepaintForSignal() {
+void TableWindow::RepaintForSignal() {
     repaint();
     // Worked out here, on the thread that owns the tracker, for the state just painted.
     if (signal_->AwaitingRepaint()) {

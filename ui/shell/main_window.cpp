@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "main_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -42,11 +42,17 @@ bool IsLook(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(const Context& context)
+MainWindow::MainWindow(const Context& context)
     : QMainWindow(nullptr, kFrameFlags),
       context_(context),
-      session_(std::make_unique<WindowSession>(context.services, nullptr)),
-      table_(new CVellantoriumDlg(context.services, *session_, this)) {
+      session_(std::make_unique<TableBinding>(context.services, nullptr)),
+      playStats_(std::make_unique<PlayStats>(session_->tracker())) {
+    // Heard before the table window hears it: the menu and the panes show a
+    // limit before the window's box about it.
+    TableNotifier& notifier = session_->notifier();
+    connect(&notifier, &TableNotifier::changed, this, &MainWindow::OnSessionChanged);
+    connect(&notifier, &TableNotifier::windowCommand, this, &MainWindow::OnWindowCommand);
+    table_ = new TableWindow(context.services, *session_, this);
     UserStore& store = context_.store;
     const int look = store.ReadInt(kWorkspaceSection, "ApplicationLook", kDefaultLook);
     context_.appLook = IsLook(look) ? look : kDefaultLook;
@@ -56,13 +62,7 @@ CMainFrame::CMainFrame(const Context& context)
     setWindowIcon(context_.services.resources.Builtin().Icon(kAppIconId));
     table_->hide();
     table_->installEventFilter(this);
-    sessionStats_ = std::make_unique<SessionStats>(session_->tracker());
-    SessionNotifier& notifier = session_->notifier();
-    connect(&notifier, &SessionNotifier::changed, this, &CMainFrame::OnSessionChanged);
-    connect(&notifier, &SessionNotifier::windowCommand, this, &CMainFrame::OnWindowCommand);
-    // The status bar and the menu tell of the held bets until the player resumes.
-    connect(table_, &CVellantoriumDlg::stopReached, this, [this] { UpdateCommandUi(); });
-    connect(table_, &CVellantoriumDlg::typingChanged, this, [this](const QString& text) {
+    connect(table_, &TableWindow::typingChanged, this, [this](const QString& text) {
         if (statusBar_ == nullptr) return;
         if (text.isEmpty()) {
             statusBar_->clearMessage();
@@ -72,14 +72,14 @@ CMainFrame::CMainFrame(const Context& context)
     });
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     // The table window goes before the session it was handed.
     delete table_;
     table_ = nullptr;
 }
 
-void CMainFrame::Create() {
+void MainWindow::Create() {
     const ActiveResources& resources = context_.services.resources;
     // Style and colours before the windows are made, so that each is polished
     // once; ApplyLook below then finds them in place.
@@ -97,20 +97,20 @@ void CMainFrame::Create() {
     qApp->installEventFilter(this);
 }
 
-void CMainFrame::CreateTableWindow() {
+void MainWindow::CreateTableWindow() {
     if (const auto dialog = context_.services.resources.Active().Template(kTableTemplateId)) {
         table_->SetLayoutRect({dialog->x, dialog->y, dialog->width, dialog->height});
     }
-    table_->OnInitDialog();
+    table_->MakeFromTemplate();
     if (centralWidget() != table_) setCentralWidget(table_);
     // Standard buttons and file dialogs speak the program's language, not the system's.
     InstallQtTranslations(*qApp, TextLocale(context_.services.resources));
     if (statsWindow_ != nullptr) statsWindow_->Retranslate();
     if (backtestWindow_ != nullptr) backtestWindow_->Retranslate();
-    SyncStatistics(SessionStats::Command::Other);
+    SyncStatistics(PlayStats::Command::Other);
 }
 
-ChartWindows* CMainFrame::ChartWindowsOrSay() {
+ChartWindows* MainWindow::ChartWindowsOrSay() {
     QString missing;
     ChartWindows* windows = ChartModule::Windows(missing);
     if (windows == nullptr) {
@@ -122,20 +122,20 @@ ChartWindows* CMainFrame::ChartWindowsOrSay() {
     return windows;
 }
 
-void CMainFrame::ShowStatistics() {
+void MainWindow::ShowStatistics() {
     if (statsWindow_ == nullptr) {
         ChartWindows* windows = ChartWindowsOrSay();
         if (windows == nullptr) return;
         std::filesystem::path logPath = "log.txt";
         if (const auto* file = dynamic_cast<const LogFile*>(&context_.services.logFile)) logPath = file->Path();
-        statsWindow_ = windows->MakeStatsWindow(*sessionStats_, context_.services.resources, logPath, this);
+        statsWindow_ = windows->MakeStatsWindow(*playStats_, context_.services.resources, logPath, this);
         PlaceChartWindow(*statsWindow_, kStatsPlace);
     }
     statsWindow_->show();
     statsWindow_->raise();
 }
 
-void CMainFrame::ShowBacktest() {
+void MainWindow::ShowBacktest() {
     if (backtestWindow_ == nullptr) {
         ChartWindows* windows = ChartWindowsOrSay();
         if (windows == nullptr) return;
@@ -149,18 +149,18 @@ void CMainFrame::ShowBacktest() {
     backtestWindow_->raise();
 }
 
-void CMainFrame::ShowManual() {
+void MainWindow::ShowManual() {
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* front = modal != nullptr ? modal : QApplication::activeWindow();
     const QString chapter = ManualChapterOf(front != nullptr ? front : this);
     if (modal != nullptr) {
-        auto* manual = new CManualWindow(context_.services.resources, modal);
+        auto* manual = new ManualWindow(context_.services.resources, modal);
         manual->setAttribute(Qt::WA_DeleteOnClose);
         manual->ShowChapter(chapter);
         return;
     }
     if (manualWindow_ == nullptr) {
-        manualWindow_ = new CManualWindow(context_.services.resources, this);
+        manualWindow_ = new ManualWindow(context_.services.resources, this);
         std::vector<QRect> others;
         for (const ChartWindow* other : {statsWindow_, backtestWindow_}) {
             if (other != nullptr && other->isVisible()) others.push_back(other->frameGeometry());
@@ -176,7 +176,7 @@ void CMainFrame::ShowManual() {
     manualWindow_->ShowChapter(chapter);
 }
 
-void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
+void MainWindow::PlaceChartWindow(ChartWindow& window, const char* name) {
     window.installEventFilter(this);
     std::vector<QRect> screens;
     if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(primary->availableGeometry());
@@ -202,7 +202,7 @@ void CMainFrame::PlaceChartWindow(ChartWindow& window, const char* name) {
     window.move(place.topLeft());
 }
 
-void CMainFrame::StoreChartWindows() {
+void MainWindow::StoreChartWindows() {
     if (statsWindow_ != nullptr && statsWindow_->isVisible()) {
         StoreChartWindow(context_.store, kStatsPlace, QRect(statsWindow_->pos(), statsWindow_->size()));
     }
@@ -211,11 +211,11 @@ void CMainFrame::StoreChartWindows() {
     }
 }
 
-void CMainFrame::SyncStatistics(SessionStats::Command command) {
-    if (sessionStats_ == nullptr) return;
-    const SessionStats::Change change = sessionStats_->Sync(session_->tracker(), command);
-    if (change == SessionStats::Change::None || statsWindow_ == nullptr) return;
-    if (command == SessionStats::Command::Other) {
+void MainWindow::SyncStatistics(PlayStats::Command command) {
+    if (playStats_ == nullptr) return;
+    const PlayStats::Change change = playStats_->Sync(session_->tracker(), command);
+    if (change == PlayStats::Change::None || statsWindow_ == nullptr) return;
+    if (command == PlayStats::Command::Other) {
         // Seen from the table's paint: the window is redrawn after it, not inside it.
         QMetaObject::invokeMethod(
             statsWindow_, [window = statsWindow_] { window->Refresh(); }, Qt::QueuedConnection);
@@ -224,7 +224,7 @@ void CMainFrame::SyncStatistics(SessionStats::Command command) {
     }
 }
 
-void CMainFrame::ResetMenuBar() {
+void MainWindow::ResetMenuBar() {
     const ActiveResources& resources = context_.services.resources;
     auto* bar = new QMenuBar(this);
     setMenuBar(bar);  // the old bar goes with its menus and actions
@@ -253,12 +253,12 @@ void CMainFrame::ResetMenuBar() {
         connect(action, &QAction::triggered, this, [this, menuId] { OnCommand(menuId); });
     }
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
-        connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+        connect(popup, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandUi);
     }
     UpdateCommandUi();
 }
 
-void CMainFrame::UpdateCommandUi() {
+void MainWindow::UpdateCommandUi() {
     if (menuBar() == nullptr) return;
     const Tracker& tracker = session_->tracker();
     const auto mark = [this](int id, bool on) {
@@ -267,8 +267,8 @@ void CMainFrame::UpdateCommandUi() {
     mark(kStatusBarCommand, statusBarVisible_ != 0);
     mark(kTopMostCommand, topMost_ != 0);
     for (int id = kFirstLookCommand; id <= kLastLookCommand; ++id) mark(id, id == context_.appLook);
-    mark(kVersion1Command, tracker.alwaysMaxBets == 0);
-    mark(kVersion2Command, tracker.alwaysMaxBets != 0);
+    mark(kAlwaysMaxBetsOffCommand, tracker.alwaysMaxBets == 0);
+    mark(kAlwaysMaxBetsOnCommand, tracker.alwaysMaxBets != 0);
     mark(kAsyncResetCommand, tracker.asyncReset != 0);
     mark(kRepeatLastCommand, tracker.repeatLast != 0);
     mark(kMonitorCommand, tracker.monitorMode != 0);
@@ -298,7 +298,7 @@ void CMainFrame::UpdateCommandUi() {
     }
 }
 
-void CMainFrame::OnCommand(int id) {
+void MainWindow::OnCommand(int id) {
     const CommandEntry* entry = CommandOfMenuId(id);
     if (entry == nullptr) return;
     session_->notifier().Run(entry->command, id);
@@ -306,7 +306,7 @@ void CMainFrame::OnCommand(int id) {
     if (entry->command != Command::Exit) FinishCommand();
 }
 
-void CMainFrame::OnWindowCommand(Command command, int menuId) {
+void MainWindow::OnWindowCommand(Command command, int menuId) {
     switch (command) {
         case Command::Exit:
             close();
@@ -337,31 +337,31 @@ void CMainFrame::OnWindowCommand(Command command, int menuId) {
     }
 }
 
-void CMainFrame::OnSessionChanged(SessionChange change) {
+void MainWindow::OnSessionChanged(TableChange change) {
     switch (change) {
-        case SessionChange::Spin:
-            SyncStatistics(SessionStats::Command::Spin);
+        case TableChange::Spin:
+            SyncStatistics(PlayStats::Command::Spin);
             break;
-        case SessionChange::Undo:
-            SyncStatistics(SessionStats::Command::Undo);
+        case TableChange::Undo:
+            SyncStatistics(PlayStats::Command::Undo);
             break;
-        case SessionChange::Reset:
-            SyncStatistics(SessionStats::Command::Reset);
+        case TableChange::Reset:
+            SyncStatistics(PlayStats::Command::Reset);
             break;
-        case SessionChange::Other:
-            break;
+        default:
+            break;  // the status bar and the menu tell of held bets until the player resumes
     }
     UpdateCommandUi();
 }
 
-void CMainFrame::FinishCommand() {
+void MainWindow::FinishCommand() {
     // The prompt of the item just chosen goes: the pane is idle again, in the
     // language now active.
     if (statusBar_ != nullptr) statusBar_->clearMessage();
     UpdateCommandUi();
 }
 
-void CMainFrame::ApplyLook(int id) {
+void MainWindow::ApplyLook(int id) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.appLook = id;
     looks_.Apply(id);
@@ -372,7 +372,7 @@ void CMainFrame::ApplyLook(int id) {
     QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::ToggleStatusBar() {
+void MainWindow::ToggleStatusBar() {
     statusBarVisible_ = statusBarVisible_ != 0 ? 0 : 1;
     context_.store.WriteInt(kWorkspaceSection, "ShowStatusBar", statusBarVisible_);
     context_.store.Flush();
@@ -385,7 +385,7 @@ void CMainFrame::ToggleStatusBar() {
     table_->show();
 }
 
-void CMainFrame::ToggleTopMost() {
+void MainWindow::ToggleTopMost() {
     topMost_ = topMost_ != 0 ? 0 : 1;
     const bool shown = isVisible();
     const QPoint place = pos();
@@ -399,7 +399,7 @@ void CMainFrame::ToggleTopMost() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void CMainFrame::RestorePlacement() {
+void MainWindow::RestorePlacement() {
     const auto stored = StoredPosition(context_.store);
     if (!stored) return;
     std::vector<QRect> screens;
@@ -408,7 +408,7 @@ void CMainFrame::RestorePlacement() {
     move(VisiblePosition(*stored, size(), screens));
 }
 
-void CMainFrame::FitToTable() {
+void MainWindow::FitToTable() {
     const QSize table = table_->sizeHint();
     // The bars' heights as the layout will give them: before the frame is
     // shown their geometry is not laid out yet.
@@ -422,13 +422,13 @@ void CMainFrame::FitToTable() {
     setFixedSize(table.width(), table.height() + above + below);
 }
 
-void CMainFrame::ShowWithTable() {
+void MainWindow::ShowWithTable() {
     show();
     table_->show();
     repaint();
 }
 
-void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
+void MainWindow::ChangeLanguage(const std::function<void()>& switchResources) {
     const bool shown = isVisible();
     hide();
     table_->OnDestroy();
@@ -441,7 +441,7 @@ void CMainFrame::ChangeLanguage(const std::function<void()>& switchResources) {
     UpdateCommandUi();
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Hide && (watched == statsWindow_ || watched == backtestWindow_)) {
         // Closed: its place and size for the next time.
@@ -449,7 +449,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         StoreChartWindow(context_.store, watched == statsWindow_ ? kStatsPlace : kBacktestPlace,
                          QRect(window->pos(), window->size()));
     } else if (watched == table_ && type == QEvent::Paint) {
-        SyncStatistics(SessionStats::Command::Other);  // a category switched on joins the statistics
+        SyncStatistics(PlayStats::Command::Other);  // a category switched on joins the statistics
     } else if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
                QApplication::activeModalWidget() != nullptr) {
         // A modal dialog blocks the menu's F1; the dialog's chapter all the same.
@@ -461,7 +461,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
         table_->ReleaseTableResources();

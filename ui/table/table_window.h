@@ -22,12 +22,12 @@
 #include "ports.h"
 #include "question_box.h"
 #include "ready_session.h"
-#include "session_notifier.h"
 #include "signal_thread.h"
+#include "table_binding.h"
+#include "table_notifier.h"
 #include "table_paint.h"
 #include "table_session.h"
 #include "typed_number.h"
-#include "window_session.h"
 
 class QLineEdit;
 class QProgressDialog;
@@ -39,12 +39,12 @@ class CLimitsDialog;
 class CPasteSpinsDialog;
 class CPropertyDialog;
 
-// CVellantoriumDlg, the table window (the main pane of the frame; it knows
+// TableWindow, the table window (the main pane of the frame; it knows
 // nothing of the frame): the drawn table with its absence counters and stakes,
 // the three fields below it, the clicks that enter spins and the signal
 // thread that repaints and sounds after them. The logic lives in its
 // TableSession; the window turns events into its calls and paints.
-class CVellantoriumDlg final : public QWidget {
+class TableWindow final : public QWidget {
     Q_OBJECT
 
 public:
@@ -53,9 +53,9 @@ public:
 
     // Starts the signal thread and makes the icon and fonts. The session is
     // its owner's and outlives the window; its ports are bound to the window.
-    CVellantoriumDlg(const Services& services, WindowSession& session, QWidget* parent = nullptr);
+    TableWindow(const Services& services, TableBinding& session, QWidget* parent = nullptr);
     // Stops the signal thread, then ends the log session.
-    ~CVellantoriumDlg() override;
+    ~TableWindow() override;
 
     // The owner may give the template's place in dialog units before the
     // window is made; otherwise it is read from the template.
@@ -65,14 +65,14 @@ public:
     }
     // Makes the window from template 102 of the active resources: fields,
     // pictures, size, settings and focus.
-    void OnInitDialog();
+    void MakeFromTemplate();
     // The window's end: the log session ends, pictures and fields go.
     void OnDestroy();
 
     Tracker& tracker() { return session_.tracker(); }
     TableSession& session() { return session_; }
     // Where every command runs and every change of the session is told.
-    SessionNotifier& notifier() { return notifier_; }
+    TableNotifier& notifier() { return notifier_; }
     QLineEdit* FieldEdit(Field field) const { return fields_.Edit(field); }
     const QIcon& appIcon() const { return appIcon_; }
     // In pixels, from (0, 0); valid once the window is made.
@@ -113,8 +113,6 @@ public:
     SignalThread& signalThread() { return *signal_; }
 
 signals:
-    // A limit was reached: the text for the frame's message pane.
-    void stopReached(const QString& text);
     // The number being typed, or why a typed one was refused, for the
     // frame's message pane; empty when there is nothing to show.
     void typingChanged(const QString& text);
@@ -145,7 +143,7 @@ private:
     FieldEdits& fields_;
     ReadySession& ready_;
     TableSession& session_;
-    SessionNotifier& notifier_;
+    TableNotifier& notifier_;
     QPoint tableOrigin_;
     QIcon appIcon_;
     TableFonts fonts_;

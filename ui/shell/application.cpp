@@ -1,4 +1,4 @@
-#include "vellantorium_app.h"
+#include "application.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -8,16 +8,16 @@
 
 namespace vellantorium {
 
-CVellantorium6App::CVellantorium6App(const CVellantoriumDlg::Services& services, QString packDirectory)
+Application::Application(const TableWindow::Services& services, QString packDirectory)
     : services_(services), packDirectory_(std::move(packDirectory)) {}
 
-CVellantorium6App::~CVellantorium6App() {
+Application::~Application() {
     // The frame's table window reads the active resources to its end.
     frame_.reset();
     services_.resources.SetActive(nullptr);
 }
 
-bool CVellantorium6App::InitInstance() {
+bool Application::Start() {
     // No display name: the desktop integration would append it to every
     // title, and each window's title is exactly its own text.
     int language = store_.ReadInt(kWorkspaceSection, "Language", 0) == 1 ? 1 : 0;
@@ -34,7 +34,7 @@ bool CVellantorium6App::InitInstance() {
     store_.WriteInt(kPlacementSection, "ShowCmd", 0);
 
     frame_ =
-        std::make_unique<CMainFrame>(CMainFrame::Context{services_, store_, appLook, [this] { SwitchLanguage(); }});
+        std::make_unique<MainWindow>(MainWindow::Context{services_, store_, appLook, [this] { SwitchLanguage(); }});
     frame_->useEnglish = language;
     services_.resources.SetActive(language == 1 ? englishLibrary_.get() : nullptr);
     frame_->Create();
@@ -46,9 +46,9 @@ bool CVellantorium6App::InitInstance() {
     return true;
 }
 
-void CVellantorium6App::SwitchLanguage() {
+void Application::SwitchLanguage() {
     if (englishLibrary_ == nullptr) return;
-    CMainFrame& frame = *frame_;
+    MainWindow& frame = *frame_;
     frame.useEnglish = frame.useEnglish != 0 ? 0 : 1;
     store_.WriteInt(kWorkspaceSection, "Language", frame.useEnglish);
     store_.Flush();

@@ -1,10 +1,10 @@
-#include "window_session.h"
+#include "table_binding.h"
 
 #include <chrono>
 
 namespace vellantorium {
 
-WindowSession::WindowSession(const TableServices& services, std::unique_ptr<Tracker> tracker)
+TableBinding::TableBinding(const TableServices& services, std::unique_ptr<Tracker> tracker)
     : fields_(services.resources, services.messages),
       question_(services.resources, services.messages),
       ready_(std::move(tracker), SessionServices{fields_, question_, services.configFiles, services.logFile,

@@ -1,4 +1,4 @@
-#include "session_stats.h"
+#include "play_stats.h"
 
 #include <algorithm>
 
@@ -19,12 +19,12 @@ void BetNumbers(const Tracker& tracker, int category, std::span<NumberSet> numbe
     }
 }
 
-SessionStats::SessionStats(const Tracker& tracker)
+PlayStats::PlayStats(const Tracker& tracker)
     : spinCount_(tracker.spinCount), session_(static_cast<double>(tracker.score)) {
     RefreshBets(tracker);
 }
 
-SessionStats::Change SessionStats::Sync(const Tracker& tracker, Command command) {
+PlayStats::Change PlayStats::Sync(const Tracker& tracker, Command command) {
     Change change = Change::None;
     const std::int32_t count = tracker.spinCount;
     if (command == Command::Spin && count == spinCount_ + 1 && tracker.recentCount > tracker.recentFirst) {
@@ -50,7 +50,7 @@ SessionStats::Change SessionStats::Sync(const Tracker& tracker, Command command)
     return change;
 }
 
-void SessionStats::Push(int number) {
+void PlayStats::Push(int number) {
     const auto n = static_cast<std::uint8_t>(std::clamp(number, 0, kNumberCount - 1));
     sinceStart_.push_back(n);
     startCounts_[n] += 1;
@@ -61,7 +61,7 @@ void SessionStats::Push(int number) {
     absences_.Add(n);
 }
 
-void SessionStats::Pop() {
+void PlayStats::Pop() {
     if (!sinceStart_.empty()) {
         startCounts_[sinceStart_.back()] -= 1;
         sinceStart_.pop_back();
@@ -74,7 +74,7 @@ void SessionStats::Pop() {
     absences_.Rebuild(WheelSpins());
 }
 
-void SessionStats::UseLogSpins(std::vector<std::uint8_t> spins) {
+void PlayStats::UseLogSpins(std::vector<std::uint8_t> spins) {
     logSpins_ = std::move(spins);
     logCounts_.fill(0);
     for (std::uint8_t& n : logSpins_) {
@@ -86,7 +86,7 @@ void SessionStats::UseLogSpins(std::vector<std::uint8_t> spins) {
     absences_.Rebuild(WheelSpins());
 }
 
-void SessionStats::DropLogSpins() {
+void PlayStats::DropLogSpins() {
     usingLog_ = false;
     revision_ += 1;
     logSpins_.clear();
@@ -95,7 +95,7 @@ void SessionStats::DropLogSpins() {
     absences_.Rebuild(WheelSpins());
 }
 
-bool SessionStats::RefreshBets(const Tracker& tracker) {
+bool PlayStats::RefreshBets(const Tracker& tracker) {
     std::vector<TrackedBet> bets;
     std::array<NumberSet, kMaxGroups> numbers{};
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -119,7 +119,7 @@ bool SessionStats::RefreshBets(const Tracker& tracker) {
     return true;
 }
 
-SpinRecord SessionStats::RecordOf(const Tracker& tracker, int number) const {
+SpinRecord PlayStats::RecordOf(const Tracker& tracker, int number) const {
     SpinRecord record;
     record.number = number;
     record.score = static_cast<double>(tracker.score);
