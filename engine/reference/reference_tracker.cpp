@@ -1,4 +1,4 @@
-#include "reference_tracker.h"
+#include "reference/reference_tracker.h"
 
 #include <algorithm>
 #include <bit>
