@@ -105,8 +105,6 @@ public:
     static double StakeMoney(double multiple, const BetItem& item, double chipValue) {
         return multiple * StakeOf(item) * chipValue;
     }
-    // The chips a running bet has on the table: a group stakes on each of its numbers.
-    std::int64_t StakeChips(int category, int item) const;
 
     // Reports what the spin did; the report stays readable until the next spin.
     const SpinReport& EnterNumber(int number);
@@ -153,12 +151,10 @@ private:
     // Replaces the custom-group table (37 rows of 101 words) and its sizes.
     void SetGroupMembership(std::span<const std::int32_t> table);
     void RebuildRecentText();
-    void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries);
     void StopAllBets(int category);
     void LockRunningBets(int category);
     void DrawThreshold(BetItem& item);
     void DrawThreshold(int category, int item);
-    void TakeSnapshot();
     void RestoreSnapshot();
     int InUse(int category) const {
         const int count = s_.categories[category].itemCount;
@@ -209,12 +205,11 @@ private:
     };
     Hits TallyHits(int category, int number, int count) const;
     void SpinCategory(int category, int number);
-    template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
-    // Settle<true> for a category of a few catalogue items, in one loop over
+    // Settle for a category of a few catalogue items, in one loop over
     // them: the same steps in the same order, without the bit sets.
     void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same for a category of checked stakes whose amounts fit the exact
