@@ -272,6 +272,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     UndoSnapshot& snapshot = BeginSnapshot(passed);
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+    if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount;) {
         if ((passed >> k & 1u) != 0) {
@@ -529,6 +530,24 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);
         std::fill_n(view.locked, count, 0);
+    }
+}
+
+// La partage, before any category's turn: the running bets on the even
+// chances get half their stake back, one amount each, in category and item
+// order. The bets still lose; the zero rule and the progressions treat them
+// as they would without it.
+void Tracker::ReturnHalfStakes() {
+    for (int k = 0; k < kEvenChanceCount; ++k) {
+        if (s_.categories[k].enabled == 0) continue;
+        const int hot = HotOffset(k);
+        const BetItem* items = items_.data() + ItemOffset(k);
+        for (int j = 0; j < InUse(k); ++j) {
+            const float stake = StakeAt(items[j].progression, hot_.step[hot + j]);
+            if (stake <= 0.0f) continue;  // nothing on the table, nothing comes back
+            s_.score = AddMoney(s_.score, 0.5 * stake * s_.chipValue);
+            report_.categories[k].halfBackChips += static_cast<std::int64_t>(stake);
+        }
     }
 }
 

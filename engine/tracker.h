@@ -26,6 +26,8 @@ struct TrackerState {
     std::int32_t alwaysMaxBets = 1;
     std::int32_t monitorMode = 0;
     std::int32_t showBets = 1;
+    // La partage: a zero gives back half of every stake on an even chance.
+    std::int32_t laPartage = 0;
     std::int32_t undoUnavailable = 1;
     std::int32_t spinCount = 0;
 
@@ -78,6 +80,7 @@ public:
     const std::int32_t& alwaysMaxBets = s_.alwaysMaxBets;
     const std::int32_t& monitorMode = s_.monitorMode;
     const std::int32_t& showBets = s_.showBets;
+    const std::int32_t& laPartage = s_.laPartage;
     const std::int32_t& undoUnavailable = s_.undoUnavailable;
     const std::int32_t& spinCount = s_.spinCount;
     const std::array<std::int32_t, 6>& recentNumbers = s_.recentNumbers;
@@ -139,6 +142,8 @@ public:
     void SetAsyncReset(bool on) { s_.asyncReset = on ? 1 : 0; }
     void SetAlwaysMaxBets(bool on) { s_.alwaysMaxBets = on ? 1 : 0; }
     void SetShowBets(bool on) { s_.showBets = on ? 1 : 0; }
+    // A rule of the table, kept beside the settings.
+    void SetLaPartage(bool on) { s_.laPartage = on ? 1 : 0; }
     // New settings leave nothing to take back.
     void DisableUndo() { s_.undoUnavailable = 1; }
 
@@ -151,6 +156,7 @@ private:
     // Replaces the custom-group table (37 rows of 101 words) and its sizes.
     void SetGroupMembership(std::span<const std::int32_t> table);
     void RebuildRecentText();
+    void ReturnHalfStakes();
     void StopAllBets(int category);
     void LockRunningBets(int category);
     void DrawThreshold(BetItem& item);

@@ -101,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             tracker->SetRepeatLast(model->repeatLast);
             tracker->SetAsyncReset(model->asyncReset);
             tracker->SetAlwaysMaxBets(model->alwaysMaxBets);
+            model->laPartage = in.ConsumeBool();
+            tracker->SetLaPartage(model->laPartage);
         } else if (op < 53) {
             model->chipValue = in.ConsumeFloatingPoint<float>();
             tracker->SetChipValue(model->chipValue);

@@ -81,6 +81,7 @@ void ReferenceTracker::CopyRules(const Tracker& tracker, std::int64_t trackerDra
     asyncReset = tracker.asyncReset != 0;
     alwaysMaxBets = tracker.alwaysMaxBets != 0;
     monitorMode = tracker.monitorMode != 0;
+    laPartage = tracker.laPartage != 0;
     spinCount = tracker.spinCount;
     undoUnavailable = tracker.undoUnavailable;
     while (draws < trackerDraws) Draw();
@@ -130,6 +131,19 @@ const SpinReport& ReferenceTracker::EnterNumber(int number) {
     if (recentCount - recentFirst > 6) recentFirst += 1;
     spinCount += 1;
     TakeSnapshot();
+    // La partage: half of every running stake on an even chance comes back
+    // before any category's turn; the bet itself still loses.
+    if (number == 0 && laPartage && !monitorMode) {
+        for (int k = 0; k < 3; ++k) {
+            if (categories[k].enabled == 0) continue;
+            for (int j = 0; j < InUse(k); ++j) {
+                const float stake = StakeOf(items[k][static_cast<std::size_t>(j)]);
+                if (stake <= 0.0f) continue;
+                score = Add(score, 0.5 * stake * chipValue);
+                report.categories[k].halfBackChips += static_cast<std::int64_t>(stake);
+            }
+        }
+    }
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
     undoUnavailable = 0;
     return report;
@@ -360,10 +374,11 @@ std::string Difference(const Tracker& tracker, std::int64_t trackerDraws, const 
         const CategorySpinReport& x = tracker.LastSpin().categories[k];
         const CategorySpinReport& y = model.report.categories[k];
         if (x.stakes != y.stakes || x.stakeChips != y.stakeChips || x.wins != y.wins || x.wonChips != y.wonChips ||
-            x.longestSeries != y.longestSeries) {
+            x.longestSeries != y.longestSeries || x.halfBackChips != y.halfBackChips) {
             out << "category " << k << " report: stakes " << x.stakes << "/" << y.stakes << " chips " << x.stakeChips
                 << "/" << y.stakeChips << " wins " << x.wins << "/" << y.wins << " won " << x.wonChips << "/"
-                << y.wonChips << " series " << x.longestSeries << "/" << y.longestSeries << "; ";
+                << y.wonChips << " series " << x.longestSeries << "/" << y.longestSeries << " half back "
+                << x.halfBackChips << "/" << y.halfBackChips << "; ";
         }
     }
     return out.str();

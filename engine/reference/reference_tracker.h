@@ -66,6 +66,7 @@ public:
     bool asyncReset = false;
     bool alwaysMaxBets = true;
     bool monitorMode = false;
+    bool laPartage = false;
     std::int32_t spinCount = 0;
     std::int32_t undoUnavailable = 1;
     // The numbers entered, as far as the ring of six counts them.

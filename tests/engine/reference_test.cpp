@@ -86,6 +86,10 @@ TEST_P(AgainstReference, EveryCommandGivesTheReferenceState) {
                 tracker->SetRepeatLast(model.repeatLast);
                 tracker->SetAsyncReset(model.asyncReset);
                 tracker->SetAlwaysMaxBets(model.alwaysMaxBets);
+            } else if (op < 966) {
+                what = "la partage";
+                model.laPartage = d.Chance(0.5);
+                tracker->SetLaPartage(model.laPartage);
             } else if (op < 972) {
                 what = "chip value";
                 model.chipValue = kChips[d.Int(0, static_cast<int>(std::size(kChips)) - 1)];
