@@ -1,6 +1,7 @@
 #include "ready_session.h"
 
 #include "limits_file.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -17,6 +18,7 @@ ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const SessionServic
 void ReadySession::Start() {
     session_.LoadSettings();
     session_.stops().SetLimits(LoadLimits(configFiles_));
+    session_.tracker().SetLaPartage(LoadTableRules(configFiles_).laPartage);
     session_.WriteFields();
 }
 

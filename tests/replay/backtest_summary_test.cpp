@@ -140,6 +140,23 @@ TEST(BacktestSummary, WinsLessStakesIsTheScoreUnderFullLoad) {
     EXPECT_GT(f.total.longestSeries, 8);  // repeated last stakes keep a series going
 }
 
+// With la partage a zero gives back half of the even chances' stakes: the
+// money the reports add up still follows the score, half chips included.
+TEST(BacktestSummary, TheMoneyCountsWhatAZeroGivesBack) {
+    Tracker t(std::make_unique<CrtRandom>(5));
+    for (int k = 0; k < 3; ++k) Edit(t).categories[k].resetOnZero = k % 2;
+    t.SetLaPartage(true);
+    BacktestSummary summary(t);
+    SpinGenerator spins(11);
+    std::int64_t halfBack = 0;
+    for (int i = 0; i < 600; ++i) {
+        Spin(summary, t, spins.Next());
+        for (int k = 0; k < 3; ++k) halfBack += t.LastSpin().categories[k].halfBackChips;
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(halfBack, 0) << "no zero found a stake on an even chance";
+}
+
 TEST(BacktestSummary, MonitorModeStakesNothing) {
     Tracker t(std::make_unique<CrtRandom>(1));
     Edit(t).monitorMode = 1;

@@ -10,6 +10,7 @@
 #include "session_ids.h"
 #include "settings_file_port.h"
 #include "summary_report.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -37,6 +38,7 @@ BacktestJob::BacktestJob(const std::string& settingsFile, bool stopRules, std::u
 void BacktestJob::Load(ConfigFilePort& settings, bool stopRules) {
     session_ = std::make_unique<TableSession>(MakeReplayTracker(seed_), fields_, settings, question_);
     session_->LoadSettings();
+    session_->tracker().SetLaPartage(LoadTableRules(settings).laPartage);
     session_->WriteFields();
     settingsStatus_ = session_->model().loadStatus;
     if (stopRules) {

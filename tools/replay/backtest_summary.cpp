@@ -61,6 +61,7 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
     StakeFigures& total = figures_.total;
     std::int64_t spinChips = 0;
     std::int64_t wonChips = 0;
+    std::int64_t halfBackChips = 0;
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategorySpinReport& did = spin.categories[k];
         StakeFigures& category = figures_.categories[k];
@@ -77,6 +78,7 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
         total.longestSeries = std::max(total.longestSeries, did.longestSeries);
         spinChips += did.stakeChips;
         wonChips += did.wonChips;
+        halfBackChips += did.halfBackChips;
     }
     total.largestStake = std::max(total.largestStake, spinChips);
 
@@ -84,7 +86,8 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
         chipFloat_ = chipValue;
         chipMoney_ = TypedChipValue(chipValue);
     }
-    MoneyAt(money + chipMoney_ * static_cast<double>(wonChips - spinChips));
+    MoneyAt(money +
+            chipMoney_ * (static_cast<double>(wonChips - spinChips) + 0.5 * static_cast<double>(halfBackChips)));
 
     const float score = scoreAfter;
     figures_.finalScore = score;
