@@ -29,6 +29,7 @@ enum class Command {
     Backtest,
     Resume,  // betting again after a limit
     PasteSpins,
+    TableRules,
 };
 
 // How a command's menu item shows its state.
@@ -80,6 +81,8 @@ inline constexpr std::array kCommands{
     CommandEntry{Command::Backtest, kBacktestCommand, kBacktestCommand, CommandMark::None, 0, 4, CommandOwner::Window},
     CommandEntry{Command::Resume, kResumeCommand, kResumeCommand, CommandMark::None, 0, 0, CommandOwner::Session},
     CommandEntry{Command::PasteSpins, kPasteSpinsCommand, kPasteSpinsCommand, CommandMark::None, 0, 0,
+                 CommandOwner::Window},
+    CommandEntry{Command::TableRules, kTableRulesCommand, kTableRulesCommand, CommandMark::None, 0, 0,
                  CommandOwner::Window},
 };
 

@@ -29,6 +29,8 @@
 #include "spin_list.h"
 #include "table_fonts.h"
 #include "table_geometry.h"
+#include "table_rules.h"
+#include "table_rules_dialog.h"
 #include "ui_ids.h"
 
 namespace vellantorium {
@@ -86,6 +88,8 @@ CVellantoriumDlg::CVellantoriumDlg(const Services& services, WindowSession& sess
             OpenLimits();
         } else if (command == Command::PasteSpins) {
             OpenPasteSpins();
+        } else if (command == Command::TableRules) {
+            OpenTableRules();
         }
     });
     // A spin is repainted by the signal thread, before its tones; every other
@@ -256,6 +260,21 @@ void CVellantoriumDlg::OpenLimits() {
         return;
     }
     session_.stops().SetLimits(*limits);
+}
+
+void CVellantoriumDlg::OpenTableRules() {
+    TableRules rules = LoadTableRules(services_.configFiles);
+    {
+        CTableRulesDialog dialog(rules, services_.resources, this);
+        if (!(tableRulesRunner_ ? tableRulesRunner_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+        rules = dialog.Rules();
+    }
+    if (!SaveTableRules(services_.configFiles, rules)) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
+                                  services_.resources.QText(kTableRulesNotSavedTextId));
+        return;
+    }
+    session_.tracker().SetLaPartage(rules.laPartage);
 }
 
 void CVellantoriumDlg::keyPressEvent(QKeyEvent* event) {
