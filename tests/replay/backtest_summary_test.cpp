@@ -10,6 +10,7 @@
 #include "spin_generator.h"
 #include "temp_directory.h"
 #include "tracker_edit.h"
+#include "wheel_summary.h"
 
 namespace vellantorium {
 namespace {
@@ -155,6 +156,22 @@ TEST(BacktestSummary, TheMoneyCountsWhatAZeroGivesBack) {
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(halfBack, 0) << "no zero found a stake on an even chance";
+}
+
+// The summary's expected loss: 1/37 of a stake, 1/74 of one on an even
+// chance under la partage, and its text says which.
+TEST(WheelSummary, ExpectedLossHalvesOnHalfBackStakes) {
+    WheelSummary wheel;
+    wheel.Add(5, 74, 0.5);
+    EXPECT_DOUBLE_EQ(wheel.ExpectedLoss(), 1.0);
+    std::string text;
+    AppendWheelText(text, wheel);
+    EXPECT_NE(text.find("expected loss   1 (1/37 of the stakes placed)\n"), std::string::npos) << text;
+    wheel.Add(0, 111, 1.0, 74);  // 37 elsewhere, 74 on even chances
+    EXPECT_DOUBLE_EQ(wheel.ExpectedLoss(), 3.0);
+    text.clear();
+    AppendWheelText(text, wheel);
+    EXPECT_NE(text.find("3 (1/37 of the stakes placed, 1/74 of those on even chances)"), std::string::npos) << text;
 }
 
 TEST(BacktestSummary, MonitorModeStakesNothing) {

@@ -16,6 +16,7 @@
 #include "random.h"
 #include "session_ids.h"
 #include "spin_generator.h"
+#include "table_rules.h"
 #include "table_session.h"
 #include "text_fields.h"
 
@@ -63,7 +64,7 @@ bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view n
 
 bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error) {
     // A folder may hold either layout, or none.
-    for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName}) {
+    for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName, kTableRulesFileName}) {
         const std::filesystem::path path = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name;
         if (!ReadInto(path, name, true, configuration, error)) return false;
     }
@@ -112,6 +113,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     TableSession table(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
                        fields, files, question);
     table.LoadSettings();
+    table.tracker().SetLaPartage(LoadTableRules(files).laPartage);
     table.WriteFields();
     table.stops().SetLimits(limits);
 
@@ -123,6 +125,13 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     result.seed = seed;
     double peak = summary.Money();
     std::int64_t stakeChips = 0;
+    // Even-chance stakes placed under la partage.
+    std::int64_t halfBackChips = 0;
+    const auto evenChanceChips = [&tracker] {
+        std::int64_t chips = 0;
+        for (int k = 0; k < kEvenChanceCount; ++k) chips += tracker.LastSpin().categories[k].stakeChips;
+        return tracker.laPartage != 0 ? chips : 0;
+    };
     std::int64_t played = 0;
     bool ended = false;
     for (std::uint64_t i = 0; i < spins && !ended; ++i) {
@@ -135,6 +144,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
         const bool broke = bankroll && !table.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
         if (broke) table.HoldBets();
         stakeChips += summary.Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
+        halfBackChips += evenChanceChips();
         const double money = summary.Money();
         peak = std::max(peak, money);
         result.maxDrawdown = std::max(result.maxDrawdown, peak - money);
@@ -151,6 +161,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     if (!ended && played > 0) {
         // The player leaves after the last spin: its advised stakes are not placed.
         stakeChips -= SpinStakeChips(tracker.LastSpin());
+        halfBackChips -= evenChanceChips();
         table.HoldBets();
         summary.ScoreChanged(tracker.score);
     }
@@ -158,6 +169,7 @@ SessionResult RunRiskSession(const RiskConfiguration& configuration, std::uint64
     result.finalScore = figures.money.finalScore;
     result.lowestScore = figures.money.lowestScore;
     result.staked = static_cast<double>(stakeChips) * static_cast<double>(tracker.chipValue);
+    result.halfBackStaked = static_cast<double>(halfBackChips) * static_cast<double>(tracker.chipValue);
     return result;
 }
 

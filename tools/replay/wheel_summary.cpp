@@ -19,9 +19,11 @@ std::string Number9(double value) {
 
 }  // namespace
 
-void WheelSummary::Add(int number, std::int64_t stakeChips, double chipValue) {
+void WheelSummary::Add(int number, std::int64_t stakeChips, double chipValue, std::int64_t halfBackChips) {
     if (number >= 0 && number < kWheelNumbers) counts_[number] += 1;
-    expectedLoss_ += static_cast<double>(stakeChips) * chipValue / kWheelNumbers;
+    halfBack_ = halfBack_ || halfBackChips != 0;
+    const double chips = static_cast<double>(stakeChips) - 0.5 * static_cast<double>(halfBackChips);
+    expectedLoss_ += chips * chipValue / kWheelNumbers;
 }
 
 void AppendWheelJson(std::string& out, const WheelSummary& wheel) {
@@ -45,7 +47,9 @@ void AppendWheelText(std::string& out, const WheelSummary& wheel) {
     out += "  hits of 0-36   ";
     for (const std::int64_t count : wheel.Counts()) out += ' ' + std::to_string(count);
     out += '\n';
-    out += "  expected loss   " + Number9(wheel.ExpectedLoss()) + " (1/37 of the stakes placed)\n";
+    out += "  expected loss   " + Number9(wheel.ExpectedLoss()) +
+           (wheel.HalfBack() ? " (1/37 of the stakes placed, 1/74 of those on even chances)\n"
+                             : " (1/37 of the stakes placed)\n");
 }
 
 }  // namespace vellantorium
