@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# then the table window's threads under ThreadSanitizer, a short fuzzing run, the plain
+# then the table window's threads under ThreadSanitizer, the engine without vector instructions
+# (its tests and the golden runs), a short fuzzing run, the plain
 # layers built for Windows under Wine, the Debian package, and last a check that a fresh
 # machine has every system file those builds and tests used. Each stage prints its time.
 set -euo pipefail
