@@ -1,6 +1,8 @@
 // Cost of one spin through the tracker, and proof that a spin never allocates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -40,38 +42,50 @@ std::vector<int> Spins() {
     return spins;
 }
 
+enum class Load { Start, Full, Worst, Fibonacci, RedBlack };
+
 // Every category on, every bet allowed at once, thresholds 1, eight stakes,
-// 100 custom groups of six numbers.
-void FullLoad(Tracker& t) {
+// 100 custom groups of six numbers. The Fibonacci load keeps a win from
+// taking off the other bets, stakes 1,2,3,5,8,13,21,34 and draws its groups
+// at random. The red/black load has that one category on, one bet at a time
+// on doubling stakes up to 16384.
+void Configure(Tracker& t, Load load) {
     auto settings = std::make_unique<TrackerSettings>();
-    Progression p{8, 9, {}};
-    for (int i = 0; i < 8; ++i) p.steps[i] = static_cast<std::int16_t>(1 << i);
-    p.steps[8] = -1;
+    const bool fibonacci = load == Load::Fibonacci;
+    static constexpr std::int16_t kFibonacci[] = {1, 2, 3, 5, 8, 13, 21, 34};
+    const int length = load == Load::RedBlack ? 15 : 8;
+    Progression p{length, length + 1, {}};
+    for (int i = 0; i < length; ++i) p.steps[i] = fibonacci ? kFibonacci[i] : static_cast<std::int16_t>(1 << i);
+    p.steps[length] = -1;
+    std::mt19937 generator(2028);
+    std::array<int, kNumberCount> numbers{};
+    for (int n = 0; n < kNumberCount; ++n) numbers[n] = n;
     for (int g = 0; g < kMaxGroups; ++g) {
         settings->groups[g].index = g;
+        if (fibonacci) std::shuffle(numbers.begin(), numbers.end(), generator);
         for (int j = 0; j < 6; ++j) {
-            std::int32_t* row = &settings->groupTable[((g * 7 + j * 5) % kNumberCount) * kGroupRowWidth];
+            const int n = fibonacci ? numbers[j] : (g * 7 + j * 5) % kNumberCount;
+            std::int32_t* row = &settings->groupTable[n * kGroupRowWidth];
             row[1 + row[0]] = g;
             row[0] += 1;
         }
     }
     for (int k = 0; k < kCategoryCount; ++k) {
         CategoryRules& c = settings->categories[k];
-        c.enabled = 1;
+        c.enabled = load == Load::RedBlack && k != 0 ? 0 : 1;
         c.itemCount = kCatalogue[k].itemCapacity;
-        c.maxBets = c.itemCount;
+        c.maxBets = load == Load::RedBlack ? 1 : c.itemCount;
+        c.takeOffAll = fibonacci ? 0 : 1;
         c.progression = p;
     }
     t.ApplySettings(*settings);
 }
 
-enum class Load { Start, Full, Worst };
-
 void RunSpins(benchmark::State& state, Load load) {
     Tracker tracker(std::make_unique<CrtRandom>(1));
-    if (load != Load::Start) FullLoad(tracker);
+    if (load != Load::Start) Configure(tracker, load);
     // "Версия 1": free places are filled even by one candidate, so nearly every bet stays staked.
-    if (load == Load::Worst) tracker.SetAlwaysMaxBets(false);
+    if (load == Load::Worst || load == Load::Fibonacci) tracker.SetAlwaysMaxBets(false);
     const std::vector<int> spins = Spins();
     std::size_t i = 0;
     for (int warm = 0; warm < 100; ++warm) tracker.EnterNumber(spins[i++]);
@@ -93,10 +107,18 @@ void BM_EnterNumber_FullLoad(benchmark::State& state) {
 void BM_EnterNumber_WorstCase(benchmark::State& state) {
     RunSpins(state, Load::Worst);
 }
+void BM_EnterNumber_WorstCaseFibonacci(benchmark::State& state) {
+    RunSpins(state, Load::Fibonacci);
+}
+void BM_EnterNumber_RedBlackOnly(benchmark::State& state) {
+    RunSpins(state, Load::RedBlack);
+}
 
 BENCHMARK(BM_EnterNumber_StartSettings);
 BENCHMARK(BM_EnterNumber_FullLoad);
 BENCHMARK(BM_EnterNumber_WorstCase);
+BENCHMARK(BM_EnterNumber_WorstCaseFibonacci);
+BENCHMARK(BM_EnterNumber_RedBlackOnly);
 
 }  // namespace
 }  // namespace vellantorium

@@ -45,3 +45,8 @@ printf 'version 1\n' > "$work/version1.txt"
 label="(Version 1)"
 run "$spins" "$work/version1.txt"
 grep -E 'stakes|wins|final score' "$work/summary" | sed 's/^/    /'
+# The harder load: no bet taken off by a win, Fibonacci stakes, random groups.
+python3 bench/full_load_config.py "$work/vellantoriumv2.cfg" --fibonacci
+label="(Fibonacci)"
+run "$spins" "$work/version1.txt"
+grep -E 'stakes|wins|final score' "$work/summary" | sed 's/^/    /'

@@ -15,6 +15,8 @@ inline constexpr int kMaxGroups = 100;
 inline constexpr int kMaxProgressionSteps = 256;
 inline constexpr int kCustomGroupCategory = 10;
 inline constexpr int kGroupRowWidth = 1 + kMaxGroups;
+// Red/black, even/odd and low/high: categories 0 to 2.
+inline constexpr int kEvenChanceCount = 3;
 
 enum class Category : int {
     Colours = 0,

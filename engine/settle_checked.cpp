@@ -111,7 +111,7 @@ void Tracker::CheckStakes() {
     }
 }
 
-// Settle<true> for a category that CheckStakes let through: the same order of
+// Settle for a category that CheckStakes let through: the same order of
 // events, in one pass over the hot words, and the money summed in whole chips,
 // taken step by step only where a sum might not be exact.
 void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {

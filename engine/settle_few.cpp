@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hot_words.h"
+#include "internal/count_kernels.h"
 #include "settle_rules.h"
 #include "tracker.h"
 

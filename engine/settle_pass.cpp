@@ -1,4 +1,5 @@
 #include "settle_pass.h"
+#include "internal/count_kernels.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "settle_pass.h"
 #include "tracker.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if !defined(VELLANTORIUM_SCALAR) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define VELLANTORIUM_WIDE 1
 #endif

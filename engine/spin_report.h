@@ -16,6 +16,7 @@ struct CategorySpinReport {
     std::int32_t wins = 0;           // bets that won
     std::int64_t wonChips = 0;       // chips paid back by the wins
     std::int64_t longestSeries = 0;  // most spins in a row one of the staked bets has stood
+    std::int64_t halfBackChips = 0;  // stakes of which a zero gave half back (la partage)
 };
 
 struct SpinReport {

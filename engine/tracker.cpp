@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "internal/count_kernels.h"
 #include "random.h"
 #include "rounding.h"
 #include "settle_pass.h"
@@ -216,11 +217,6 @@ int Tracker::GroupSize(int category, int item) const {
     return itemSizes_[HotOffset(category) + item];
 }
 
-std::int64_t Tracker::StakeChips(int category, int item) const {
-    const std::int64_t factor = category == kGroups ? GroupSize(category, item) : 1;
-    return factor * static_cast<std::int64_t>(StakeOf(Items(category)[static_cast<std::size_t>(item)]));
-}
-
 void Tracker::RebuildRecentText() {
     // Each number with its comma, ready to copy.
     static constexpr std::array<std::array<char, 4>, kNumberCount> kTexts = [] {
@@ -276,6 +272,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     UndoSnapshot& snapshot = BeginSnapshot(passed);
     spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
+    if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     exactChips_ = kBudgetUnknown;
     for (int k = 0; k < kCategoryCount;) {
         if ((passed >> k & 1u) != 0) {
@@ -304,32 +301,6 @@ const SpinReport& Tracker::EnterNumber(int number) {
     s_.undoUnavailable = 0;
     EndCommand();
     return report_;
-}
-
-void Tracker::EvaluateCategory(int k, std::span<const std::int32_t> rowEntries) {
-    BeginCommand();
-    stakesStale_ = true;
-    const int n = InUse(k);
-    const int hot = HotOffset(k);
-    std::int32_t* step = hot_.step.data() + hot;
-    if (s_.monitorMode != 0) {
-        const std::int32_t* absence = hot_.absenceCount.data() + hot;
-        const std::int32_t* threshold = threshold_.data() + hot;
-        for (int j = 0; j < n; ++j) step[j] = absence[j] >= threshold[j] ? 0 : -1;
-        EndCommand();
-        return;
-    }
-    std::array<std::int32_t, kMaxGroups> hit{};
-    for (std::int32_t entry : rowEntries) {
-        if (entry >= 0 && entry < kMaxGroups) hit[entry] = -1;
-    }
-    bool won = false;
-    for (int j = 0; j < n; ++j) {
-        if (hit[j] != 0 && step[j] != -1) won = true;
-    }
-    CategorySpinReport unused;
-    Settle<false>(k, won, hit.data(), unused);
-    EndCommand();
 }
 
 // What SpinCategory does to categories that only count, for a run of them:
@@ -412,19 +383,18 @@ void Tracker::SpinCategory(int k, int number) {
         SettleFew(k, won, hit, report_.categories[k]);
         exactChips_ = kBudgetUnknown;
     } else {
-        Settle<true>(k, won, hit, report_.categories[k]);
+        Settle(k, won, hit, report_.categories[k]);
         exactChips_ = kBudgetUnknown;
     }
 }
 
-// Settles a category's bets. With kCountFirst the counters are updated first:
+// Settles a category's bets. The counters are updated first:
 // settling an item reads only its own counter, so this equals counting each
 // item just before it is settled; the running groups are then charged for
 // their other numbers too. The items are visited in index order through bit
 // sets of the running ones and the candidates, so idle items cost nothing
 // here; money and tallies are kept in locals. `won` tells whether a running
 // bet is hit.
-template <bool kCountFirst>
 void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
     const BetCategory& category = s_.categories[k];
     const int count = InUse(k);
@@ -444,31 +414,11 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     // next is thrown away, so the pass does not work it out.
     const bool takeOffAll = won && category.takeOffAll != 0;
 
-    CountResult pass;
-    if constexpr (kCountFirst) {
-        // Past the last item in use come either padding or items not in use, which must stay as they are.
-        const int writable = count == kCatalogue[k].itemCapacity ? count + kHotLanes - 1 : count;
-        const int wholeEnd = writable / kHotLanes * kHotLanes;
-        pass = takeOffAll ? CountAndTest<true>(view, hit, count, wholeEnd, repeat)
-                          : CountAndTest<false>(view, hit, count, wholeEnd, repeat);
-    } else {
-        // The counters as they stand.
-        for (int j = 0; j < count; ++j) {
-            if (step[j] == -1) {
-                if (absence[j] >= view.threshold[j] && view.locked[j] == 0) pass.candidate.Set(j);
-                if (takeOffAll) view.locked[j] = 0;
-                continue;
-            }
-            pass.running.Set(j);
-            if (takeOffAll) {
-                const bool lost = hit[j] == 0 && !repeat && static_cast<std::int64_t>(step[j]) + 1 == view.length[j];
-                if (hit[j] != 0 || lost) pass.ended.Set(j);
-                if (lost) pass.lost.Set(j);
-                view.locked[j] = hit[j] == 0 && !lost ? 1 : 0;
-                if (hit[j] == 0 && !lost) step[j] = -1;
-            }
-        }
-    }
+    // Past the last item in use come either padding or items not in use, which must stay as they are.
+    const int writable = count == kCatalogue[k].itemCapacity ? count + kHotLanes - 1 : count;
+    const int wholeEnd = writable / kHotLanes * kHotLanes;
+    CountResult pass = takeOffAll ? CountAndTest<true>(view, hit, count, wholeEnd, repeat)
+                                  : CountAndTest<false>(view, hit, count, wholeEnd, repeat);
     // Every catalogue bet covers numbers; a custom group that holds none never bets.
     if (groups) {
         pass.candidate.words[0] &= covers_.words[0];
@@ -569,7 +519,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
 
     // The settlement above books a group's stake once, as for one bet; a group
     // stakes on each of its numbers, so the rest is charged here, in item order.
-    if (kCountFirst && groups && staked > 0) {
+    if (groups && staked > 0) {
         staying.ForEach([&](int j) {
             const double multiple = sizes[j] - 1;
             money = AddMoney(money, -(multiple * StakeAt(items[j].progression, step[j]) * chip));
@@ -580,6 +530,24 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);
         std::fill_n(view.locked, count, 0);
+    }
+}
+
+// La partage, before any category's turn: the running bets on the even
+// chances get half their stake back, one amount each, in category and item
+// order. The bets still lose; the zero rule and the progressions treat them
+// as they would without it.
+void Tracker::ReturnHalfStakes() {
+    for (int k = 0; k < kEvenChanceCount; ++k) {
+        if (s_.categories[k].enabled == 0) continue;
+        const int hot = HotOffset(k);
+        const BetItem* items = items_.data() + ItemOffset(k);
+        for (int j = 0; j < InUse(k); ++j) {
+            const float stake = StakeAt(items[j].progression, hot_.step[hot + j]);
+            if (stake <= 0.0f) continue;  // nothing on the table, nothing comes back
+            s_.score = AddMoney(s_.score, 0.5 * stake * s_.chipValue);
+            report_.categories[k].halfBackChips += static_cast<std::int64_t>(stake);
+        }
     }
 }
 

@@ -26,6 +26,8 @@ struct TrackerState {
     std::int32_t alwaysMaxBets = 1;
     std::int32_t monitorMode = 0;
     std::int32_t showBets = 1;
+    // La partage: a zero gives back half of every stake on an even chance.
+    std::int32_t laPartage = 0;
     std::int32_t undoUnavailable = 1;
     std::int32_t spinCount = 0;
 
@@ -78,6 +80,7 @@ public:
     const std::int32_t& alwaysMaxBets = s_.alwaysMaxBets;
     const std::int32_t& monitorMode = s_.monitorMode;
     const std::int32_t& showBets = s_.showBets;
+    const std::int32_t& laPartage = s_.laPartage;
     const std::int32_t& undoUnavailable = s_.undoUnavailable;
     const std::int32_t& spinCount = s_.spinCount;
     const std::array<std::int32_t, 6>& recentNumbers = s_.recentNumbers;
@@ -105,8 +108,6 @@ public:
     static double StakeMoney(double multiple, const BetItem& item, double chipValue) {
         return multiple * StakeOf(item) * chipValue;
     }
-    // The chips a running bet has on the table: a group stakes on each of its numbers.
-    std::int64_t StakeChips(int category, int item) const;
 
     // Reports what the spin did; the report stays readable until the next spin.
     const SpinReport& EnterNumber(int number);
@@ -141,6 +142,8 @@ public:
     void SetAsyncReset(bool on) { s_.asyncReset = on ? 1 : 0; }
     void SetAlwaysMaxBets(bool on) { s_.alwaysMaxBets = on ? 1 : 0; }
     void SetShowBets(bool on) { s_.showBets = on ? 1 : 0; }
+    // A rule of the table, kept beside the settings.
+    void SetLaPartage(bool on) { s_.laPartage = on ? 1 : 0; }
     // New settings leave nothing to take back.
     void DisableUndo() { s_.undoUnavailable = 1; }
 
@@ -153,12 +156,11 @@ private:
     // Replaces the custom-group table (37 rows of 101 words) and its sizes.
     void SetGroupMembership(std::span<const std::int32_t> table);
     void RebuildRecentText();
-    void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries);
+    void ReturnHalfStakes();
     void StopAllBets(int category);
     void LockRunningBets(int category);
     void DrawThreshold(BetItem& item);
     void DrawThreshold(int category, int item);
-    void TakeSnapshot();
     void RestoreSnapshot();
     int InUse(int category) const {
         const int count = s_.categories[category].itemCount;
@@ -209,12 +211,11 @@ private:
     };
     Hits TallyHits(int category, int number, int count) const;
     void SpinCategory(int category, int number);
-    template <bool kCountFirst>
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
-    // Settle<true> for a category of a few catalogue items, in one loop over
+    // Settle for a category of a few catalogue items, in one loop over
     // them: the same steps in the same order, without the bit sets.
     void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same for a category of checked stakes whose amounts fit the exact

@@ -46,9 +46,6 @@ public:
         return {const_cast<std::int32_t*>(row.data()), row.size()};  // the tracker's own words
     }
     void SetGroupMembership(std::span<const std::int32_t> table) { tracker_.SetGroupMembership(table); }
-    void EvaluateCategory(int category, std::span<const std::int32_t> rowEntries) {
-        tracker_.EvaluateCategory(category, rowEntries);
-    }
     void DrawThreshold(BetItem& item) { tracker_.DrawThreshold(item); }
     void StopAllBets(int category) {
         tracker_.BeginCommand();
@@ -63,7 +60,6 @@ public:
     void SetSeries(int category, int item, std::int32_t spins) {
         tracker_.series_[static_cast<std::size_t>(HotOffset(category) + item)] = spins;
     }
-    void TakeSnapshot() { tracker_.TakeSnapshot(); }
     void RestoreSnapshot() {
         tracker_.BeginCommand();
         tracker_.RestoreSnapshot();

@@ -6,7 +6,7 @@
 
 #include "tracker.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if !defined(VELLANTORIUM_SCALAR) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define VELLANTORIUM_WIDE_COPY 1
 #endif
@@ -48,12 +48,6 @@ void CopyHotWords(HotState& to, const HotState& from, int begin, int end, [[mayb
 }
 
 }  // namespace
-
-void Tracker::TakeSnapshot() {
-    BeginCommand();
-    BeginSnapshot(0);
-    EndCommand();
-}
 
 // The score, the log's position and the hot words of the items in use as they
 // stand now, but for the categories of `keptByPass` (a bit each), whose words

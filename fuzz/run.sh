@@ -3,7 +3,8 @@
 # replays the committed seeds and fuzzes each reader of outside files (the two
 # configuration layouts, a language pack's texts, templates, structure and
 # table picture, the shards of a risk run and sweep files, the merge of shards,
-# the limits file) for a bounded time. Exits non-zero on any crash, leak, hang or sanitizer report.
+# the limits file, the table rules) for a bounded time, and runs the tracker's settlement beside
+# the plain reference of a spin. Exits non-zero on any crash, leak, hang or sanitizer report.
 #
 #   fuzz/run.sh --ci             180 seconds in all, shared by the targets
 #   fuzz/run.sh --long SECONDS   SECONDS per target
@@ -24,13 +25,13 @@ case "${1:-}" in
 esac
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config fuzz_resource_texts fuzz_resource_pack fuzz_risk_inputs fuzz_merge_shards fuzz_limits_file fuzz_picture_runs
+cmake --build --preset fuzz -j2 --target fuzz_current_config fuzz_old_config fuzz_resource_texts fuzz_resource_pack fuzz_risk_inputs fuzz_merge_shards fuzz_limits_file fuzz_picture_runs fuzz_settlement fuzz_table_rules
 
 bin=build/fuzz/fuzz
 work=build/fuzz/fuzz-work
 mkdir -p "$work/artifacts"
 
-kinds=(current old resources pack risk merge limits picture)
+kinds=(current old resources pack risk merge limits picture settlement table)
 [[ -n "${total:-}" ]] && seconds=$((total / ${#kinds[@]}))
 for kind in "${kinds[@]}"; do
     target="$bin/fuzz_${kind}_config"
@@ -40,6 +41,8 @@ for kind in "${kinds[@]}"; do
     [[ $kind == merge ]] && target="$bin/fuzz_merge_shards"
     [[ $kind == limits ]] && target="$bin/fuzz_limits_file"
     [[ $kind == picture ]] && target="$bin/fuzz_picture_runs"
+    [[ $kind == settlement ]] && target="$bin/fuzz_settlement"
+    [[ $kind == table ]] && target="$bin/fuzz_table_rules"
     seeds="fuzz/corpus/$kind"
     corpus="$work/corpus-$kind"
     mkdir -p "$corpus"

@@ -31,6 +31,7 @@ enum class Command {
     Resume,  // betting again after a limit
     PasteSpins,
     Manual,  // the manual, at the chapter of the window in front
+    TableRules,
 };
 
 // How a command's menu item shows its state.
@@ -96,6 +97,8 @@ inline constexpr std::array kCommands{
     CommandEntry{Command::Resume, kResumeCommand, kResumeCommand, CommandMark::None, 0, 0, CommandOwner::Session, "",
                  ""},
     CommandEntry{Command::PasteSpins, kPasteSpinsCommand, kPasteSpinsCommand, CommandMark::None, 0, 0,
+                 CommandOwner::Window, "", ""},
+    CommandEntry{Command::TableRules, kTableRulesCommand, kTableRulesCommand, CommandMark::None, 0, 0,
                  CommandOwner::Window, "", ""},
     CommandEntry{Command::Manual, kManualCommand, kManualCommand, CommandMark::None, 0, 1, CommandOwner::Window, "",
                  ""},

@@ -2,6 +2,7 @@
 
 #include "apply_settings.h"
 #include "limits_file.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -21,8 +22,8 @@ FixedAnswer noQuestion(false);
 
 }  // namespace
 
-TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits) {
-    return {TrackerSettingsOf(model), limits};
+TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits, bool laPartage) {
+    return {TrackerSettingsOf(model), limits, laPartage};
 }
 
 ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const SessionServices& services)
@@ -39,6 +40,7 @@ ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& s
     : session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), noConfigFiles, noQuestion),
       configFiles_(noConfigFiles) {
     if (setup.rules) session_.tracker().ApplySettings(*setup.rules);
+    session_.tracker().SetLaPartage(setup.laPartage);
     session_.stops().SetLimits(setup.limits);
     session_.WriteFields();
 }
@@ -46,6 +48,7 @@ ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& s
 void ReadySession::Start() {
     session_.LoadSettings();
     session_.stops().SetLimits(LoadLimits(configFiles_));
+    session_.tracker().SetLaPartage(LoadTableRules(configFiles_).laPartage);
     session_.WriteFields();
 }
 

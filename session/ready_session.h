@@ -39,9 +39,10 @@ struct SessionServices {
 struct TableSetup {
     std::shared_ptr<const TrackerSettings> rules;
     StopLimits limits;
+    bool laPartage = false;  // the table's rule, kept beside the settings
 };
 
-TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits);
+TableSetup MakeTableSetup(const SettingsModel& model, const StopLimits& limits, bool laPartage = false);
 
 // The one way to make a table session ready to play, for the window, the
 // replay tool and the simulations alike: the tracker wired to its log and

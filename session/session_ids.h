@@ -32,6 +32,8 @@ inline constexpr int kBacktestCommand = 32801;
 inline constexpr int kResumeCommand = 32802;
 // Spins pasted from a casino's history list.
 inline constexpr int kPasteSpinsCommand = 32810;
+// The rules of the table (la partage), in "Настройки" after the limits.
+inline constexpr int kTableRulesCommand = 32820;
 inline constexpr int kManualCommand = 32830;
 
 // A field without a leading number.

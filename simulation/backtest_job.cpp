@@ -10,6 +10,7 @@
 #include "replay.h"
 #include "settings_file_port.h"
 #include "summary_report.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -44,7 +45,8 @@ void BacktestJob::Load(ConfigFilePort& settings, bool stopRules) {
         limits = LoadLimits(settings);
         limits.minutes.reset();
     }
-    ready_ = std::make_unique<ReadySession>(std::move(tracker), MakeTableSetup(*model, limits));
+    ready_ = std::make_unique<ReadySession>(std::move(tracker),
+                                            MakeTableSetup(*model, limits, LoadTableRules(settings).laPartage));
 }
 
 BacktestResult BacktestJob::Run(const BacktestSpins& spins, ReplayObserver* observer, CsvWriter* csv) {

@@ -49,7 +49,7 @@ void MoneyCounter::ScoreChanged(std::int64_t spin, float score) {
 }
 
 void MoneyCounter::Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips,
-                        std::int64_t wonChips, float chipValue) {
+                        std::int64_t wonChips, float chipValue, std::int64_t halfBackChips) {
     // What changed the score since the last spin counts as the field shows it.
     double money = money_.finalScore;
     if (scoreBefore != fieldScore_) money += static_cast<double>(scoreBefore) - static_cast<double>(fieldScore_);
@@ -57,7 +57,8 @@ void MoneyCounter::Spin(std::int64_t spin, float scoreBefore, float scoreAfter, 
         chipFloat_ = chipValue;
         chipMoney_ = TypedChipValue(chipValue);
     }
-    MoneyAt(spin, money + chipMoney_ * static_cast<double>(wonChips - stakeChips));
+    MoneyAt(spin, money + chipMoney_ *
+                              (static_cast<double>(wonChips - stakeChips) + 0.5 * static_cast<double>(halfBackChips)));
     fieldScore_ = scoreAfter;
 }
 
@@ -77,6 +78,7 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
     StakeFigures& total = figures_.total;
     std::int64_t spinChips = 0;
     std::int64_t wonChips = 0;
+    std::int64_t halfBackChips = 0;
     for (int k = 0; k < kCategoryCount; ++k) {
         const CategorySpinReport& did = spin.categories[k];
         StakeFigures& category = figures_.categories[k];
@@ -93,9 +95,10 @@ std::int64_t BacktestSummary::Add(const SpinReport& spin, float scoreBefore, flo
         total.longestSeries = std::max(total.longestSeries, did.longestSeries);
         spinChips += did.stakeChips;
         wonChips += did.wonChips;
+        halfBackChips += did.halfBackChips;
     }
     total.largestStake = std::max(total.largestStake, spinChips);
-    money_.Spin(figures_.spins, scoreBefore, scoreAfter, spinChips, wonChips, chipValue);
+    money_.Spin(figures_.spins, scoreBefore, scoreAfter, spinChips, wonChips, chipValue, halfBackChips);
     figures_.money = money_.Money();
 
     const float score = scoreAfter;

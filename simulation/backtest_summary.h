@@ -37,10 +37,10 @@ class MoneyCounter {
 public:
     explicit MoneyCounter(float startScore);
 
-    // Spin `spin`, with the field's score before and after it and the chips
-    // it staked and won.
+    // Spin `spin`, with the field's score before and after it, the chips it
+    // staked and won, and the even-chance chips a zero gave half back of.
     void Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips, std::int64_t wonChips,
-              float chipValue);
+              float chipValue, std::int64_t halfBackChips = 0);
     // The score changed outside a spin, as the field shows it; `spin` spins so far.
     void ScoreChanged(std::int64_t spin, float score);
 

@@ -56,7 +56,11 @@ void Replay::PlaySpin(int number) {
     ++spins_;
     if (watching_) {
         const std::int64_t stake = summary_->Add(tracker.LastSpin(), before, tracker.score, tracker.chipValue);
-        wheel_.Add(number, stake, tracker.chipValue);
+        // La partage: the even chances' stakes of this spin lose half the edge.
+        std::int64_t evenChances = 0;
+        for (int k = 0; k < kEvenChanceCount && tracker.laPartage != 0; ++k)
+            evenChances += tracker.LastSpin().categories[k].stakeChips;
+        wheel_.Add(number, stake, tracker.chipValue, evenChances);
         if (csv_ != nullptr) csv_->Row(spins_, number, tracker.score, stake);
         if (observer_ != nullptr) observer_->Spin(spins_, number, summary_->Money(), stake);
     }

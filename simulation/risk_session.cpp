@@ -14,6 +14,7 @@
 #include "random.h"
 #include "score_curve.h"
 #include "spin_generator.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -48,7 +49,7 @@ bool ReadConfigurationFile(const std::filesystem::path& path, std::string_view n
 
 bool ReadConfigurationFolder(const std::string& folder, RiskConfiguration& configuration, std::string& error) {
     // A folder may hold either layout, or none.
-    for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName}) {
+    for (const std::string_view name : {kCurrentConfigurationName, kOldConfigurationName, kTableRulesFileName}) {
         const std::filesystem::path path = std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name;
         if (!ReadInto(path, name, true, configuration, error)) return false;
     }
@@ -67,7 +68,8 @@ SettingsModel LoadRiskSettings(const RiskConfiguration& configuration) {
 }
 
 TableSetup RiskTableSetup(const RiskConfiguration& configuration, const StopLimits& limits) {
-    return MakeTableSetup(LoadRiskSettings(configuration), limits);
+    MemoryConfigStore files(configuration.files);
+    return MakeTableSetup(LoadRiskSettings(configuration), limits, LoadTableRules(files).laPartage);
 }
 
 std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
@@ -104,6 +106,13 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
     result.session = session;
     result.seed = seed;
     std::int64_t stakeChips = 0;
+    // Even-chance stakes placed under la partage.
+    std::int64_t halfBackChips = 0;
+    const auto evenChanceChips = [&tracker] {
+        std::int64_t chips = 0;
+        for (int k = 0; k < kEvenChanceCount; ++k) chips += tracker.LastSpin().categories[k].stakeChips;
+        return tracker.laPartage != 0 ? chips : 0;
+    };
     std::int64_t played = 0;
     bool ended = false;
     for (std::uint64_t i = 0; i < spins && !ended; ++i) {
@@ -117,12 +126,15 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
         if (broke) play.HoldBets();
         std::int64_t staked = 0;
         std::int64_t won = 0;
+        std::int64_t halfBack = 0;
         for (const CategorySpinReport& category : tracker.LastSpin().categories) {
             staked += category.stakeChips;
             won += category.wonChips;
+            halfBack += category.halfBackChips;
         }
         stakeChips += staked;
-        money.Spin(played, before, tracker.score, staked, won, tracker.chipValue);
+        halfBackChips += evenChanceChips();
+        money.Spin(played, before, tracker.score, staked, won, tracker.chipValue, halfBack);
         drawdown.Add(played, money.Money().finalScore);
         if (broke) {
             result.ruined = true;
@@ -137,6 +149,7 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
     if (!ended && played > 0) {
         // The player leaves after the last spin: its advised stakes are not placed.
         stakeChips -= SpinStakeChips(tracker.LastSpin());
+        halfBackChips -= evenChanceChips();
         play.HoldBets();
         money.ScoreChanged(played, tracker.score);
     }
@@ -144,6 +157,7 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
     result.finalScore = money.Money().finalScore;
     result.lowestScore = money.Money().lowestScore;
     result.staked = static_cast<double>(stakeChips) * static_cast<double>(tracker.chipValue);
+    result.halfBackStaked = static_cast<double>(halfBackChips) * static_cast<double>(tracker.chipValue);
     return result;
 }
 

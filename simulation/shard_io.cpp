@@ -217,6 +217,12 @@ bool ReadSession(const Members& m, std::size_t& configuration, SessionResult& r)
         !ReadNumber(Find(m, "staked", Value::Kind::Number), r.staked) || !std::isfinite(r.staked)) {
         return false;
     }
+    // Only where la partage gave something back.
+    if (m.count("halfBackStaked") != 0 &&
+        (!ReadNumber(Find(m, "halfBackStaked", Value::Kind::Number), r.halfBackStaked) ||
+         !std::isfinite(r.halfBackStaked) || r.halfBackStaked < 0.0 || r.halfBackStaked > r.staked)) {
+        return false;
+    }
     if (stopRule->second.kind == Value::Kind::Null) return m.count("stopSpin") == 0;
     r.ruined = true;
     return stopRule->second.kind == Value::Kind::String && stopRule->second.text == "ruin" &&
@@ -281,6 +287,10 @@ std::string ShardSessionLine(std::size_t configuration, const SessionResult& r) 
     AppendDouble(out, r.maxDrawdown);
     out += ",\"staked\":";
     AppendDouble(out, r.staked);
+    if (r.halfBackStaked != 0.0) {
+        out += ",\"halfBackStaked\":";
+        AppendDouble(out, r.halfBackStaked);
+    }
     if (r.ruined) {
         out += ",\"stopRule\":\"ruin\",\"stopSpin\":" + std::to_string(r.stopSpin);
     } else {

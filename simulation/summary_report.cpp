@@ -88,7 +88,9 @@ void AppendWheelText(std::string& out, const WheelSummary& wheel) {
     out += "  hits of 0-36   ";
     for (const std::int64_t count : wheel.Counts()) out += ' ' + std::to_string(count);
     out += '\n';
-    out += "  expected loss   " + Number9(wheel.ExpectedLoss()) + " (1/37 of the stakes placed)\n";
+    out += "  expected loss   " + Number9(wheel.ExpectedLoss()) +
+           (wheel.HalfBack() ? " (1/37 of the stakes placed, 1/74 of those on even chances)\n"
+                             : " (1/37 of the stakes placed)\n");
 }
 
 std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> seed, const WheelSummary* wheel) {

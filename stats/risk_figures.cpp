@@ -7,7 +7,8 @@ namespace vellantorium {
 
 namespace {
 
-// Single zero: on every bet, at the standard payouts, the zero keeps 1/37 of the stake.
+// Single zero: on every bet, at the standard payouts, the zero keeps 1/37 of
+// the stake; of an even chance's under la partage, half of that.
 constexpr double kHouseEdge = 1.0 / 37.0;
 
 std::vector<double> Sorted(std::span<const SessionResult> results, double SessionResult::*member) {
@@ -37,6 +38,7 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
 
     double sum = 0.0;
     double staked = 0.0;
+    double halfBackStaked = 0.0;
     double drawdowns = 0.0;
     std::uint64_t below = 0;
     std::uint64_t above = 0;
@@ -47,6 +49,7 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
     for (const SessionResult& r : results) {
         sum += r.finalScore;
         staked += r.staked;
+        halfBackStaked += r.halfBackStaked;
         drawdowns += r.maxDrawdown;
         below += r.finalScore < 0.0 ? 1 : 0;
         above += r.finalScore > 0.0 ? 1 : 0;
@@ -60,7 +63,7 @@ RiskFigures ComputeRiskFigures(std::span<const SessionResult> results, bool with
     }
     f.mean = sum / n;
     f.stakedMean = staked / n;
-    f.houseEdgeResult = -f.stakedMean * kHouseEdge;
+    f.houseEdgeResult = -(staked - 0.5 * halfBackStaked) / n * kHouseEdge;
     f.drawdownMean = drawdowns / n;
     f.shareBelowZero = static_cast<double>(below) / n;
     f.shareAboveZero = static_cast<double>(above) / n;

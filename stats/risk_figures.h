@@ -18,6 +18,8 @@ struct SessionResult {
     double lowestScore = 0.0;
     double maxDrawdown = 0.0;  // the largest fall from a running peak
     double staked = 0.0;       // money staked over the session
+    // The part of it on even chances that a zero gives half back (la partage).
+    double halfBackStaked = 0.0;
     bool ruined = false;
     StopRule stopRule = StopRule::None;  // the player's limit that ended it
     std::int64_t stopSpin = 0;           // the spin that ended a ruined or stopped session

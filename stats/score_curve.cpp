@@ -38,7 +38,7 @@ void SpinHistory::Push(const SpinRecord& spin) {
     scores_.push_back(spin.score);
     const double loss = expectedLoss_.empty() ? 0.0 : expectedLoss_.back();
     const double variance = lossVariance_.empty() ? 0.0 : lossVariance_.back();
-    expectedLoss_.push_back(loss + spin.stakeMoney / kWheelNumbers);
+    expectedLoss_.push_back(loss + (spin.stakeMoney - 0.5 * spin.halfBackMoney) / kWheelNumbers);
     lossVariance_.push_back(variance + std::max(0.0, spin.variance));
     counts_[number] += 1;
     drawdown_.Add(Size(), spin.score);

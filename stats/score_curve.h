@@ -51,11 +51,15 @@ struct SpinRecord {
     double score = 0.0;       // after the spin
     double stakeMoney = 0.0;  // chips staked by the spin times the chip value
     double variance = 0.0;    // of what the staked bets pay back
+    // The part of stakeMoney on even chances that a zero gives half back
+    // (la partage): it loses 1/74 on average instead of 1/37.
+    double halfBackMoney = 0.0;
 };
 
 // The spins of a session in order, with what follows from them kept up to
 // date as spins come and go: the hits of each number, the expected loss of
-// the stakes placed (a fair wheel keeps 1/37 of every stake) and its
+// the stakes placed (a fair wheel keeps 1/37 of every stake, 1/74 of an even
+// chance's under la partage) and its
 // variance, summed spin by spin, and the largest drawdown of the score.
 class SpinHistory {
 public:

@@ -2,9 +2,11 @@
 
 namespace vellantorium {
 
-void WheelSummary::Add(int number, std::int64_t stakeChips, double chipValue) {
+void WheelSummary::Add(int number, std::int64_t stakeChips, double chipValue, std::int64_t halfBackChips) {
     if (number >= 0 && number < kWheelNumbers) counts_[number] += 1;
-    expectedLoss_ += static_cast<double>(stakeChips) * chipValue / kWheelNumbers;
+    halfBack_ = halfBack_ || halfBackChips != 0;
+    const double chips = static_cast<double>(stakeChips) - 0.5 * static_cast<double>(halfBackChips);
+    expectedLoss_ += chips * chipValue / kWheelNumbers;
 }
 
 }  // namespace vellantorium

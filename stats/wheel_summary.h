@@ -10,15 +10,20 @@ namespace vellantorium {
 // the stakes placed on average: 1/37 of every chip staked, in money.
 class WheelSummary {
 public:
-    void Add(int number, std::int64_t stakeChips, double chipValue);
+    // halfBackChips: the part of stakeChips on even chances under la partage,
+    // which loses 1/74 on average instead of 1/37.
+    void Add(int number, std::int64_t stakeChips, double chipValue, std::int64_t halfBackChips = 0);
 
     const WheelCounts& Counts() const { return counts_; }
     WheelTest Test() const { return TestWheel(counts_); }
     double ExpectedLoss() const { return expectedLoss_; }
+    // Whether any stake was counted under la partage.
+    bool HalfBack() const { return halfBack_; }
 
 private:
     WheelCounts counts_{};
     double expectedLoss_ = 0.0;
+    bool halfBack_ = false;
 };
 
 }  // namespace vellantorium

@@ -259,6 +259,10 @@ inline constexpr int kPasteBadItemTextId = 1409;
 inline constexpr int kPasteTooManyTextId = 1410;
 inline constexpr int kPasteProgressTextId = 1411;
 inline constexpr int kPasteStopTextId = 1412;
+// The table rules dialog: its title, la partage, and a file that could not be saved.
+inline constexpr int kTableRulesTitleTextId = 1500;
+inline constexpr int kLaPartageTextId = 1501;
+inline constexpr int kTableRulesNotSavedTextId = 1502;
 // The property a window carries to name its chapter of the manual (an anchor
 // of manual.html): F1 there opens the manual at it.
 inline constexpr char kManualChapterProperty[] = "manualChapter";

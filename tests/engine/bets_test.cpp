@@ -63,7 +63,7 @@ TEST(Bets, FiveCandidatesForThreePlacesStartTheLongestAbsent) {
             Edit(*t).Items(7)[i].absenceCount = counts[i];
             Edit(*t).Items(7)[i].threshold = 1;
         }
-        Edit(*t).EvaluateCategory(7, {});
+        t->EnterNumber(0);  // in no street: every counter grows by one, their order stays
         for (int i = 0; i < 12; ++i) EXPECT_EQ(Edit(*t).Items(7)[i].step, (i == 1 || i == 2 || i == 4) ? 0 : -1) << i;
         EXPECT_EQ(Edit(*t).score, -3.0f);
     }

@@ -15,69 +15,17 @@
 #include <utility>
 
 #include "random.h"
+#include "random_rules.h"
 #include "settle_pass.h"
 #include "tracker.h"
 #include "tracker_edit.h"
+#include "wide_pass.h"
 
 namespace vellantorium {
 namespace {
 
-class Draw {
-    std::mt19937_64 g_;
-
-public:
-    explicit Draw(unsigned seed) : g_(seed) {}
-    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g_); }
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(g_) < p; }
-};
-
-// Every category on with eight doubling stakes and 100 groups of six numbers
-// (`heavy`), or random rules: damaged progressions, random thresholds, groups
-// of no number, bets fewer than the candidates.
-std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy) {
-    auto s = std::make_unique<TrackerSettings>();
-    const auto progression = [&](Progression& p) {
-        const int length = d.Chance(0.03) ? 0 : d.Chance(0.1) ? d.Int(1, kMaxProgressionSteps) : d.Int(1, 10);
-        p.length = length;
-        p.tokenCount = length + 1;
-        for (int i = 0; i < length; ++i) {
-            p.steps[i] = static_cast<std::int16_t>(heavy ? 1 << (i % 8) : d.Int(1, d.Chance(0.5) ? 9 : 3000));
-            if (!heavy && d.Chance(0.01)) p.steps[i] = static_cast<std::int16_t>(d.Int(-2, 0));
-        }
-        if (length < kMaxProgressionSteps) p.steps[length] = -1;
-    };
-    for (int k = 0; k < kCategoryCount; ++k) {
-        CategoryRules& c = s->categories[k];
-        const int capacity = kCatalogue[k].itemCapacity;
-        c.enabled = heavy || d.Chance(0.8) ? 1 : 0;
-        c.takeOffAll = heavy || d.Chance(0.5) ? 1 : 0;
-        c.resetOnZero = d.Chance(0.7) ? 1 : 0;
-        c.itemCount = heavy || d.Chance(0.6) ? capacity : d.Int(0, capacity);
-        c.maxBets = heavy ? c.itemCount : d.Int(0, c.itemCount + 2);
-        c.randomThreshold = !heavy && d.Chance(0.3) ? 1 : 0;
-        c.threshold1 = heavy ? 1 : d.Int(0, 4);
-        c.threshold2 = c.threshold1 + d.Int(0, 6);
-        progression(c.progression);
-        if (heavy) c.progression.length = 8;
-    }
-    for (int g = 0; g < kMaxGroups; ++g) {
-        GroupRules& group = s->groups[g];
-        group.index = g;
-        group.threshold1 = d.Int(0, 5);
-        group.useGroupProgression = !heavy && d.Chance(0.3) ? 1 : 0;
-        group.useGroupThreshold = d.Chance(0.3) ? 1 : 0;
-        progression(group.progression);
-        const int size = heavy ? 6 : d.Int(0, 8);
-        for (int j = 0; j < size; ++j) {
-            const int n = heavy ? (g * 7 + j * 5) % kNumberCount : d.Int(0, kNumberCount - 1);
-            std::int32_t* row = &s->groupTable[static_cast<std::size_t>(n * kGroupRowWidth)];
-            if (row[0] < kMaxGroups) row[1 + row[0]++] = g;
-            // A damaged table may list a group twice in a row.
-            if (heavy && g % 9 == 0 && j == 0 && row[0] < kMaxGroups) row[1 + row[0]++] = g;
-        }
-    }
-    return s;
-}
+using testing::Draw;
+using testing::RandomSettings;
 
 void ExpectSame(const Tracker& general, const Tracker& checked, const std::string& where) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(general.score), std::bit_cast<std::uint32_t>(checked.score))
@@ -113,7 +61,7 @@ class SettlementPaths : public ::testing::TestWithParam<PathCase> {};
 // the scores run through whole and fractional chip values, -0, the edge of
 // float's exact whole numbers and far past it.
 TEST_P(SettlementPaths, GiveTheSameBitsAsTheGeneralSettlement) {
-    if (GetParam().wide && !WidePassAvailable()) GTEST_SKIP() << "no eight-wide pass on this processor";
+    if (GetParam().wide) REQUIRE_WIDE_PASS();
     static constexpr float kChips[] = {1.0f, 0.1f, 0.5f, 0.25f, 3.0f, 2.0f, 0.125f, -1.0f, 0.0f};
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Draw d(seed);
@@ -230,7 +178,7 @@ class LongSeries : public ::testing::TestWithParam<SeriesCase> {};
 // A bet that stands for ever ("Повторять последний элемент", never hit) has
 // its series stop at the largest int32 on every settlement, not wrap.
 TEST_P(LongSeries, StopsAtTheLargestInt) {
-    if (GetParam().wide && !WidePassAvailable()) GTEST_SKIP() << "no eight-wide pass on this processor";
+    if (GetParam().wide) REQUIRE_WIDE_PASS();
     const auto tracker = std::make_unique<Tracker>(std::make_unique<CrtRandom>(1));
     Edit(*tracker).UseSettlement(GetParam().checked, GetParam().wide);
     TrackerSettings settings;

@@ -10,6 +10,7 @@
 #include "spin_generator.h"
 #include "temp_directory.h"
 #include "tracker_edit.h"
+#include "wheel_summary.h"
 
 namespace vellantorium {
 namespace {
@@ -138,6 +139,39 @@ TEST(BacktestSummary, WinsLessStakesIsTheScoreUnderFullLoad) {
     EXPECT_GT(f.total.wins, 0);
     EXPECT_GT(f.categories[kGroups].stakes, 0);
     EXPECT_GT(f.total.longestSeries, 8);  // repeated last stakes keep a series going
+}
+
+// With la partage a zero gives back half of the even chances' stakes: the
+// money the reports add up still follows the score, half chips included.
+TEST(BacktestSummary, TheMoneyCountsWhatAZeroGivesBack) {
+    Tracker t(std::make_unique<CrtRandom>(5));
+    for (int k = 0; k < 3; ++k) Edit(t).categories[k].resetOnZero = k % 2;
+    t.SetLaPartage(true);
+    BacktestSummary summary(t);
+    SpinGenerator spins(11);
+    std::int64_t halfBack = 0;
+    for (int i = 0; i < 600; ++i) {
+        Spin(summary, t, spins.Next());
+        for (int k = 0; k < 3; ++k) halfBack += t.LastSpin().categories[k].halfBackChips;
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(halfBack, 0) << "no zero found a stake on an even chance";
+}
+
+// The summary's expected loss: 1/37 of a stake, 1/74 of one on an even
+// chance under la partage, and its text says which.
+TEST(WheelSummary, ExpectedLossHalvesOnHalfBackStakes) {
+    WheelSummary wheel;
+    wheel.Add(5, 74, 0.5);
+    EXPECT_DOUBLE_EQ(wheel.ExpectedLoss(), 1.0);
+    std::string text;
+    AppendWheelText(text, wheel);
+    EXPECT_NE(text.find("expected loss   1 (1/37 of the stakes placed)\n"), std::string::npos) << text;
+    wheel.Add(0, 111, 1.0, 74);  // 37 elsewhere, 74 on even chances
+    EXPECT_DOUBLE_EQ(wheel.ExpectedLoss(), 3.0);
+    text.clear();
+    AppendWheelText(text, wheel);
+    EXPECT_NE(text.find("3 (1/37 of the stakes placed, 1/74 of those on even chances)"), std::string::npos) << text;
 }
 
 TEST(BacktestSummary, MonitorModeStakesNothing) {

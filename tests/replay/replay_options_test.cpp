@@ -6,14 +6,15 @@ namespace vellantorium {
 namespace {
 
 TEST(ReplayOptions, ReadsEveryOption) {
-    const ParsedOptions parsed =
-        ParseReplayOptions({"--dir", "d", "--prefer-old", "--no-log", "a.txt", "--spins", "log.txt", "--random",
-                            "1000000", "--seed", "18446744073709551615", "--json", "--csv", "out.csv", "-"});
+    const ParsedOptions parsed = ParseReplayOptions({"--dir", "d", "--prefer-old", "--no-log", "--la-partage", "a.txt",
+                                                     "--spins", "log.txt", "--random", "1000000", "--seed",
+                                                     "18446744073709551615", "--json", "--csv", "out.csv", "-"});
     ASSERT_EQ(parsed.error, "");
     const ReplayOptions& o = parsed.options;
     EXPECT_EQ(o.directory, "d");
     EXPECT_TRUE(o.preferOld);
     EXPECT_TRUE(o.noLog);
+    EXPECT_TRUE(o.laPartage);
     EXPECT_EQ(o.scripts, (std::vector<std::string>{"a.txt", "-"}));
     EXPECT_EQ(o.spinsFile, "log.txt");
     EXPECT_EQ(o.randomCount, 1000000u);

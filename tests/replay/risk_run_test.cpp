@@ -57,6 +57,7 @@ struct RiskCase {
     int spins;
     int seed;
     const char* bankroll;  // empty for none
+    bool laPartage = false;
 };
 
 void PrintTo(const RiskCase& c, std::ostream* os) {
@@ -73,6 +74,7 @@ protected:
                                    "--random",  std::to_string(c.spins), "--seed", std::to_string(c.seed),
                                    "--threads", std::to_string(threads)};
         if (*c.bankroll != '\0') a.insert(a.end(), {"--bankroll", c.bankroll});
+        if (c.laPartage) a.push_back("--la-partage");
         return a;
     }
 
@@ -91,8 +93,17 @@ TEST_P(RiskRuns, EachSessionIsTheSingleRunOfItsSeed) {
 
     std::set<std::string> finals;
     for (int k = 0; k < c.runs; ++k) {
-        const Result single = RunTool({"--dir", dir_.PathText(), "--no-log", "--random", std::to_string(c.spins),
-                                       "--seed", std::to_string(c.seed + k), "--csv", dir_.File("spins.csv")});
+        std::vector<std::string> run{"--dir",
+                                     dir_.PathText(),
+                                     "--no-log",
+                                     "--random",
+                                     std::to_string(c.spins),
+                                     "--seed",
+                                     std::to_string(c.seed + k),
+                                     "--csv",
+                                     dir_.File("spins.csv")};
+        if (c.laPartage) run.push_back("--la-partage");
+        const Result single = RunTool(run);
         ASSERT_EQ(single.status, kReplayOk) << single.err;
         // The session's figures from the single run's scores, spin by spin,
         // up to the spin whose stakes the bankroll cannot cover; the stakes
@@ -171,8 +182,8 @@ TEST_P(RiskRuns, TheReportIsTheSameOnOneThreadOrTwoAndFromShards) {
 INSTANTIATE_TEST_SUITE_P(Cases, RiskRuns,
                          ::testing::Values(RiskCase{"OneSession", 1, 40, 7, ""},
                                            RiskCase{"FewerSessionsThanShards", 2, 300, 11, ""},
-                                           RiskCase{"Several", 7, 400, 250, ""},
-                                           RiskCase{"WithRuin", 6, 600, 42, "20"}),
+                                           RiskCase{"Several", 7, 400, 250, ""}, RiskCase{"WithRuin", 6, 600, 42, "20"},
+                                           RiskCase{"WithLaPartage", 5, 500, 19, "", true}),
                          [](const ::testing::TestParamInfo<RiskCase>& info) { return std::string(info.param.name); });
 
 TEST(RiskRunsSweep, RanksTheConfigurationsOverTheSameSessions) {

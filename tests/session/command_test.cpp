@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Menu128, MenuIds,
                                            MenuIdCase{220, std::nullopt}, MenuIdCase{32778, Command::AlwaysMaxBetsOff},
                                            MenuIdCase{32779, Command::AlwaysMaxBetsOn}, MenuIdCase{32784, std::nullopt},
                                            MenuIdCase{32787, Command::Statistics}, MenuIdCase{32800, Command::Limits},
-                                           MenuIdCase{0, std::nullopt}),
+                                           MenuIdCase{32820, Command::TableRules}, MenuIdCase{0, std::nullopt}),
                          [](const ::testing::TestParamInfo<MenuIdCase>& info) {
                              return "Id" + std::to_string(info.param.menuId);
                          });

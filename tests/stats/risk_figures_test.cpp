@@ -69,6 +69,15 @@ TEST(RiskFigures, FiguresOfAFixedListOfSessions) {
     EXPECT_FALSE(noBankroll.meanRuinSpin);
 }
 
+// Under la partage an even chance's stake loses half the house edge.
+TEST(RiskFigures, TheHouseEdgeOfHalfBackStakesIsHalved) {
+    std::vector<SessionResult> results(2);
+    results[0].staked = 74.0;
+    results[1].staked = 74.0;
+    results[1].halfBackStaked = 74.0;
+    EXPECT_DOUBLE_EQ(ComputeRiskFigures(results, false).houseEdgeResult, -1.5);  // (74 + 37) / 37 / 2
+}
+
 TEST(RiskFigures, TheWorstFivePercentIsAtLeastOneSessionAndRoundsUp) {
     std::vector<SessionResult> results(41);
     for (std::size_t i = 0; i < results.size(); ++i) results[i].finalScore = static_cast<float>(i) - 2.0f;

@@ -61,5 +61,14 @@ TEST(ScoreCurve, HistoryFollowsSpinsAndUndo) {
     EXPECT_EQ(history.Size(), 0);
 }
 
+// Under la partage an even chance's stake loses 1/74 on average; the rest 1/37.
+TEST(ScoreCurve, ExpectedLossOfHalfBackStakesIsHalved) {
+    SpinHistory history(0.0);
+    history.Push({5, 0.0, 74.0, 0.0, 74.0});   // all on even chances: 74/74
+    history.Push({5, 0.0, 111.0, 0.0, 74.0});  // plus 37 elsewhere: 1 + 1
+    EXPECT_DOUBLE_EQ(history.ExpectedLoss()[0], 1.0);
+    EXPECT_DOUBLE_EQ(history.ExpectedLoss()[1], 3.0);
+}
+
 }  // namespace
 }  // namespace vellantorium

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "limits_dialog.h"
 #include "replay_options.h"
 #include "replay_run.h"
+#include "table_rules_dialog.h"
 #include "ui_test_support.h"
 
 // Limits are written with designated initializers: the ones left out are off.
@@ -61,6 +63,35 @@ private slots:
         QVERIFY(harness_->boxes.informed.empty());
         QCOMPARE(window_->tracker().showBets, 1);
         QVERIFY(!QFile::exists(LimitsPath()));
+    }
+
+    // "Правила стола": la partage is off by default, saved beside the
+    // settings, and on in the tracker at once and at the next start.
+    void TheTableRulesDialogTurnsLaPartageOnForGood() {
+        MakeShown();
+        const QString path = harness_->directory.filePath(QStringLiteral("vellantorium-table.ini"));
+        QCOMPARE(window_->tracker().laPartage, 0);
+        bool shownOff = false;
+        window_->SetTableRulesRunner([&shownOff](CTableRulesDialog& dialog) {
+            shownOff = !dialog.LaPartage()->isChecked();
+            dialog.LaPartage()->setChecked(true);
+            return true;
+        });
+        window_->OpenTableRules();
+        QVERIFY(shownOff);
+        QCOMPARE(ReadAll(path), QByteArray("la-partage=1\n"));
+        QCOMPARE(window_->tracker().laPartage, 1);
+        window_.reset();
+        MakeShown();
+        QCOMPARE(window_->tracker().laPartage, 1);
+        // Cancel changes nothing.
+        window_->SetTableRulesRunner([](CTableRulesDialog& dialog) {
+            dialog.LaPartage()->setChecked(false);
+            return false;
+        });
+        window_->OpenTableRules();
+        QCOMPARE(window_->tracker().laPartage, 1);
+        QCOMPARE(ReadAll(path), QByteArray("la-partage=1\n"));
     }
 
     void TheDialogSavesTheLimitsAndTheWindowStopsOnceAtThem() {

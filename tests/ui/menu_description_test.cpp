@@ -38,10 +38,10 @@ private slots:
         QCOMPARE(russian->skippedLines, 0);
         QCOMPARE(englishMenu->skippedLines, 0);
         QCOMPARE(QString::fromStdString(Shape(englishMenu->items)), QString::fromStdString(Shape(russian->items)));
-        QCOMPARE(
-            QString::fromStdString(Shape(russian->items)),
-            QStringLiteral("57665 (59393 (205 206 207 208 209 210 (215 216 217 218 ))32787 32801 )"
-                           "(32772 -32775* -32778 32779 32783* 32776* 32785* -32800 32802 )32780 32781 32782 32786 32810 (32830 )"));
+        QCOMPARE(QString::fromStdString(Shape(russian->items)),
+                 QStringLiteral("57665 (59393 (205 206 207 208 209 210 (215 216 217 218 ))32787 32801 )"
+                                "(32772 -32775* -32778 32779 32783* 32776* 32785* -32800 32802 32820 )32780 32781 "
+                                "32782 32786 32810 (32830 )"));
         QCOMPARE(russian->items[1].text, std::string("Вид"));
         QCOMPARE(russian->items[russian->items.size() - 3].text, std::string("To English"));
         QCOMPARE(russian->items[russian->items.size() - 2].text, std::string("Вставить спины…"));

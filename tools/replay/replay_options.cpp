@@ -15,6 +15,7 @@ const char* const kReplayUsage =
     "  --dir DIR       work in DIR: configuration files and log.txt (default: .)\n"
     "  --prefer-old    when both configuration files exist, load the old one\n"
     "  --no-log        run without the session log\n"
+    "  --la-partage    a zero gives back half of the stakes on even chances\n"
     "  --spins FILE    then play the spins of FILE: plain numbers or a session log\n"
     "  --random N      then play N random spins\n"
     "  --seed S        seed of the random spins and of the tracker's thresholds\n"
@@ -58,6 +59,8 @@ ParsedOptions ParseReplayOptions(const std::vector<std::string>& arguments) {
             o.preferOld = true;
         } else if (a == "--no-log") {
             o.noLog = true;
+        } else if (a == "--la-partage") {
+            o.laPartage = true;
         } else if (a == "--summary") {
             o.summary = true;
         } else if (a == "--json") {

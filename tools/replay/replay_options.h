@@ -15,6 +15,7 @@ struct ReplayOptions {
     std::string directory = ".";
     bool preferOld = false;
     bool noLog = false;
+    bool laPartage = false;  // over the folder's table rules
     std::optional<std::string> spinsFile;
     std::optional<std::uint64_t> randomCount;
     std::optional<std::uint64_t> seed;

@@ -103,6 +103,7 @@ int RunChecked(const ReplayOptions& options, std::istream& in, std::ostream& out
     // As the window starts; a replay has no time of play, the minutes are
     // the window's alone.
     ready.Start();
+    if (options.laPartage) session.tracker().SetLaPartage(true);
     StopLimits limits = WithOverrides(session.stops().Limits(), options.stopLimits);
     limits.minutes.reset();
     session.stops().SetLimits(limits);

@@ -16,6 +16,7 @@
 #include "shard_io.h"
 #include "spin_generator.h"
 #include "sweep_file.h"
+#include "table_rules.h"
 
 namespace vellantorium {
 
@@ -185,6 +186,10 @@ int RunRisk(const ReplayOptions& options, std::ostream& out, std::ostream& err) 
     if (!ReadConfigurationFolder(options.directory, base, error)) {
         err << error << '\n';
         return kReplayFileError;
+    }
+    if (options.laPartage) {
+        const std::string rules = FormatTableRules(TableRules{true});
+        base.files[std::string(kTableRulesFileName)].assign(rules.begin(), rules.end());
     }
     std::vector<RiskConfiguration> configurations;
     std::vector<std::string> inputs;

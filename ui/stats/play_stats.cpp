@@ -127,6 +127,7 @@ SpinRecord PlayStats::RecordOf(const Tracker& tracker, int number) const {
     // The stakes are the engine's own count of what it staked for the next spin.
     const SpinReport& report = tracker.LastSpin();
     std::int64_t chips = 0;
+    std::int64_t halfBackChips = 0;
     std::array<double, kNumberCount> paid{};
     std::array<NumberSet, kMaxGroups> numbers{};
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -138,15 +139,22 @@ SpinRecord PlayStats::RecordOf(const Tracker& tracker, int number) const {
         std::span<const BetItem> items = tracker.ItemsInUse(k);
         BetNumbers(tracker, k, numbers);
         const double payout = tracker.categories[k].payout;
+        // La partage: a zero pays back half of an even chance's stake.
+        const bool halfBack = tracker.laPartage != 0 && k < kEvenChanceCount;
         for (int j = 0; j < static_cast<int>(items.size()) && j < kMaxGroups; ++j) {
             if (items[j].step == -1) continue;
             const double stake = static_cast<double>(Tracker::StakeOf(items[j]));
             for (int n = 0; n < kNumberCount; ++n) {
                 if ((numbers[j] >> n) & 1u) paid[n] += payout * stake * chip;
             }
+            if (halfBack && stake > 0.0) {
+                paid[0] += 0.5 * stake * chip;
+                halfBackChips += static_cast<std::int64_t>(stake);
+            }
         }
     }
     record.stakeMoney = static_cast<double>(chips) * chip;
+    record.halfBackMoney = static_cast<double>(halfBackChips) * chip;
     record.variance = SpinVariance(paid);
     return record;
 }

@@ -29,6 +29,8 @@
 #include "spin_list.h"
 #include "table_fonts.h"
 #include "table_geometry.h"
+#include "table_rules.h"
+#include "table_rules_dialog.h"
 #include "ui_ids.h"
 
 namespace vellantorium {
@@ -86,6 +88,8 @@ TableWindow::TableWindow(const Services& services, TableBinding& session, QWidge
             OpenLimits();
         } else if (command == Command::PasteSpins) {
             OpenPasteSpins();
+        } else if (command == Command::TableRules) {
+            OpenTableRules();
         }
     });
     // A spin is repainted by the signal thread, before its tones (a paste's
@@ -259,6 +263,21 @@ void TableWindow::OpenLimits() {
         return;
     }
     session_.stops().SetLimits(*limits);
+}
+
+void TableWindow::OpenTableRules() {
+    TableRules rules = LoadTableRules(services_.configFiles);
+    {
+        CTableRulesDialog dialog(rules, services_.resources, this);
+        if (!(tableRulesRunner_ ? tableRulesRunner_(dialog) : dialog.exec() == QDialog::Accepted)) return;
+        rules = dialog.Rules();
+    }
+    if (!SaveTableRules(services_.configFiles, rules)) {
+        services_.messages.Inform(this, services_.resources.QText(kAppTitleTextId),
+                                  services_.resources.QText(kTableRulesNotSavedTextId));
+        return;
+    }
+    session_.tracker().SetLaPartage(rules.laPartage);
 }
 
 void TableWindow::keyPressEvent(QKeyEvent* event) {

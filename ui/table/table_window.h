@@ -37,6 +37,7 @@ namespace vellantorium {
 class CContextDialog;
 class CLimitsDialog;
 class CPasteSpinsDialog;
+class CTableRulesDialog;
 class CPropertyDialog;
 
 // TableWindow, the table window (the main pane of the frame; it knows
@@ -95,6 +96,9 @@ public:
     // settings and watched from the next spin. Tests answer through the runner.
     void OpenLimits();
     void SetLimitsRunner(std::function<bool(CLimitsDialog&)> runner) { limitsRunner_ = std::move(runner); }
+    // "Правила стола": the dialog, then the file beside the settings and the tracker.
+    void OpenTableRules();
+    void SetTableRulesRunner(std::function<bool(CTableRulesDialog&)> runner) { tableRulesRunner_ = std::move(runner); }
     // "Вставить спины": the clipboard's numbers, once the player has seen
     // them and chosen their order, entered one by one as clicks, a few at a
     // time so that the window stays live; one repaint and one set of tones at
@@ -154,6 +158,7 @@ private:
     std::vector<QWidget*> controls_;
     std::function<bool(CPropertyDialog&)> settingsRunner_;
     std::function<bool(CLimitsDialog&)> limitsRunner_;
+    std::function<bool(CTableRulesDialog&)> tableRulesRunner_;
     std::function<bool(CPasteSpinsDialog&)> pasteRunner_;
     struct PasteRun {
         std::vector<int> numbers;
