@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backtest_summary.h"
+#include "summary_report.h"
 #include "json_text.h"
 #include "random.h"
 #include "replay_test_support.h"
