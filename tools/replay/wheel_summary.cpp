@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "json_text.h"
+#include "wheel_layout.h"
 
 namespace vellantorium {
 
@@ -20,7 +21,11 @@ std::string Number9(double value) {
 }  // namespace
 
 void WheelSummary::Add(int number, std::int64_t stakeChips, double chipValue) {
-    if (number >= 0 && number < kWheelNumbers) counts_[number] += 1;
+    if (number >= 0 && number < kWheelNumbers) {
+        counts_[number] += 1;
+        if (last_ >= 0) distances_[ClockwiseDistance(last_, number)] += 1;
+        last_ = number;
+    }
     expectedLoss_ += static_cast<double>(stakeChips) * chipValue / kWheelNumbers;
 }
 

@@ -14,11 +14,15 @@ public:
     void Add(int number, std::int64_t stakeChips, double chipValue);
 
     const WheelCounts& Counts() const { return counts_; }
+    // Pockets clockwise from each number played to the next.
+    const WheelCounts& Distances() const { return distances_; }
     WheelTest Test() const { return TestWheel(counts_); }
     double ExpectedLoss() const { return expectedLoss_; }
 
 private:
     WheelCounts counts_{};
+    WheelCounts distances_{};
+    int last_ = -1;
     double expectedLoss_ = 0.0;
 };
 
