@@ -41,6 +41,8 @@
 #include "spins_reader.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
+#include "wheel_tab.h"
+#include "wheel_text_ids.h"
 
 namespace vellantorium {
 
@@ -417,6 +419,9 @@ void StatsWindow::Build() {
         page->addLayout(buttons);
         tabs_->addTab(pages_[tab], QString());
     }
+    wheelTab_ = new WheelTab(
+        stats_, resources_, logPath_, [this](const QString& f) { return chooseFile_(f); }, tabs_);
+    tabs_->addTab(wheelTab_, QString());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0 && tab < 3 && stale_[tab]) RefreshTab(tab);
     });
@@ -429,6 +434,8 @@ void StatsWindow::Retranslate() {
     tabs_->setTabText(kNumbersTab, Text(kNumbersTabTextId));
     tabs_->setTabText(kSleepersTab, Text(kSleepersTabTextId));
     tabs_->setTabText(kScoreTab, Text(kScoreTabTextId));
+    tabs_->setTabText(kWheelTab, Text(kWheelTabTextId));
+    wheelTab_->Retranslate();
     for (int tab = 0; tab < 3; ++tab) {
         static_cast<QPushButton*>(exportButtons_[2 * tab])->setText(Text(kSavePngTextId));
         static_cast<QPushButton*>(exportButtons_[2 * tab + 1])->setText(Text(kSaveCsvTextId));
@@ -477,6 +484,7 @@ void StatsWindow::showEvent(QShowEvent* event) {
 }
 
 void StatsWindow::Refresh() {
+    wheelTab_->Refresh();
     stale_ = {true, true, true};
     if (isVisible()) RefreshTab(tabs_->currentIndex());
 }
@@ -923,6 +931,7 @@ QString StatsWindow::ScoreCsv() const {
 }
 
 bool StatsWindow::SaveChartPng(int tab, const QString& path) {
+    if (tab == kWheelTab) return wheelTab_->SavePng(path);
     if (tab < 0 || tab >= 3) return false;
     if (stale_[tab]) RefreshTab(tab);
     QByteArray bytes;
@@ -935,6 +944,7 @@ bool StatsWindow::SaveTableCsv(int tab, const QString& path) {
     if (tab == kNumbersTab) return WriteBytes(path, NumbersCsv().toUtf8(), logPath_);
     if (tab == kSleepersTab) return WriteBytes(path, SleepersCsv().toUtf8(), logPath_);
     if (tab == kScoreTab) return WriteBytes(path, ScoreCsv().toUtf8(), logPath_);
+    if (tab == kWheelTab) return wheelTab_->SaveCsv(path);
     return false;
 }
 
