@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,11 +43,20 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
     return {mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue())};
 }
 
-// White at the expected count, blue below it, red above.
-QColor Shade(std::int64_t hits, double expected) {
-    if (expected <= 0.0) return Qt::white;
+// Shades in steps: a long session's spin seldom moves a pocket to the next,
+// and the wheel is drawn again only when one moves.
+constexpr int kShadeSteps = 20;
+
+// 0 at the expected count, down to -kShadeSteps below it, up to kShadeSteps above.
+int ShadeStep(std::int64_t hits, double expected) {
+    if (expected <= 0.0) return 0;
     const double z = (static_cast<double>(hits) - expected) / std::sqrt(expected * (1.0 - 1.0 / kWheelNumbers));
-    const double t = std::clamp(z / kShadeSpread, -1.0, 1.0);
+    return static_cast<int>(std::lround(std::clamp(z / kShadeSpread, -1.0, 1.0) * kShadeSteps));
+}
+
+// White at the expected count, blue below it, red above.
+QColor Shade(int step) {
+    const double t = static_cast<double>(step) / kShadeSteps;
     return t < 0.0 ? Mix(Qt::white, kCold, -t) : Mix(Qt::white, kHot, t);
 }
 
@@ -80,6 +91,48 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesys
                           kept) == FileProblem::None;
 }
 
+// Holds the wrapped summary apart from the page's layout: a new text asks the
+// layouts above it again, and the tab would then be laid out and repainted
+// whole on every spin. Here only the label repaints, and the page is laid out
+// again only when the text needs more height, or at another width.
+class SummaryBox final : public QWidget {
+public:
+    SummaryBox(QLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
+        label_->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {label_->sizeHint().width(), height_}; }
+    QSize minimumSizeHint() const override { return {0, height_}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        label_->setGeometry(rect());
+        if (width() != width_) Fit(true);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            Fit(false);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    // Grows with the text; shrinks only when the width changed.
+    void Fit(bool newWidth) {
+        const int needed = label_->heightForWidth(width());
+        if (needed == height_ || (!newWidth && needed < height_)) return;
+        width_ = width();
+        height_ = needed;
+        updateGeometry();
+    }
+
+    QLabel* label_;
+    int width_ = -1;
+    int height_ = 0;
+};
+
 }  // namespace
 
 class WheelTab::WheelView final : public QWidget {
@@ -87,60 +140,98 @@ public:
     WheelView(const WheelPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
         setMinimumSize(300, 340);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // Painted whole: nothing beneath it is painted again on each spin.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        std::array<int, kWheelNumbers> steps{};
+        for (int n = 0; n < kWheelNumbers; ++n) {
+            steps[static_cast<std::size_t>(n)] =
+                ShadeStep(picture_.counts[static_cast<std::size_t>(n)], picture_.expected);
+        }
+        // The wheel and its legend as they were unless a shade, the size or a text moved.
+        const QStringList texts{picture_.title, picture_.fewer, picture_.asExpected, picture_.more, picture_.marks};
+        if (steps != keptSteps_ || texts != keptTexts_ || kept_.size() != size() * devicePixelRatioF()) {
+            keptSteps_ = steps;
+            keptTexts_ = texts;
+            kept_ = QPixmap(size() * devicePixelRatioF());
+            kept_.setDevicePixelRatio(devicePixelRatioF());
+            QPainter painter(&kept_);
+            DrawWheel(painter);
+        }
         QPainter painter(this);
+        painter.drawPixmap(0, 0, kept_);
+        if (picture_.last < 0) return;
+        const Geometry g = Measure();
+        if (g.outer <= 20) return;
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int at = WheelPosition(picture_.last);
+        painter.setBrush(Qt::NoBrush);
+        for (int d = -kNeighboursMarked; d <= kNeighboursMarked; ++d) {
+            painter.setPen(QPen(d == 0 ? kMark : kMark.lighter(130), d == 0 ? 4 : 2));
+            painter.drawPath(Pocket(g.centre, g.inner, g.outer, (at + d + kWheelNumbers) % kWheelNumbers));
+        }
+        QFont big = font();
+        big.setPointSizeF(std::max(10.0, g.inner / 3.0));
+        big.setBold(true);
+        painter.setFont(big);
+        painter.setPen(PocketColour(picture_.last));
+        painter.drawText(QRectF(g.centre.x() - g.inner, g.centre.y() - g.inner, 2 * g.inner, 2 * g.inner),
+                         Qt::AlignCenter, QString::number(picture_.last));
+    }
+
+private:
+    struct Geometry {
+        QPointF centre;
+        double outer = 0.0;
+        double band = 0.0;  // the numbers in their own colours outside, the shades inside
+        double inner = 0.0;
+        double legendTop = 0.0;
+    };
+
+    Geometry Measure() const {
+        const int line = fontMetrics().height();
+        const double side = std::min(width(), height() - (3 * line + 14)) - 8;
+        Geometry g;
+        g.centre = QPointF(width() / 2.0, 4 + side / 2);
+        g.outer = side / 2;
+        g.band = g.outer * 0.84;
+        g.inner = g.outer * 0.52;
+        g.legendTop = 4 + side + 6;
+        return g;
+    }
+
+    void DrawWheel(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), palette().window());
-        const QFontMetrics metrics(font());
-        const int line = metrics.height();
-        const int legend = 3 * line + 14;
-        const double side = std::min(width(), height() - legend) - 8;
-        if (side <= 40) return;
-        const QPointF centre(width() / 2.0, 4 + side / 2);
-        const double outer = side / 2;
-        const double band = outer * 0.84;  // the numbers in their own colours outside, the shades inside
-        const double inner = outer * 0.52;
-        QFont numbers = font();
-        numbers.setPointSizeF(std::max(6.0, outer / 18.0));
-        numbers.setBold(true);
-        painter.setFont(numbers);
-        for (int i = 0; i < kWheelNumbers; ++i) {
-            const int number = kWheelOrder[static_cast<std::size_t>(i)];
-            painter.setPen(QPen(Qt::lightGray, 0));
-            painter.setBrush(Shade(picture_.counts[static_cast<std::size_t>(number)], picture_.expected));
-            painter.drawPath(Pocket(centre, inner, band, i));
-            painter.setBrush(PocketColour(number));
-            painter.drawPath(Pocket(centre, band, outer, i));
-            const double angle = (90.0 - i * 360.0 / kWheelNumbers) * M_PI / 180.0;
-            const double at = (band + outer) / 2;
-            const QPointF spot(centre.x() + at * std::cos(angle), centre.y() - at * std::sin(angle));
-            painter.setPen(Qt::white);
-            painter.drawText(QRectF(spot.x() - 14, spot.y() - 8, 28, 16), Qt::AlignCenter, QString::number(number));
-        }
-        if (picture_.last >= 0) {
-            const int at = WheelPosition(picture_.last);
-            painter.setBrush(Qt::NoBrush);
-            for (int d = -kNeighboursMarked; d <= kNeighboursMarked; ++d) {
-                painter.setPen(QPen(kMark, d == 0 ? 4 : 2, d == 0 ? Qt::SolidLine : Qt::DashLine));
-                painter.drawPath(Pocket(centre, inner, outer, (at + d + kWheelNumbers) % kWheelNumbers));
+        const int line = fontMetrics().height();
+        const Geometry g = Measure();
+        if (g.outer > 20) {
+            QFont numbers = font();
+            numbers.setPointSizeF(std::max(6.0, g.outer / 18.0));
+            numbers.setBold(true);
+            painter.setFont(numbers);
+            for (int i = 0; i < kWheelNumbers; ++i) {
+                const int number = kWheelOrder[static_cast<std::size_t>(i)];
+                painter.setPen(QPen(Qt::lightGray, 0));
+                painter.setBrush(Shade(keptSteps_[static_cast<std::size_t>(number)]));
+                painter.drawPath(Pocket(g.centre, g.inner, g.band, i));
+                painter.setBrush(PocketColour(number));
+                painter.drawPath(Pocket(g.centre, g.band, g.outer, i));
+                const double angle = (90.0 - i * 360.0 / kWheelNumbers) * M_PI / 180.0;
+                const double at = (g.band + g.outer) / 2;
+                const QPointF spot(g.centre.x() + at * std::cos(angle), g.centre.y() - at * std::sin(angle));
+                painter.setPen(Qt::white);
+                painter.drawText(QRectF(spot.x() - 14, spot.y() - 8, 28, 16), Qt::AlignCenter, QString::number(number));
             }
-            QFont big = font();
-            big.setPointSizeF(std::max(10.0, inner / 3.0));
-            big.setBold(true);
-            painter.setFont(big);
-            painter.setPen(PocketColour(picture_.last));
-            painter.drawText(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner), Qt::AlignCenter,
-                             QString::number(picture_.last));
         }
         // The legend: what a shade means, then what the frames mark.
         painter.setFont(font());
         painter.setPen(palette().windowText().color());
-        const double top = 4 + side + 6;
-        const QRectF text(4, top, width() - 8, line);
-        painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, picture_.title);
+        const double top = g.legendTop;
+        painter.drawText(QRectF(4, top, width() - 8, line), Qt::AlignHCenter | Qt::AlignVCenter, picture_.title);
         const double barWidth = std::min(260.0, width() - 16.0);
         const QRectF bar((width() - barWidth) / 2, top + line + 2, barWidth, line * 0.6);
         QLinearGradient gradient(bar.topLeft(), bar.topRight());
@@ -159,6 +250,10 @@ protected:
         painter.drawText(QRectF(4, labels + line, width() - 8, line), Qt::AlignHCenter, picture_.marks);
     }
 
+    mutable std::array<int, kWheelNumbers> keptSteps_{};
+    QStringList keptTexts_;
+    QPixmap kept_;
+
 private:
     const WheelPicture& picture_;
 };
@@ -168,6 +263,7 @@ public:
     DistanceView(const DistancePicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
         setMinimumSize(280, 150);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -252,9 +348,10 @@ WheelTab::WheelTab(SessionStats& stats, const ActiveResources& resources, std::f
     top->addWidget(wheelView_, 5);
     top->addLayout(right, 6);
 
-    summary_ = new QLabel(this);
+    summary_ = new QLabel;
     summary_->setTextFormat(Qt::PlainText);
     summary_->setWordWrap(true);
+    summary_->setAutoFillBackground(true);  // opaque: its new text repaints only itself
     summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     png_ = new QPushButton(this);
     csv_ = new QPushButton(this);
@@ -274,7 +371,7 @@ WheelTab::WheelTab(SessionStats& stats, const ActiveResources& resources, std::f
     buttons->addWidget(csv_);
     auto* page = new QVBoxLayout(this);
     page->addWidget(picture_, 1);
-    page->addWidget(summary_);
+    page->addWidget(new SummaryBox(summary_, this));
     page->addLayout(buttons);
 }
 
