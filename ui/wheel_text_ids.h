@@ -28,6 +28,16 @@ inline constexpr int kSectorScanTooFewTextId = 1625;
 inline constexpr int kSignatureBelowTextId = 1626;
 inline constexpr int kArcColourTextId = 1627;
 
+// The backtest window's summary: the same figures as the tool's.
+inline constexpr int kSummarySectorsTextId = 1650;
+inline constexpr int kSummarySectorTextId = 1651;
+inline constexpr int kSummaryArcTextId = 1652;
+inline constexpr int kSummaryArcBelowTextId = 1653;
+inline constexpr int kSummaryStrongestArcTextId = 1654;
+inline constexpr int kSummarySignatureTextId = 1655;
+inline constexpr int kSummaryDistancesTextId = 1656;
+inline constexpr int kSummaryDistanceArcTextId = 1657;
+
 // The settings dialog: a custom group filled with a sector or with a number's neighbours.
 inline constexpr int kSectorFillButtonTextId = 1640;
 inline constexpr int kNeighboursMenuTextId = 1641;  // 1641 to 1644: one to four neighbours each side
