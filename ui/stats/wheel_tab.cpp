@@ -324,7 +324,9 @@ WheelTab::WheelTab(SessionStats& stats, const ActiveResources& resources, std::f
     sectors_->setSelectionMode(QAbstractItemView::NoSelection);
     sectors_->setFocusPolicy(Qt::NoFocus);
     sectors_->verticalHeader()->setVisible(false);
-    sectors_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized when a text grows longer, not on every change of a count: sizing to
+    // contents measures every cell again on each change.
+    sectors_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sectors_->horizontalHeader()->setStretchLastSection(true);
     sectors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int row = 0; row < kWheelSectors; ++row) {
@@ -416,6 +418,7 @@ void WheelTab::Retranslate() {
                               Text(kShareColumnTextId)};
     sectors_->setHorizontalHeaderLabels(headers);
     for (int s = 0; s < kWheelSectors; ++s) sectors_->item(s, 0)->setText(Text(kVoisinsTextId + s));
+    sectors_->resizeColumnsToContents();
     wheel_.title = Text(kShadeLegendTextId);
     wheel_.fewer = Text(kFewerTextId);
     wheel_.asExpected = Text(kAsExpectedTextId);
@@ -457,6 +460,7 @@ void WheelTab::Update() {
     wheel_.expected = static_cast<double>(total) / kWheelNumbers;
     wheel_.last = spins.empty() ? -1 : spins.back();
     const auto sectors = HitsBySector(counts);
+    bool longer = false;
     for (int s = 0; s < kWheelSectors; ++s) {
         const SectorHits& hits = sectors[static_cast<std::size_t>(s)];
         const QString fair = Percent(100.0 * hits.pockets / kWheelNumbers);
@@ -465,9 +469,12 @@ void WheelTab::Update() {
                                     fair + QLatin1Char(')')};
         for (int column = 1; column <= cells.size(); ++column) {
             QTableWidgetItem* item = sectors_->item(s, column);
-            if (item->text() != cells[column - 1]) item->setText(cells[column - 1]);
+            if (item->text() == cells[column - 1]) continue;
+            longer = longer || cells[column - 1].size() > item->text().size();
+            item->setText(cells[column - 1]);
         }
     }
+    if (longer) sectors_->resizeColumnsToContents();
 
     const DealerSignature signature = ReadSignature(signature_.Distances(), null_);
     distances_.distances = signature.distances;
