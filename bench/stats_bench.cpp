@@ -129,17 +129,17 @@ void AfterSpin(benchmark::State& state, Paint paint) {
 void BM_StatsAfterSpin(benchmark::State& state) {
     AfterSpin(state, Paint::None);
 }
-BENCHMARK(BM_StatsAfterSpin)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsAfterSpin)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_StatsAfterSpinPainted(benchmark::State& state) {
     AfterSpin(state, Paint::Changed);
 }
-BENCHMARK(BM_StatsAfterSpinPainted)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsAfterSpinPainted)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_StatsAfterSpinWholeRepaint(benchmark::State& state) {
     AfterSpin(state, Paint::Whole);
 }
-BENCHMARK(BM_StatsAfterSpinWholeRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsAfterSpinWholeRepaint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The window made, every spin of the log read, shown and painted once.
 void BM_StatsOpenOverLog(benchmark::State& state) {

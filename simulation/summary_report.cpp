@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json_text.h"
+#include "sectors_report.h"
 
 namespace vellantorium {
 
@@ -112,7 +113,10 @@ std::string SummaryText(const SummaryFigures& f, std::optional<std::uint64_t> se
     Line(out, "wins", Number(f.total.wins) + " (" + Number(f.total.wonChips) + " chips)");
     Line(out, "longest series", Number(f.total.longestSeries) + " spins");
     Line(out, "largest stake", Number(f.total.largestStake) + " chips");
-    if (wheel != nullptr) AppendWheelText(out, *wheel);
+    if (wheel != nullptr) {
+        AppendWheelText(out, *wheel);
+        AppendSectorsText(out, wheel->Counts(), wheel->Distances());
+    }
     // Only a run that a limit ended says so: without limits the text is as before.
     if (f.stopRule != StopRule::None) {
         Line(out, "stopped by", std::string(StopRuleName(f.stopRule)) + " at spin " + Number(f.stopSpin));
@@ -168,7 +172,10 @@ std::string SummaryJson(const SummaryFigures& f, std::optional<std::uint64_t> se
         out += '}';
     }
     out += ']';
-    if (wheel != nullptr) AppendWheelJson(out, *wheel);
+    if (wheel != nullptr) {
+        AppendWheelJson(out, *wheel);
+        AppendSectorsJson(out, wheel->Counts(), wheel->Distances());
+    }
     out += ",\"stop\":";
     if (f.stopRule == StopRule::None) {
         out += "null";

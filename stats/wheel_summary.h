@@ -15,6 +15,8 @@ public:
     void Add(int number, std::int64_t stakeChips, double chipValue, std::int64_t halfBackChips = 0);
 
     const WheelCounts& Counts() const { return counts_; }
+    // Pockets clockwise from each number played to the next.
+    const WheelCounts& Distances() const { return distances_; }
     WheelTest Test() const { return TestWheel(counts_); }
     double ExpectedLoss() const { return expectedLoss_; }
     // Whether any stake was counted under la partage.
@@ -22,6 +24,8 @@ public:
 
 private:
     WheelCounts counts_{};
+    WheelCounts distances_{};
+    int last_ = -1;
     double expectedLoss_ = 0.0;
     bool halfBack_ = false;
 };

@@ -16,6 +16,8 @@ packages=(
     qt6-translations-l10n fonts-dejavu-core fonts-liberation
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev locales python3
+    # reference values of the statistics tests (tests/stats/arc_reference.py)
+    python3-mpmath
     xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils
     slurm-wlm munge
     # sanitizers and fuzzing

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "property_dialog.h"
 #include "ui_ids.h"
 #include "ui_test_support.h"
+#include "wheel_text_ids.h"
 
 namespace vellantorium {
 
@@ -230,6 +232,58 @@ private slots:
         });
         QCOMPARE(window_->tracker().categories[kCustomGroupCategory].itemCount, 2);
         QCOMPARE(window_->tracker().GroupSize(kCustomGroupCategory, 1), 3);
+    }
+
+    // "Сектор…" fills the selected group with a sector, or with a number
+    // clicked next and its neighbours on the wheel, in wheel order; with no
+    // group selected it makes one.
+    void SectorFillMakesTheGroup_data() {
+        QTest::addColumn<int>("entry");  // in the menu: four sectors, a separator, one to four neighbours
+        QTest::addColumn<int>("centre");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("Voisins") << 0 << -1 << true << QStringList{"22", "18", "29", "7",  "28", "12", "35", "3", "26",
+                                                                   "0",  "32", "15", "19", "4",  "21", "2",  "25"};
+        QTest::newRow("Orphelins") << 2 << -1 << true << QStringList{"1", "20", "14", "31", "9", "17", "34", "6"};
+        QTest::newRow("Jeu zéro, new group") << 3 << -1 << false << QStringList{"12", "35", "3", "26", "0", "32", "15"};
+        QTest::newRow("2 neighbours of 0") << 6 << 0 << true << QStringList{"3", "26", "0", "32", "15"};
+        QTest::newRow("4 neighbours of 17")
+            << 8 << 17 << false << QStringList{"4", "21", "2", "25", "17", "34", "6", "27", "13"};
+    }
+    void SectorFillMakesTheGroup() {
+        QFETCH(int, entry);
+        QFETCH(int, centre);
+        QFETCH(bool, selected);
+        QFETCH(QStringList, numbers);
+        const int slot = selected ? 0 : 1;
+        Settings([&](CPropertyDialog& dialog) {
+            QVERIFY(!dialog.sectorFillButton()->isEnabled());
+            AddGroups(dialog, {{1, 2, 5, 8}});
+            QVERIFY(dialog.sectorFillButton()->isEnabled());
+            ClickRow(dialog, selected ? 0 : -1);
+            const QList<QAction*> menu = dialog.sectorFillButton()->findChild<QMenu*>()->actions();
+            QCOMPARE(menu.size(), 9);
+            menu[entry]->trigger();
+            if (centre >= 0) {
+                const auto* label = qobject_cast<QLabel*>(dialog.Control(kModeLabel));
+                QCOMPARE(label->text(), QStringLiteral("Щелкните число для соседей"));
+                QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+                Click(dialog, NumberButtonId(centre));
+                QCOMPARE(qobject_cast<QLabel*>(dialog.Control(kModeLabel))->text(),
+                         QStringLiteral("Добавление чисел в группу"));
+            }
+            QStringList row{QStringLiteral("Группа %1").arg(slot + 1)};
+            row += numbers;
+            QStringList shown;
+            for (int c = 0; c <= numbers.size(); ++c) shown << dialog.groupList().CellText(slot, c);
+            QCOMPARE(shown, row);
+            QCOMPARE(dialog.groupList().columnCount(), static_cast<int>(std::max<qsizetype>(numbers.size(), 4)) + 1);
+            // Back in adding mode: a number clicked now joins the group as before.
+            Click(dialog, NumberButtonId(36));
+        });
+        QCOMPARE(window_->tracker().categories[kCustomGroupCategory].itemCount, slot + 1);
+        QCOMPARE(window_->tracker().GroupSize(kCustomGroupCategory, slot), static_cast<int>(numbers.size()) + 1);
+        if (!selected) QCOMPARE(window_->tracker().GroupSize(kCustomGroupCategory, 0), 4);
     }
 
     // The row keeps the order of adding until the list is made again.

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "active_resources.h"
+#include "dealer_signature.h"
+#include "sector_scan.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
+#include "wheel_layout.h"
+#include "wheel_text_ids.h"
 
 namespace vellantorium {
 
@@ -18,6 +22,13 @@ constexpr int kHitsPerRow = 6;
 // Nine significant digits, as the tool writes a score.
 QString Figure9(const QLocale& locale, double value) {
     return locale.toString(value, 'g', 9);
+}
+
+// A chance, small ones with an exponent as the tool writes it, the decimal
+// sign the language's: the language's own exponent would read differently.
+QString Chance9(const QLocale& locale, double value) {
+    QString text = QString::number(value, 'g', 9);
+    return text.replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 QString PadLeft(const QString& text, qsizetype width) {
@@ -65,6 +76,37 @@ QString WindowSummary(const BacktestResult& result, const ActiveResources& resou
     lines.emplace_back(text(kSummaryHitsTextId), QString());
     lines.emplace_back(text(kSummaryExpectedLossTextId),
                        text(kSummaryOfStakesTextId).arg(locale.toString(result.wheel.ExpectedLoss(), 'g', 9)));
+    // The sectors, the best arc of each length and the dealer's signature, as the tool gives them.
+    thread_local ScanNull null;
+    const auto sectors = HitsBySector(result.wheel.Counts());
+    QStringList sectorCells;
+    for (int s = 0; s < kWheelSectors; ++s) {
+        const SectorHits& hits = sectors[static_cast<std::size_t>(s)];
+        sectorCells.append(
+            text(kSummarySectorTextId).arg(text(kVoisinsTextId + s), whole(hits.hits), Figure9(locale, hits.expected)));
+    }
+    lines.emplace_back(text(kSummarySectorsTextId), sectorCells.join(QStringLiteral(", ")));
+    const auto arcLine = [&](const ArcHits& arc, bool onWheel) {
+        const int last = (arc.start + arc.length - 1) % kWheelNumbers;
+        const int from = onWheel ? kWheelOrder[static_cast<std::size_t>(arc.start)] : arc.start;
+        const int to = onWheel ? kWheelOrder[static_cast<std::size_t>(last)] : last;
+        return text(arc.familyWise.below ? kSummaryArcBelowTextId : kSummaryArcTextId)
+            .arg(QString::number(from), QString::number(to), whole(arc.hits), Figure9(locale, arc.expected),
+                 Chance9(locale, arc.tail), Chance9(locale, arc.familyWise.p));
+    };
+    const ArcScan scan = ScanArcs(CountsByPosition(result.wheel.Counts()), null);
+    for (const ArcHits& arc : scan.best) {
+        lines.emplace_back(CountOf(resources, kPocketFormsTextId, arc.length), arcLine(arc, true));
+    }
+    lines.emplace_back(text(kSummaryStrongestArcTextId),
+                       CountOf(resources, kPocketFormsTextId, scan.Strongest().length));
+    const DealerSignature signature = ReadSignature(result.wheel.Distances(), null);
+    lines.emplace_back(text(kSummarySignatureTextId), text(kSummaryChiSquareTextId)
+                                                          .arg(locale.toString(signature.test.chiSquare, 'g', 9))
+                                                          .arg(Chance9(locale, signature.test.pValue)));
+    const qsizetype distancesAt = static_cast<qsizetype>(lines.size());
+    lines.emplace_back(text(kSummaryDistancesTextId), QString());
+    lines.emplace_back(text(kSummaryDistanceArcTextId), arcLine(signature.scan.Strongest(), false));
     if (f.stopRule != StopRule::None) {
         lines.emplace_back(
             text(kSummaryStoppedTextId),
@@ -75,24 +117,30 @@ QString WindowSummary(const BacktestResult& result, const ActiveResources& resou
     labelWidth += 2;
 
     // The hits in rows under their label, each number beside its count.
-    const WheelCounts& counts = result.wheel.Counts();
-    qsizetype countWidth = 1;
-    for (const std::int64_t c : counts) countWidth = std::max(countWidth, whole(c).size());
-    QStringList hitRows;
-    for (int first = 0; first < kWheelNumbers; first += kHitsPerRow) {
-        QStringList cells;
-        for (int n = first; n < std::min(first + kHitsPerRow, kWheelNumbers); ++n) {
-            cells.append(PadLeft(QString::number(n), 2) + QStringLiteral(": ") + PadLeft(whole(counts[n]), countWidth));
+    const auto rowsOf = [&](const WheelCounts& counts) {
+        qsizetype countWidth = 1;
+        for (const std::int64_t c : counts) countWidth = std::max(countWidth, whole(c).size());
+        QStringList rows;
+        for (int first = 0; first < kWheelNumbers; first += kHitsPerRow) {
+            QStringList cells;
+            for (int n = first; n < std::min(first + kHitsPerRow, kWheelNumbers); ++n) {
+                cells.append(PadLeft(QString::number(n), 2) + QStringLiteral(": ") +
+                             PadLeft(whole(counts[n]), countWidth));
+            }
+            rows.append(cells.join(QStringLiteral("   ")));
         }
-        hitRows.append(cells.join(QStringLiteral("   ")));
-    }
+        return rows;
+    };
+    const QStringList hitRows = rowsOf(result.wheel.Counts());
+    const QStringList distanceRows = rowsOf(result.wheel.Distances());
 
     QStringList out;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i) {
         const auto& [label, value] = lines[static_cast<std::size_t>(i)];
-        if (i == hitsAt) {
+        if (i == hitsAt || i == distancesAt) {
             out.append(label);
-            for (const QString& row : hitRows) out.append(QString(labelWidth, QLatin1Char(' ')) + row);
+            for (const QString& row : i == hitsAt ? hitRows : distanceRows)
+                out.append(QString(labelWidth, QLatin1Char(' ')) + row);
             continue;
         }
         out.append(label.leftJustified(labelWidth, QLatin1Char(' ')) + value);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "settings_int.h"
 #include "table_fonts.h"
 #include "ui_ids.h"
+#include "wheel_layout.h"
+#include "wheel_text_ids.h"
 
 namespace vellantorium {
 
@@ -51,6 +54,7 @@ CPropertyDialog::CPropertyDialog(SettingsDraft& draft, const ActiveResources& re
     const std::optional<DialogTemplate> dialog = resources.Active().Template(kSettingsTemplateId);
     if (dialog) MakeControls(*dialog);
     MakeMissingControls();
+    MakeSectorFill();
     Open();
     Connect();
 
@@ -138,6 +142,34 @@ void CPropertyDialog::MakeMissingControls() {
     for (int n = 0; n < kNumberCount; ++n) need(NumberButtonId(n), static_cast<QPushButton*>(nullptr));
     // The category entries are the dialog's data: without them nothing could be chosen.
     while (Categories().count() < kCategoryCount) Categories().addItem(QString());
+}
+
+// Not in the template: a button in the free space between the group buttons
+// and the mode buttons, with a menu of what it fills a group with.
+void CPropertyDialog::MakeSectorFill() {
+    constexpr DialogRect kPlace{234, 99, 277, 113};
+    const DialogRect pixels = MapDialogRect(kPlace);
+    sectorFill_ = new QPushButton(FromUtf8(resources_.Text(kSectorFillButtonTextId)), this);
+    sectorFill_->setGeometry(pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    sectorFill_->setFocusPolicy(Qt::StrongFocus);
+    sectorFill_->setAutoDefault(false);
+    auto* menu = new QMenu(sectorFill_);
+    for (int s = 0; s < kWheelSectors; ++s) {
+        const std::span<const std::uint8_t> numbers = SectorNumbers(static_cast<WheelSector>(s));
+        const QString name =
+            FromUtf8(resources_.Text(kVoisinsTextId + s)) + QStringLiteral(" (%1)").arg(numbers.size());
+        connect(menu->addAction(name), &QAction::triggered, this, [this, numbers] {
+            const std::vector<int> list(numbers.begin(), numbers.end());
+            FillGroup(list);
+        });
+    }
+    menu->addSeparator();
+    for (int each = 1; each <= 4; ++each) {
+        connect(menu->addAction(FromUtf8(resources_.Text(kNeighboursMenuTextId + each - 1))), &QAction::triggered, this,
+                [this, each] { PickNeighbours(each); });
+    }
+    connect(sectorFill_, &QPushButton::clicked, this,
+            [this, menu] { menu->popup(sectorFill_->mapToGlobal(QPoint(0, sectorFill_->height()))); });
 }
 
 void CPropertyDialog::Connect() {
@@ -295,6 +327,39 @@ void CPropertyDialog::EnableGroupSection(bool on) {
         Control(id)->setEnabled(on);
     }
     for (int n = 0; n < kNumberCount; ++n) Control(NumberButtonId(n))->setEnabled(on);
+    sectorFill_->setEnabled(on);
+}
+
+void CPropertyDialog::FillGroup(std::span<const int> numbers) {
+    GroupList& list = groupList();
+    int slot = list.SelectedRow();
+    if (slot < 0) {
+        const int rows = list.rowCount();
+        OnAddGroup();
+        if (list.rowCount() == rows) return;  // every group slot is taken
+        slot = rows;
+        list.selectRow(slot);
+        OnGroupListClicked(slot);
+    }
+    for (int n = 0; n < kNumberCount; ++n) RemoveNumberFromGroup(model_.groupTable, n, slot);
+    std::vector<int> added;
+    for (const int n : numbers) {
+        if (AddNumberToGroup(model_.groupTable, n, slot)) added.push_back(n);
+    }
+    const int size = static_cast<int>(added.size());
+    while (list.columnCount() - 1 < size) list.AddColumn();
+    for (int column = 1; column < list.columnCount(); ++column) {
+        list.SetCell(slot, column, column <= size ? Number(added[static_cast<std::size_t>(column - 1)]) : QString());
+    }
+    const int needed = LargestGroupSize();
+    for (int column = list.columnCount() - 1; column > needed; --column) list.removeColumn(column);
+}
+
+void CPropertyDialog::PickNeighbours(int each) {
+    pendingNeighbours_ = each;
+    if (auto* label = qobject_cast<QLabel*>(Control(kModeLabel))) {
+        label->setText(FromUtf8(resources_.Text(kPickCentreTextId)));
+    }
 }
 
 void CPropertyDialog::OnCategoryChanged(int category) {
@@ -368,9 +433,16 @@ void CPropertyDialog::SetAddMode(bool adding) {
         label->setText(FromUtf8(resources_.Text(adding ? kAddingModeTextId : kRemovingModeTextId)));
     }
     state_.addMode = adding ? 1 : 0;
+    pendingNeighbours_ = 0;
 }
 
 void CPropertyDialog::OnNumber(int number) {
+    if (pendingNeighbours_ > 0) {
+        const std::vector<int> numbers = NeighbourNumbers(number, pendingNeighbours_);
+        SetAddMode(state_.addMode != 0);
+        FillGroup(numbers);
+        return;
+    }
     GroupList& list = groupList();
     const int slot = list.SelectedRow();
     if (slot < 0) return;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <map>
+#include <span>
 
 #include "active_resources.h"
 #include "dialog_template.h"
@@ -46,6 +47,15 @@ public:
     void ClearGroupControls();
     void EnableGroupSection(bool on);
 
+    // A custom group made of these numbers, in this order: the selected one,
+    // or a new one when none is selected.
+    void FillGroup(std::span<const int> numbers);
+    // The next number clicked fills the group with itself and `each`
+    // neighbours on either side of it on the wheel.
+    void PickNeighbours(int each);
+    // Beside the group buttons: the four sectors and a number's neighbours.
+    QPushButton* sectorFillButton() const { return sectorFill_; }
+
     // "Сохранить" (also Enter): stores the shown values in the draft and
     // closes; the session then commits it, writes the file and applies it.
     void accept() override;
@@ -56,6 +66,7 @@ public:
 private:
     void MakeControls(const DialogTemplate& dialog);
     void MakeMissingControls();
+    void MakeSectorFill();
     void Connect();
     void Open();
 
@@ -81,6 +92,8 @@ private:
     SettingsDialogState& state_;
     const ActiveResources& resources_;
     std::map<int, QWidget*> controls_;
+    QPushButton* sectorFill_ = nullptr;
+    int pendingNeighbours_ = 0;  // waiting for the centre number's click
 };
 
 }  // namespace vellantorium

@@ -30,13 +30,15 @@
 #include "spins_reader.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
+#include "wheel_tab.h"
+#include "wheel_text_ids.h"
 
 namespace vellantorium {
 
 namespace {
 
 // Each tab's chapter of the manual.
-constexpr const char* kTabChapters[] = {"stats-numbers", "stats-sleepers", "stats-score"};
+constexpr const char* kTabChapters[] = {"stats-numbers", "stats-sleepers", "stats-score", "stats-wheel"};
 
 // A plain wrapped label that lays its text out once a paint, as the label
 // draws it, and tells its box from that layout when it needs more height;
@@ -226,10 +228,13 @@ void StatsWindow::Build() {
         page->addLayout(buttons);
         tabs_->addTab(pages_[tab], QString());
     }
+    wheelTab_ = new WheelTab(
+        stats_, resources_, logPath_, [this](const QString& f) { return chooseFile_(f); }, tabs_);
+    tabs_->addTab(wheelTab_, QString());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0 && tab < 3 && stale_[tab]) RefreshTab(tab);
         // F1 explains the tab in front.
-        if (tab >= 0 && tab < 3) setProperty(kManualChapterProperty, QString::fromLatin1(kTabChapters[tab]));
+        if (tab >= 0 && tab <= kWheelTab) setProperty(kManualChapterProperty, QString::fromLatin1(kTabChapters[tab]));
     });
     resize(900, 640);
 }
@@ -241,6 +246,8 @@ void StatsWindow::Retranslate() {
     tabs_->setTabText(kNumbersTab, Text(kNumbersTabTextId));
     tabs_->setTabText(kSleepersTab, Text(kSleepersTabTextId));
     tabs_->setTabText(kScoreTab, Text(kScoreTabTextId));
+    tabs_->setTabText(kWheelTab, Text(kWheelTabTextId));
+    wheelTab_->Retranslate();
     for (int tab = 0; tab < 3; ++tab) {
         static_cast<QPushButton*>(exportButtons_[2 * tab])->setText(Text(kSavePngTextId));
         static_cast<QPushButton*>(exportButtons_[2 * tab + 1])->setText(Text(kSaveCsvTextId));
@@ -270,6 +277,7 @@ void StatsWindow::showEvent(QShowEvent* event) {
 void StatsWindow::Refresh() {
     // The log read so far may miss what just changed: read it whole again.
     if (logJob_.Busy()) ReadLog();
+    wheelTab_->Refresh();
     stale_ = {true, true, true};
     if (isVisible()) RefreshTab(tabs_->currentIndex());
 }
@@ -376,6 +384,7 @@ void StatsWindow::ShowLogNote() {
 }
 
 bool StatsWindow::SaveChartPng(int tab, const QString& path) {
+    if (tab == kWheelTab) return wheelTab_->SavePng(path);
     if (tab < 0 || tab >= 3) return false;
     if (stale_[tab]) RefreshTab(tab);
     QByteArray bytes;
@@ -388,6 +397,7 @@ bool StatsWindow::SaveTableCsv(int tab, const QString& path) {
     if (tab == kNumbersTab) return WriteBytes(path, NumbersCsv().toUtf8(), logPath_);
     if (tab == kSleepersTab) return WriteBytes(path, SleepersCsv().toUtf8(), logPath_);
     if (tab == kScoreTab) return WriteBytes(path, ScoreCsv().toUtf8(), logPath_);
+    if (tab == kWheelTab) return wheelTab_->SaveCsv(path);
     return false;
 }
 

@@ -31,6 +31,7 @@ class QBarCategoryAxis;
 namespace vellantorium {
 
 class ActiveResources;
+class WheelTab;
 
 // The statistics window: numbers, sleepers and score on three tabs, beside
 // the table and never modal. It reads the frame's PlayStats; the frame
@@ -40,7 +41,7 @@ class StatsWindow final : public ChartWindow {
     Q_OBJECT
 
 public:
-    enum Tab { kNumbersTab = 0, kSleepersTab = 1, kScoreTab = 2 };
+    enum Tab { kNumbersTab = 0, kSleepersTab = 1, kScoreTab = 2, kWheelTab = 3 };
 
     StatsWindow(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                 QWidget* parent = nullptr);
@@ -62,6 +63,7 @@ public:
     void SetFileChooser(std::function<QString(const QString& filter)> chooser) { chooseFile_ = std::move(chooser); }
 
     QTabWidget* tabs() const { return tabs_; }
+    WheelTab* wheelTab() const { return wheelTab_; }
     QCheckBox* useLogBox() const { return useLog_; }
     QTableWidget* sleepersTable() const { return sleepers_; }
     QLabel* summaryLabel(int tab) const { return summaries_[tab]; }
@@ -113,6 +115,7 @@ private:
     std::array<bool, 3> stale_{true, true, true};
 
     QTabWidget* tabs_ = nullptr;
+    WheelTab* wheelTab_ = nullptr;  // a tab of its own file, refreshed and exported by itself
     QCheckBox* useLog_ = nullptr;
     QLabel* logNote_ = nullptr;
     struct LogRead {
