@@ -14,7 +14,7 @@
 
 #include "active_resources.h"
 #include "english_pack.h"
-#include "session_stats.h"
+#include "play_stats.h"
 #include "stats_window.h"
 #include "tracker.h"
 #include "wheel_tab.h"
@@ -26,13 +26,13 @@ class WheelTabTest : public QObject {
 
 private:
     struct Session {
-        Session() : stats(tracker) { stats.Sync(tracker, SessionStats::Command::Other); }
+        Session() : stats(tracker) { stats.Sync(tracker, PlayStats::Command::Other); }
         void Spin(int number) {
             tracker.EnterNumber(number);
-            stats.Sync(tracker, SessionStats::Command::Spin);
+            stats.Sync(tracker, PlayStats::Command::Spin);
         }
         Tracker tracker;
-        SessionStats stats;
+        PlayStats stats;
     };
 
     QTemporaryDir dir_;
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(tab.distancePicture().distances[35], 1);
 
         session.tracker.Undo();
-        session.stats.Sync(session.tracker, SessionStats::Command::Undo);
+        session.stats.Sync(session.tracker, PlayStats::Command::Undo);
         window->Refresh();
         QCOMPARE(tab.wheelPicture().last, 17);
         QCOMPARE(tab.distancePicture().distances[1], 2);
@@ -88,7 +88,7 @@ private slots:
 
         // A reset keeps the wheel's spins, as on the other tabs.
         session.tracker.Reset();
-        session.stats.Sync(session.tracker, SessionStats::Command::Reset);
+        session.stats.Sync(session.tracker, PlayStats::Command::Reset);
         window->Refresh();
         QCOMPARE(tab.wheelPicture().counts[17], 2);
         QCOMPARE(tab.wheelPicture().last, 17);

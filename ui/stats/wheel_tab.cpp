@@ -308,7 +308,7 @@ private:
     const DistancePicture& picture_;
 };
 
-WheelTab::WheelTab(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+WheelTab::WheelTab(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
                    std::function<QString(const QString&)> chooseFile, QWidget* parent)
     : QWidget(parent),
       stats_(stats),

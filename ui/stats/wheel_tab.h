@@ -10,7 +10,7 @@
 
 #include "dealer_signature.h"
 #include "sector_scan.h"
-#include "session_stats.h"
+#include "play_stats.h"
 #include "wheel_layout.h"
 
 class QLabel;
@@ -49,7 +49,7 @@ public:
     class WheelView;
     class DistanceView;
 
-    WheelTab(SessionStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
+    WheelTab(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,
              std::function<QString(const QString& filter)> chooseFile, QWidget* parent = nullptr);
     ~WheelTab() override;
 
@@ -78,7 +78,7 @@ private:
     QString Percent(double value) const;
     QString ArcSentence(const ArcHits& arc) const;
 
-    SessionStats& stats_;
+    PlayStats& stats_;
     const ActiveResources& resources_;
     std::filesystem::path logPath_;
     std::function<QString(const QString&)> chooseFile_;
