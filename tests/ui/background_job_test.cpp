@@ -47,10 +47,12 @@ private slots:
     // Cancel: the work is told and its result still comes, with what it did;
     // Drop: the result never comes, and a newer job's does.
     void aCancelledJobEndsWithItsResultADroppedOneWithout() {
-        const auto untilCancelled = [](JobProgress& progress) {
+        std::atomic<bool> running{false};
+        const auto untilCancelled = [&running](JobProgress& progress) {
             int rounds = 0;
             while (!progress.Cancelled()) {
                 ++rounds;
+                running = true;
                 QThread::msleep(1);
             }
             return rounds > 0 ? -1 : -2;
@@ -58,7 +60,7 @@ private slots:
         BackgroundJob<int> job;
         std::vector<int> got;
         QVERIFY(job.Start(untilCancelled, [&](int result) { got.push_back(result); }));
-        QThread::msleep(5);
+        QTRY_VERIFY(running.load());  // a busy machine may start the work late
         job.Cancel();
         QTRY_COMPARE(got, std::vector<int>{-1});
 
