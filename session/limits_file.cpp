@@ -115,21 +115,7 @@ StopLimits WithOverrides(StopLimits limits, const StopLimits& overrides) {
 }
 
 StopLimits LoadLimits(ConfigFilePort& files) {
-    const std::unique_ptr<ConfigReadStream> in = files.OpenForReading(kLimitsFileName);
-    if (!in) return {};
-    // One byte more tells a file that goes on past the bound.
-    std::string text(kLargestLimitsFile + 1, '\0');
-    std::size_t size = 0;
-    while (size < text.size()) {
-        const std::size_t read = in->Read(text.data() + size, text.size() - size);
-        if (read == 0) break;
-        size += read;
-    }
-    text.resize(size);
-    // Only whole lines of a bigger file: a line cut at the bound would read as
-    // another value.
-    if (text.size() > kLargestLimitsFile) text.resize(text.rfind('\n', kLargestLimitsFile - 1) + 1);
-    return ParseLimits(text);
+    return ParseLimits(ReadWholeLines(files, kLimitsFileName, kLargestLimitsFile));
 }
 
 bool SaveLimits(ConfigFilePort& files, const StopLimits& limits) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vellantorium {
@@ -43,5 +44,10 @@ public:
     // All or nothing: on failure the file keeps its former content.
     virtual SaveResult ReplaceAtomically(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
 };
+
+// A small text file of key=value lines, read up to its bound: of a bigger
+// file only the whole lines before the bound, since a line cut there would
+// read as another value. Empty when the file cannot be opened.
+std::string ReadWholeLines(ConfigFilePort& files, std::string_view name, std::size_t bound);
 
 }  // namespace vellantorium

@@ -40,23 +40,7 @@ std::string FormatTableRules(const TableRules& rules) {
 }
 
 TableRules LoadTableRules(ConfigFilePort& files) {
-    const std::unique_ptr<ConfigReadStream> in = files.OpenForReading(kTableRulesFileName);
-    if (!in) return {};
-    // One byte more tells a file that goes on past the bound.
-    std::string text(kLargestTableRulesFile + 1, '\0');
-    std::size_t size = 0;
-    while (size < text.size()) {
-        const std::size_t read = in->Read(text.data() + size, text.size() - size);
-        if (read == 0) break;
-        size += read;
-    }
-    text.resize(size);
-    // Only whole lines of a bigger file: a line cut at the bound would read as another value.
-    if (text.size() > kLargestTableRulesFile) {
-        const std::size_t last = text.rfind('\n', kLargestTableRulesFile - 1);
-        text.resize(last == std::string::npos ? 0 : last + 1);
-    }
-    return ParseTableRules(text);
+    return ParseTableRules(ReadWholeLines(files, kTableRulesFileName, kLargestTableRulesFile));
 }
 
 bool SaveTableRules(ConfigFilePort& files, const TableRules& rules) {

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "outside_file.h"
+
 namespace vellantorium {
 
 QChartView* MakeView(QChart* chart, QWidget* parent) {
@@ -40,6 +42,15 @@ QLineSeries* AddLine(QChart* chart, const QColor& color, Qt::PenStyle style, QAb
     line->attachAxis(x);
     line->attachAxis(y);
     return line;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesystem::path& logPath) {
+    OutputGuard kept;
+    const std::u8string folder = logPath.parent_path().u8string();
+    kept.AddOwnFiles(folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end()));
+    return WriteWholeFile(path.toUtf8().toStdString(),
+                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          kept) == FileProblem::None;
 }
 
 }  // namespace vellantorium

@@ -120,16 +120,6 @@ private:
     int keptHeight_ = 0;
 };
 
-// Never over the program's own files, beside the log.
-bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesystem::path& logPath) {
-    OutputGuard kept;
-    const std::u8string folder = logPath.parent_path().u8string();
-    kept.AddOwnFiles(folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end()));
-    return WriteWholeFile(path.toUtf8().toStdString(),
-                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                          kept) == FileProblem::None;
-}
-
 }  // namespace
 
 StatsWindow::StatsWindow(PlayStats& stats, const ActiveResources& resources, std::filesystem::path logPath,

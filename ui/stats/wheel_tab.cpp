@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "active_resources.h"
+#include "chart_parts.h"
 #include "outside_file.h"
 #include "text_numbers.h"
 #include "ui_ids.h"
@@ -79,16 +80,6 @@ QPainterPath Pocket(QPointF centre, double inner, double outer, int position) {
     path.arcTo(in, middle - span / 2, span);
     path.closeSubpath();
     return path;
-}
-
-// Never over the program's own files, beside the log.
-bool WriteBytes(const QString& path, const QByteArray& bytes, const std::filesystem::path& logPath) {
-    OutputGuard kept;
-    const std::u8string folder = logPath.parent_path().u8string();
-    kept.AddOwnFiles(folder.empty() ? std::string(".") : std::string(folder.begin(), folder.end()));
-    return WriteWholeFile(path.toUtf8().toStdString(),
-                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                          kept) == FileProblem::None;
 }
 
 // Holds the wrapped summary apart from the page's layout: a new text asks the
