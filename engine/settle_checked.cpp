@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue.h"
+#include "internal/bet_rules.h"
 #include "settle_pass.h"
 #include "settle_rules.h"
 #include "tracker.h"
@@ -159,23 +160,14 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     std::int64_t longestSeries = pass.longestSeries;
     const int running = pass.running;
     const int candidateCount = pass.candidates;
-    const int free = category.maxBets - running;
-    int starting = 0;
-    if (candidateCount >= free) {
-        starting = free;
-    } else {
-        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
-    }
-    // The new bets in the order they are staked.
+    // The new bets in the order they are staked; with startAll the pass staked them.
     std::array<int, kMaxGroups> starts;
+    int starting = BetsToStart(candidateCount, category.maxBets - running, s_.alwaysMaxBets != 0);
     if (starting > 0 && !startAll) {
         int c = 0;
         pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
-        if (candidateCount > free && candidateCount > 1) {
-            const std::int32_t* absence = view.absence;
-            std::sort(starts.begin(), starts.begin() + candidateCount,
-                      [&](int a, int b) { return absence[a] > absence[b]; });
-        }
+        starting = lanes::ChooseStarts(starts.data(), candidateCount, category.maxBets - running, s_.alwaysMaxBets != 0,
+                                       view.absence);
         std::int32_t* series = series_.data() + hot;
         for (int i = 0; i < starting; ++i) {
             const int j = starts[static_cast<std::size_t>(i)];

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hot_words.h"
+#include "internal/bet_rules.h"
 #include "internal/count_kernels.h"
 #include "settle_rules.h"
 #include "tracker.h"
@@ -11,17 +12,6 @@
 namespace vellantorium {
 
 namespace {
-
-// The order std::sort gives so few: it sorts them by insertion, which keeps
-// ties in item order. Longest absence first.
-void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
-    for (int c = 1; c < count; ++c) {
-        const int j = candidates[c];
-        int to = c;
-        for (; to > 0 && absence[j] > absence[candidates[to - 1]]; --to) candidates[to] = candidates[to - 1];
-        candidates[to] = j;
-    }
-}
 
 // Whether a running bet among the first n (at most eight) is hit.
 bool RunningHit(const std::int32_t* hit, const std::int32_t* step, int n) {
@@ -88,15 +78,14 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
             hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }
-        // Checked: the step lies within the progression, so this never wraps.
-        const bool last = s + 1 == length_[i];
-        if (h != 0) {
+        const lanes::BetStep<std::int32_t> bet = lanes::StepBet(s, h, length_[i], repeat);
+        if (bet.win != 0) {
             wonStakes += stakePool_[stakeStart_[i] + s];
             wonBets |= bit;
             hot_.lockedUntilHit[i] = 0;
             series_[i] = 0;
             hot_.step[i] = -1;
-        } else if (last && !repeat) {
+        } else if (bet.lost != 0) {
             lostBets |= bit;
             hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
             series_[i] = 0;
@@ -108,7 +97,7 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
             hot_.step[i] = -1;
         } else {
             hot_.lockedUntilHit[i] = l;
-            const std::int32_t next = last ? s : s + 1;
+            const std::int32_t next = bet.next;
             hot_.step[i] = next;
             stakeChips += stakePool_[stakeStart_[i] + next];
             series_[i] = NextSeries(series_[i]);
@@ -123,18 +112,14 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     const int running = kBitsSet[staying];
     const int candidateCount = kBitsSet[candidates];
     const int free = category.maxBets - running;
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    std::array<int, kHotBlock> order;
+    int c = 0;
+    for (unsigned b = candidates; b != 0; b &= b - 1) order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
+    const int starting =
+        lanes::ChooseStarts(order.data(), candidateCount, free, s_.alwaysMaxBets != 0, hot_.absenceCount.data() + hot);
     if (starting > 0) {
-        // Fewer places than candidates: the longest absent first; otherwise every candidate starts.
-        if (candidateCount > free && candidateCount > 1) {
-            std::array<int, kHotBlock> order;
-            int c = 0;
-            for (unsigned b = candidates; b != 0; b &= b - 1)
-                order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
-            SortByAbsence(order.data(), candidateCount, hot_.absenceCount.data() + hot);
-            candidates = 0;
-            for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
-        }
+        candidates = 0;
+        for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
         // A started bet only adds to sums, so the order they start in cannot show.
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = hot + std::countr_zero(candidates);
@@ -231,8 +216,9 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
             continue;
         }
         const Progression& progression = items[j].progression;
-        const bool last = static_cast<std::int64_t>(step[j]) + 1 == (takeOffAll ? length[j] : progression.length);
-        if (hit[j] != 0) {
+        const lanes::BetStep<std::int32_t> bet =
+            lanes::StepBet(step[j], hit[j], takeOffAll ? length[j] : progression.length, repeat);
+        if (bet.win != 0) {
             const float stake = StakeAt(progression, step[j]);
             wins += 1;
             wonChips += category.payout * static_cast<std::int64_t>(stake);
@@ -243,7 +229,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
             if (items[j].randomThreshold != 0) DrawThreshold(k, j);
             continue;
         }
-        if (last && !repeat) {
+        if (bet.lost != 0) {
             seriesLost = true;
             series[j] = 0;
             step[j] = -1;
@@ -258,7 +244,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
             locked[j] = 1;
             continue;
         }
-        if (!last) step[j] += 1;
+        step[j] = bet.next;
         const float stake = StakeAt(progression, step[j]);
         nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
         stakeChips += static_cast<std::int64_t>(stake);
@@ -268,9 +254,8 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
-    const int free = category.maxBets - running;
-    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
+                                             s_.alwaysMaxBets != 0, absence);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[static_cast<std::size_t>(c)];
         step[j] = 0;

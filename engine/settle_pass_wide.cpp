@@ -1,11 +1,55 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "settle_pass.h"
+#include "settle_rules.h"
 #include "tracker.h"
 
 #if !defined(VELLANTORIUM_SCALAR) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define VELLANTORIUM_WIDE 1
+#endif
+
+#ifdef VELLANTORIUM_WIDE
+// The rules' lanes eight wide: everything defined from here to the end of
+// the rules is built for AVX2, called only where the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+namespace vellantorium::lanes {
+static inline __m256i Add(__m256i a, __m256i b) {
+    return _mm256_add_epi32(a, b);
+}
+static inline __m256i And(__m256i a, __m256i b) {
+    return _mm256_and_si256(a, b);
+}
+static inline __m256i Or(__m256i a, __m256i b) {
+    return _mm256_or_si256(a, b);
+}
+static inline __m256i AndNot(__m256i a, __m256i b) {
+    return _mm256_andnot_si256(a, b);
+}
+static inline __m256i Eq(__m256i a, __m256i b) {
+    return _mm256_cmpeq_epi32(a, b);
+}
+static inline __m256i Gt(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi32(a, b);
+}
+static inline __m256i Select(__m256i mask, __m256i b, __m256i c) {
+    return _mm256_blendv_epi8(c, b, mask);
+}
+}  // namespace vellantorium::lanes
+#include "internal/bet_rules.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#else
+#include "internal/bet_rules.h"
 #endif
 
 namespace vellantorium {
@@ -63,21 +107,18 @@ template <bool kTakeOffAll>
 VELLANTORIUM_TARGET inline NextBets Next(__m256i s0, __m256i h, __m256i run, __m256i unhit, __m256i kept, __m256i inUse,
                                          __m256i length, __m256i lastCounts) {
     const __m256i one = _mm256_set1_epi32(1);
+    const auto bet = lanes::StepBet(s0, h, run, length, lastCounts, one);
     NextBets b;
-    const __m256i s1 = _mm256_add_epi32(s0, one);
-    const __m256i last = _mm256_cmpeq_epi32(s1, length);
-    b.win = _mm256_and_si256(run, h);
-    const __m256i missed = _mm256_andnot_si256(h, run);
-    b.lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+    b.win = bet.win;
+    b.lost = bet.lost;
     b.ended = _mm256_or_si256(b.win, b.lost);
     if constexpr (kTakeOffAll) {
         b.stay = _mm256_setzero_si256();
         b.step = _mm256_or_si256(s0, run);
         b.locked = _mm256_blendv_epi8(kept, _mm256_and_si256(_mm256_andnot_si256(b.ended, run), one), inUse);
     } else {
-        b.stay = _mm256_andnot_si256(b.lost, missed);
-        const __m256i advance = _mm256_andnot_si256(last, b.stay);
-        b.step = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), b.ended);
+        b.stay = bet.stay;
+        b.step = _mm256_or_si256(bet.next, b.ended);
         b.locked = _mm256_or_si256(unhit, _mm256_and_si256(b.lost, one));
     }
     return b;

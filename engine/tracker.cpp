@@ -460,7 +460,8 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     } else {
         pass.running.ForEach([&](int j) {
             const Progression& progression = items[j].progression;
-            if (hit[j] != 0) {
+            const lanes::BetStep<std::int32_t> bet = lanes::StepBet(step[j], hit[j], progression.length, repeat);
+            if (bet.win != 0) {
                 const float stake = StakeAt(progression, step[j]);
                 wins += 1;
                 wonChips += category.payout * static_cast<std::int64_t>(stake);
@@ -470,18 +471,15 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
                 if (items[j].randomThreshold != 0) DrawThreshold(k, j);
                 return;
             }
-            if (static_cast<std::int64_t>(step[j]) + 1 == progression.length) {
-                if (!repeat) {
-                    seriesLost = true;
-                    series[j] = 0;
-                    step[j] = -1;
-                    view.locked[j] = 1;
-                    if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-                    return;
-                }
-            } else {
-                step[j] += 1;
+            if (bet.lost != 0) {
+                seriesLost = true;
+                series[j] = 0;
+                step[j] = -1;
+                view.locked[j] = 1;
+                if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+                return;
             }
+            step[j] = bet.next;
             const float stake = StakeAt(progression, step[j]);
             nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
             stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
@@ -493,13 +491,8 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     }
     money = AddMoney(money, -static_cast<double>(nextStakes));
 
-    const int free = category.maxBets - running;
-    const bool sorted = candidateCount > free && candidateCount > 1;
-    if (sorted) {
-        std::sort(candidates.begin(), candidates.begin() + candidateCount,
-                  [&](int a, int b) { return absence[a] > absence[b]; });
-    }
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
+                                             s_.alwaysMaxBets != 0, absence);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[c];
         step[j] = 0;
