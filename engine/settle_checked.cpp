@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "internal/bet_rules.h"
+#include "internal/book_money.h"
 #include "settle_pass.h"
 #include "settle_rules.h"
 #include "tracker.h"
@@ -189,31 +190,15 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
         BookWholeChips(wonChips, stakeChips);
     } else {
         exactChips_ = -1;
-        // The steps one by one, in the order of Settle; a win's stake is the
-        // one it had when the spin began.
-        const double chip = s_.chipValue;
-        const double payout = category.payout;
-        const std::int32_t* stepBefore = spinStart_->step.data() + hot;
-        float money = s_.score;
-        pass.wins.ForEach([&](int j) { money = AddMoney(money, payout * pool[first[j] + stepBefore[j]] * chip); });
-        float nextStakes = 0.0f;
-        pass.staying.ForEach([&](int j) { nextStakes = AddMoney(nextStakes, 1.0 * pool[first[j] + step[j]] * chip); });
-        money = AddMoney(money, -static_cast<double>(nextStakes));
         if (startAll && starting > 0) {
             int c = 0;
             pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
         }
-        for (int i = 0; i < starting; ++i) {
-            money = AddMoney(money, -(1.0 * pool[first[starts[static_cast<std::size_t>(i)]]] * chip));
-        }
-        if (groups && staked > 0) {
-            for (int i = 0; i < starting; ++i) pass.staying.Set(starts[static_cast<std::size_t>(i)]);
-            pass.staying.ForEach([&](int j) {
-                const double multiple = sizes[j] - 1;
-                money = AddMoney(money, -(multiple * pool[first[j] + step[j]] * chip));
-            });
-        }
-        s_.score = money;
+        const std::int32_t* stepBefore = spinStart_->step.data() + hot;
+        s_.score = lanes::AddStepByStep(
+            s_.score, s_.chipValue, category.payout, pass.wins, [&](int j) { return pool[first[j] + stepBefore[j]]; },
+            pass.staying, starts.data(), starting, groups ? sizes : nullptr,
+            [&](int j) { return pool[first[j] + step[j]]; });
     }
 
     if (s_.asyncReset != 0 && (won || pass.lost)) {

@@ -5,6 +5,7 @@
 
 #include "hot_words.h"
 #include "internal/bet_rules.h"
+#include "internal/book_money.h"
 #include "internal/count_kernels.h"
 #include "settle_rules.h"
 #include "tracker.h"
@@ -194,9 +195,9 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     const bool repeat = s_.repeatLast != 0;
     const bool takeOffAll = won && category.takeOffAll != 0;
 
-    float money = s_.score;
-    float nextStakes = 0.0f;
     std::array<int, kHotBlock> candidates;
+    ItemBits wonBets;
+    ItemBits staying;
     int candidateCount = 0;
     int running = 0;
     bool seriesLost = false;
@@ -222,7 +223,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
             const float stake = StakeAt(progression, step[j]);
             wins += 1;
             wonChips += category.payout * static_cast<std::int64_t>(stake);
-            money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+            wonBets.Set(j);
             series[j] = 0;
             step[j] = -1;
             if (takeOffAll) locked[j] = 0;
@@ -246,22 +247,18 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
         }
         step[j] = bet.next;
         const float stake = StakeAt(progression, step[j]);
-        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
+        staying.Set(j);
         stakeChips += static_cast<std::int64_t>(stake);
         series[j] = NextSeries(series[j]);
         longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
         running += 1;
     }
-    money = AddMoney(money, -static_cast<double>(nextStakes));
-
     const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
                                              s_.alwaysMaxBets != 0, absence);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[static_cast<std::size_t>(c)];
         step[j] = 0;
-        const float stake = StakeAt(items[j].progression, 0);
-        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
-        stakeChips += static_cast<std::int64_t>(stake);
+        stakeChips += static_cast<std::int64_t>(StakeAt(items[j].progression, 0));
         series[j] = 1;
     }
     if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
@@ -270,7 +267,10 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     report.wins = wins;
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
-    s_.score = money;
+    const std::int32_t* stepBefore = spinStart_->step.data() + hot;
+    s_.score = lanes::AddStepByStep(
+        s_.score, chip, payout, wonBets, [&](int j) { return StakeAt(items[j].progression, stepBefore[j]); }, staying,
+        candidates.data(), starting, nullptr, [&](int j) { return StakeAt(items[j].progression, step[j]); });
 
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "internal/book_money.h"
 #include "settle_pass.h"
 #include "settle_rules.h"
 #include "tracker.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "internal/book_money.h"
 #include "internal/count_kernels.h"
 #include "random.h"
 #include "rounding.h"
@@ -425,7 +426,6 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
         pass.candidate.words[1] &= covers_.words[1];
     }
 
-    float money = s_.score;
     static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
                   "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
@@ -433,13 +433,12 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     pass.candidate.ForEach([&](int j) { candidates[candidateCount++] = j; });
     int running = 0;
     bool seriesLost = false;
-    float nextStakes = 0.0f;
     // The report's tallies of the bets that stay staked; a stop of all bets empties them.
     std::int64_t stakeChips = 0;
     std::int64_t longestSeries = 0;
     std::int32_t wins = 0;
     std::int64_t wonChips = 0;
-    // The groups running after the pass, for their charge.
+    ItemBits wonBets;
     ItemBits staying;
 
     if (takeOffAll) {
@@ -452,7 +451,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
                 const float stake = StakeAt(items[j].progression, step[j]);
                 wins += 1;
                 wonChips += category.payout * static_cast<std::int64_t>(stake);
-                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+                wonBets.Set(j);
             }
             step[j] = -1;
             if (items[j].randomThreshold != 0) DrawThreshold(k, j);
@@ -466,7 +465,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
                 wins += 1;
                 wonChips += category.payout * static_cast<std::int64_t>(stake);
                 series[j] = 0;
-                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+                wonBets.Set(j);
                 step[j] = -1;
                 if (items[j].randomThreshold != 0) DrawThreshold(k, j);
                 return;
@@ -481,26 +480,20 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
             }
             step[j] = bet.next;
             const float stake = StakeAt(progression, step[j]);
-            nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
             stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
             series[j] = NextSeries(series[j]);
             longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
             running += 1;
-            if (groups) staying.Set(j);
+            staying.Set(j);
         });
     }
-    money = AddMoney(money, -static_cast<double>(nextStakes));
-
     const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
                                              s_.alwaysMaxBets != 0, absence);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[c];
         step[j] = 0;
-        const float stake = StakeAt(items[j].progression, 0);
-        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
-        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
+        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeAt(items[j].progression, 0));
         series[j] = 1;
-        if (groups) staying.Set(j);
     }
     if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
     const int staked = running + std::max(starting, 0);
@@ -510,15 +503,11 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    // The settlement above books a group's stake once, as for one bet; a group
-    // stakes on each of its numbers, so the rest is charged here, in item order.
-    if (groups && staked > 0) {
-        staying.ForEach([&](int j) {
-            const double multiple = sizes[j] - 1;
-            money = AddMoney(money, -(multiple * StakeAt(items[j].progression, step[j]) * chip));
-        });
-    }
-    s_.score = money;
+    const std::int32_t* stepBefore = spinStart_->step.data() + hot;
+    s_.score = lanes::AddStepByStep(
+        s_.score, chip, payout, wonBets, [&](int j) { return StakeAt(items[j].progression, stepBefore[j]); }, staying,
+        candidates.data(), starting, groups ? sizes : nullptr,
+        [&](int j) { return StakeAt(items[j].progression, step[j]); });
 
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);

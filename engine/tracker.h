@@ -232,14 +232,7 @@ private:
     }
     // A category's wins and stakes booked at once, in whole chips, within
     // what is left of the exact budget (which they use up).
-    void BookWholeChips(std::int64_t wonChips, std::int64_t stakeChips) {
-        const std::int64_t amountChips = wonChips + stakeChips;
-        exactChips_ -= amountChips;
-        if (amountChips == 0) return;
-        const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
-        // After an amount that is not zero, a sum of exactly nothing is +0.
-        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-    }
+    void BookWholeChips(std::int64_t wonChips, std::int64_t stakeChips);
     // Which categories SettleChecked may take, worked out again after any
     // command but a spin.
     void CheckStakes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "../hot_words.h"
 #include "../settle_rules.h"
 
 // The betting rules, each written once over lanes: one item in a
@@ -110,6 +111,32 @@ static inline int ChooseStarts(int* candidates, int count, int free, bool always
         std::sort(candidates, candidates + count, [&](int a, int b) { return absence[a] > absence[b]; });
     }
     return BetsToStart(count, free, alwaysMaxBets);
+}
+
+// A category's money step by step, in the order of a spin: each win's
+// payout, the next stakes of the bets that stay as one amount, each new
+// bet's first stake, then (custom groups, `sizes` not null) every staked
+// group's stake again for each further number it holds. `wonStake(j)` is a
+// win's stake as the spin found it, `stake(j)` a staked bet's stake now.
+template <typename WonStake, typename Stake>
+static inline float AddStepByStep(float score, double chipValue, double payout, const ItemBits& wins,
+                                  WonStake&& wonStake, const ItemBits& staying, const int* starts, int starting,
+                                  const std::int32_t* sizes, Stake&& stake) {
+    float money = score;
+    wins.ForEach([&](int j) { money = AddMoney(money, payout * wonStake(j) * chipValue); });
+    float nextStakes = 0.0f;
+    staying.ForEach([&](int j) { nextStakes = AddMoney(nextStakes, 1.0 * stake(j) * chipValue); });
+    money = AddMoney(money, -static_cast<double>(nextStakes));
+    for (int i = 0; i < starting; ++i) money = AddMoney(money, -(1.0 * stake(starts[i]) * chipValue));
+    if (sizes != nullptr) {
+        ItemBits staked = staying;
+        for (int i = 0; i < starting; ++i) staked.Set(starts[i]);
+        staked.ForEach([&](int j) {
+            const double multiple = sizes[j] - 1;
+            money = AddMoney(money, -(multiple * stake(j) * chipValue));
+        });
+    }
+    return money;
 }
 
 }  // namespace vellantorium::lanes
