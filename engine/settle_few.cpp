@@ -7,6 +7,7 @@
 #include "internal/bet_rules.h"
 #include "internal/book_money.h"
 #include "internal/count_kernels.h"
+#include "internal/settle_state.h"
 #include "settle_rules.h"
 #include "tracker.h"
 
@@ -70,43 +71,43 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     unsigned bit = 1;
     for (int i = hot; i < end; ++i, bit <<= 1) {
         const std::int32_t h = hit[i];
-        const std::int32_t a = (hot_.absenceCount[i] + 1) & ~h;
-        const std::int32_t l = hot_.lockedUntilHit[i] & ~h;
-        const std::int32_t s = hot_.step[i];
-        hot_.absenceCount[i] = a;
+        const std::int32_t a = (r_->hot_.absenceCount[i] + 1) & ~h;
+        const std::int32_t l = r_->hot_.lockedUntilHit[i] & ~h;
+        const std::int32_t s = r_->hot_.step[i];
+        r_->hot_.absenceCount[i] = a;
         if (s == -1) {
-            if (a >= threshold_[i] && l == 0) candidates |= bit;
-            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
+            if (a >= r_->threshold_[i] && l == 0) candidates |= bit;
+            r_->hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }
-        const lanes::BetStep<std::int32_t> bet = lanes::StepBet(s, h, length_[i], repeat);
+        const lanes::BetStep<std::int32_t> bet = lanes::StepBet(s, h, r_->length_[i], repeat);
         if (bet.win != 0) {
-            wonStakes += stakePool_[stakeStart_[i] + s];
+            wonStakes += r_->stakePool_[r_->stakeStart_[i] + s];
             wonBets |= bit;
-            hot_.lockedUntilHit[i] = 0;
-            series_[i] = 0;
-            hot_.step[i] = -1;
+            r_->hot_.lockedUntilHit[i] = 0;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
         } else if (bet.lost != 0) {
             lostBets |= bit;
-            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
-            series_[i] = 0;
-            hot_.step[i] = -1;
+            r_->hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
         } else if (kTakeOffAll) {
             // Taken off by the win: stopped and locked.
-            hot_.lockedUntilHit[i] = 1;
-            series_[i] = 0;
-            hot_.step[i] = -1;
+            r_->hot_.lockedUntilHit[i] = 1;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
         } else {
-            hot_.lockedUntilHit[i] = l;
+            r_->hot_.lockedUntilHit[i] = l;
             const std::int32_t next = bet.next;
-            hot_.step[i] = next;
-            stakeChips += stakePool_[stakeStart_[i] + next];
-            series_[i] = NextSeries(series_[i]);
-            longestSeries = std::max<std::int64_t>(longestSeries, series_[i]);
+            r_->hot_.step[i] = next;
+            stakeChips += r_->stakePool_[r_->stakeStart_[i] + next];
+            r_->series_[i] = NextSeries(r_->series_[i]);
+            longestSeries = std::max<std::int64_t>(longestSeries, r_->series_[i]);
             staying |= bit;
         }
     }
-    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0;
+    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(r_->randomItems_[k].words[0]); draws != 0;
          draws &= draws - 1) {
         DrawThreshold(k, std::countr_zero(draws));
     }
@@ -116,17 +117,17 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     std::array<int, kHotBlock> order;
     int c = 0;
     for (unsigned b = candidates; b != 0; b &= b - 1) order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
-    const int starting =
-        lanes::ChooseStarts(order.data(), candidateCount, free, s_.alwaysMaxBets != 0, hot_.absenceCount.data() + hot);
+    const int starting = lanes::ChooseStarts(order.data(), candidateCount, free, s_.alwaysMaxBets != 0,
+                                             r_->hot_.absenceCount.data() + hot);
     if (starting > 0) {
         candidates = 0;
         for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
         // A started bet only adds to sums, so the order they start in cannot show.
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = hot + std::countr_zero(candidates);
-            hot_.step[i] = 0;
-            stakeChips += stakePool_[stakeStart_[i]];
-            series_[i] = 1;
+            r_->hot_.step[i] = 0;
+            stakeChips += r_->stakePool_[r_->stakeStart_[i]];
+            r_->series_[i] = 1;
         }
         longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
@@ -140,8 +141,8 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     BookWholeChips(wonChips, stakeChips);
 
     if (s_.asyncReset != 0 && (wonBets | lostBets) != 0) {
-        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
-        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+        std::fill_n(r_->hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(r_->hot_.lockedUntilHit.data() + hot, count, 0);
     }
 }
 
@@ -149,21 +150,21 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
 void Tracker::SpinFew(int k, int number) {
     const int n = InUse(k);
     const int hot = HotOffset(k);
-    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity + hot;
     const int capacity = kCatalogue[k].itemCapacity;
     for (int j = n; j < capacity; ++j) {
         // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
         if (hit[j] != 0) {
-            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
-            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+            r_->hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            r_->hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
         }
     }
     const BetCategory& category = s_.categories[k];
     // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
-    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
-        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n);
+    if (n <= r_->checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+        if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (r_->exactChips_ >= category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
+            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, r_->hot_.step.data() + hot, n);
             CategorySpinReport& report = report_.categories[k];
             if (n == 2) {
                 takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
@@ -175,20 +176,20 @@ void Tracker::SpinFew(int k, int number) {
             return;
         }
     }
-    SettleFew(k, RunningHit(hit, hot_.step.data() + hot, n), hit, report_.categories[k]);
-    exactChips_ = kBudgetUnknown;
+    SettleFew(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);
+    r_->exactChips_ = SettleState::kBudgetUnknown;
 }
 
 void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
     const BetCategory& category = s_.categories[k];
     const int count = InUse(k);
     const int hot = HotOffset(k);
-    std::int32_t* absence = hot_.absenceCount.data() + hot;
-    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
-    std::int32_t* step = hot_.step.data() + hot;
-    const std::int32_t* threshold = threshold_.data() + hot;
-    const std::int32_t* length = length_.data() + hot;
-    std::int32_t* series = series_.data() + hot;
+    std::int32_t* absence = r_->hot_.absenceCount.data() + hot;
+    std::int32_t* locked = r_->hot_.lockedUntilHit.data() + hot;
+    std::int32_t* step = r_->hot_.step.data() + hot;
+    const std::int32_t* threshold = r_->threshold_.data() + hot;
+    const std::int32_t* length = r_->length_.data() + hot;
+    std::int32_t* series = r_->series_.data() + hot;
     const BetItem* items = items_.data() + ItemOffset(k);
     const double chip = s_.chipValue;
     const double payout = category.payout;
@@ -267,7 +268,7 @@ void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinRe
     report.wins = wins;
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
-    const std::int32_t* stepBefore = spinStart_->step.data() + hot;
+    const std::int32_t* stepBefore = r_->spinStart_->step.data() + hot;
     s_.score = lanes::AddStepByStep(
         s_.score, chip, payout, wonBets, [&](int j) { return StakeAt(items[j].progression, stepBefore[j]); }, staying,
         candidates.data(), starting, nullptr, [&](int j) { return StakeAt(items[j].progression, step[j]); });

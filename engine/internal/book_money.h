@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "../tracker.h"
+#include "settle_state.h"
 
 namespace vellantorium {
 
@@ -10,7 +11,7 @@ namespace vellantorium {
 // AddStepByStep is the other way, one amount at a time.
 inline void Tracker::BookWholeChips(std::int64_t wonChips, std::int64_t stakeChips) {
     const std::int64_t amountChips = wonChips + stakeChips;
-    exactChips_ -= amountChips;
+    r_->exactChips_ -= amountChips;
     if (amountChips == 0) return;
     const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
     // After an amount that is not zero, a sum of exactly nothing is +0.
