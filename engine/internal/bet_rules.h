@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "../hot_words.h"
-#include "../settle_rules.h"
+#include "hot_words.h"
+#include "settle_rules.h"
 
 // The betting rules, each written once over lanes: one item in a
 // std::int32_t, or four or eight items in a vector register. A mask lane is

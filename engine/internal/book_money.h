@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "../tracker.h"
-#include "settle_state.h"
+#include "internal/settle_state.h"
+#include "tracker.h"
 
 namespace vellantorium {
 

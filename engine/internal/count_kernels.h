@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "../hot_words.h"
-#include "bet_rules.h"
+#include "hot_words.h"
+#include "internal/bet_rules.h"
 
 // The counting kernels of the settlement, four items at a time with SSE2:
 // only the engine's own sources include this, so no other object sees the

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "../catalogue.h"
-#include "../hot_words.h"
-#include "../tracker.h"
+#include "catalogue.h"
+#include "hot_words.h"
+#include "tracker.h"
 
 namespace vellantorium {
 
