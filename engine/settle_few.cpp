@@ -114,7 +114,8 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     const int running = kBitsSet[staying];
     const int candidateCount = kBitsSet[candidates];
     const int free = category.maxBets - running;
-    std::array<int, kHotBlock> order;
+    // As long as the general list: std::sort is not to read past it.
+    std::array<int, kMaxGroups> order;
     int c = 0;
     for (unsigned b = candidates; b != 0; b &= b - 1) order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
     const int starting = lanes::ChooseStarts(order.data(), candidateCount, free, s_.alwaysMaxBets != 0,
@@ -176,107 +177,8 @@ void Tracker::SpinFew(int k, int number) {
             return;
         }
     }
-    SettleFew(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);
+    Settle(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);
     r_->exactChips_ = SettleState::kBudgetUnknown;
-}
-
-void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
-    const BetCategory& category = s_.categories[k];
-    const int count = InUse(k);
-    const int hot = HotOffset(k);
-    std::int32_t* absence = r_->hot_.absenceCount.data() + hot;
-    std::int32_t* locked = r_->hot_.lockedUntilHit.data() + hot;
-    std::int32_t* step = r_->hot_.step.data() + hot;
-    const std::int32_t* threshold = r_->threshold_.data() + hot;
-    const std::int32_t* length = r_->length_.data() + hot;
-    std::int32_t* series = r_->series_.data() + hot;
-    const BetItem* items = items_.data() + ItemOffset(k);
-    const double chip = s_.chipValue;
-    const double payout = category.payout;
-    const bool repeat = s_.repeatLast != 0;
-    const bool takeOffAll = won && category.takeOffAll != 0;
-
-    std::array<int, kHotBlock> candidates;
-    ItemBits wonBets;
-    ItemBits staying;
-    int candidateCount = 0;
-    int running = 0;
-    bool seriesLost = false;
-    std::int64_t stakeChips = 0;
-    std::int64_t longestSeries = 0;
-    std::int32_t wins = 0;
-    std::int64_t wonChips = 0;
-    // Each item is counted, tested and settled before the next: an item's
-    // settlement reads only its own words, and the money, the draws and the
-    // candidates still come in item order.
-    for (int j = 0; j < count; ++j) {
-        absence[j] = (absence[j] + 1) & ~hit[j];
-        locked[j] &= ~hit[j];
-        if (step[j] == -1) {
-            if (absence[j] >= threshold[j] && locked[j] == 0) candidates[candidateCount++] = j;
-            if (takeOffAll) locked[j] = 0;
-            continue;
-        }
-        const Progression& progression = items[j].progression;
-        const lanes::BetStep<std::int32_t> bet =
-            lanes::StepBet(step[j], hit[j], takeOffAll ? length[j] : progression.length, repeat);
-        if (bet.win != 0) {
-            const float stake = StakeAt(progression, step[j]);
-            wins += 1;
-            wonChips += category.payout * static_cast<std::int64_t>(stake);
-            wonBets.Set(j);
-            series[j] = 0;
-            step[j] = -1;
-            if (takeOffAll) locked[j] = 0;
-            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-            continue;
-        }
-        if (bet.lost != 0) {
-            seriesLost = true;
-            series[j] = 0;
-            step[j] = -1;
-            locked[j] = takeOffAll ? 0 : 1;
-            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-            continue;
-        }
-        if (takeOffAll) {
-            // Taken off by the win: stopped and locked.
-            series[j] = 0;
-            step[j] = -1;
-            locked[j] = 1;
-            continue;
-        }
-        step[j] = bet.next;
-        const float stake = StakeAt(progression, step[j]);
-        staying.Set(j);
-        stakeChips += static_cast<std::int64_t>(stake);
-        series[j] = NextSeries(series[j]);
-        longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
-        running += 1;
-    }
-    const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
-                                             s_.alwaysMaxBets != 0, absence);
-    for (int c = 0; c < starting; ++c) {
-        const int j = candidates[static_cast<std::size_t>(c)];
-        step[j] = 0;
-        stakeChips += static_cast<std::int64_t>(StakeAt(items[j].progression, 0));
-        series[j] = 1;
-    }
-    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
-    report.stakes = running + std::max(starting, 0);
-    report.stakeChips = stakeChips;
-    report.wins = wins;
-    report.wonChips = wonChips;
-    report.longestSeries = longestSeries;
-    const std::int32_t* stepBefore = r_->spinStart_->step.data() + hot;
-    s_.score = lanes::AddStepByStep(
-        s_.score, chip, payout, wonBets, [&](int j) { return StakeAt(items[j].progression, stepBefore[j]); }, staying,
-        candidates.data(), starting, nullptr, [&](int j) { return StakeAt(items[j].progression, step[j]); });
-
-    if (s_.asyncReset != 0 && (won || seriesLost)) {
-        std::fill_n(absence, count, 0);
-        std::fill_n(locked, count, 0);
-    }
 }
 
 }  // namespace vellantorium

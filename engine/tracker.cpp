@@ -395,9 +395,6 @@ void Tracker::SpinCategory(int k, int number) {
     if (r_->checkedSettle_ && n > kHotBlock && n <= r_->checkedItems_[k] && category.payout >= 1 &&
         category.payout <= 1 << 16) {
         SettleChecked(k, won, hit, report_.categories[k]);
-    } else if (r_->checkedSettle_ && n <= kHotBlock && k != kGroups) {
-        SettleFew(k, won, hit, report_.categories[k]);
-        r_->exactChips_ = SettleState::kBudgetUnknown;
     } else {
         Settle(k, won, hit, report_.categories[k]);
         r_->exactChips_ = SettleState::kBudgetUnknown;

@@ -206,9 +206,6 @@ private:
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
-    // Settle for a category of a few catalogue items, in one loop over
-    // them: the same steps in the same order, without the bit sets.
-    void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same for a category of checked stakes whose amounts fit the exact
     // budget: stakes from the pool, the money in whole chips at once. With
     // kTakeOffAll a running bet is hit and the win takes off every bet.
