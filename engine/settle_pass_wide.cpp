@@ -28,9 +28,6 @@ static inline __m256i Add(__m256i a, __m256i b) {
 static inline __m256i And(__m256i a, __m256i b) {
     return _mm256_and_si256(a, b);
 }
-static inline __m256i Or(__m256i a, __m256i b) {
-    return _mm256_or_si256(a, b);
-}
 static inline __m256i AndNot(__m256i a, __m256i b) {
     return _mm256_andnot_si256(a, b);
 }

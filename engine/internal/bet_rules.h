@@ -27,9 +27,6 @@ static inline std::int32_t Add(std::int32_t a, std::int32_t b) {
 static inline std::int32_t And(std::int32_t a, std::int32_t b) {
     return a & b;
 }
-static inline std::int32_t Or(std::int32_t a, std::int32_t b) {
-    return a | b;
-}
 // Not a, and b.
 static inline std::int32_t AndNot(std::int32_t a, std::int32_t b) {
     return ~a & b;
@@ -51,9 +48,6 @@ static inline __m128i Add(__m128i a, __m128i b) {
 }
 static inline __m128i And(__m128i a, __m128i b) {
     return _mm_and_si128(a, b);
-}
-static inline __m128i Or(__m128i a, __m128i b) {
-    return _mm_or_si128(a, b);
 }
 static inline __m128i AndNot(__m128i a, __m128i b) {
     return _mm_andnot_si128(a, b);

@@ -57,7 +57,8 @@ inline void StoreBlock(CountResult& out, int base, int stop, std::uint64_t runni
 // how far groups of four may be written whole (n rounded down to four, or up
 // where the items after n are padding).
 template <bool kTakeOffAll>
-inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, int n, [[maybe_unused]] int writable,
+                                bool repeat) {
     CountResult out;
     // Copies the compiler can keep in registers: the stores below might otherwise change them.
     const HotView v = view;
@@ -142,7 +143,8 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
 // marked ended; one that lost its last stake is stopped and locked and marked
 // ended and lost; "Повторять последний элемент" keeps the last stake; every
 // other running bet goes to its next step. Bounds as for CountAndTest.
-inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, int n, [[maybe_unused]] int writable,
+                                bool repeat) {
     CountResult out;
     const HotView v = view;
 #ifdef VELLANTORIUM_SSE2
