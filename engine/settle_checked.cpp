@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "catalogue.h"
+#include "internal/bet_rules.h"
+#include "internal/book_money.h"
+#include "internal/settle_state.h"
 #include "settle_pass.h"
 #include "settle_rules.h"
 #include "tracker.h"
@@ -60,12 +63,12 @@ std::int64_t ExactChipBudget(float score, float chipValue) {
 }
 
 void Tracker::CheckStakes() {
-    stakesStale_ = false;
+    r_->stakesStale_ = false;
     int used = 0;
     for (int k = 0; k < kCategoryCount; ++k) {
         const int hot = HotOffset(k);
         const BetItem* items = items_.data() + ItemOffset(k);
-        randomItems_[k] = ItemBits{};
+        r_->randomItems_[k] = ItemBits{};
         const Progression* shared = nullptr;
         int sharedStart = 0;
         std::int64_t sharedMax = 0;
@@ -74,40 +77,40 @@ void Tracker::CheckStakes() {
         int checked = 0;
         for (int j = 0; j < kCatalogue[k].itemCapacity; ++j) {
             const Progression& p = items[j].progression;
-            const std::int32_t step = hot_.step[hot + j];
-            if (p.length < 1 || p.length > kMaxProgressionSteps || length_[hot + j] != p.length) break;
+            const std::int32_t step = r_->hot_.step[hot + j];
+            if (p.length < 1 || p.length > kMaxProgressionSteps || r_->length_[hot + j] != p.length) break;
             if (step < -1 || step >= p.length) break;
-            if (k == kGroups && step != -1 && itemSizes_[hot + j] < 1) break;
+            if (k == kGroups && step != -1 && r_->itemSizes_[hot + j] < 1) break;
             const auto stakes = p.steps.begin();
             if (shared == nullptr || shared->length != p.length ||
                 !std::equal(stakes, stakes + p.length, shared->steps.begin())) {
-                if (used + p.length > kStakePoolWords) break;
+                if (used + p.length > SettleState::kStakePoolWords) break;
                 if (std::any_of(stakes, stakes + p.length, [](std::int16_t s) { return s <= 0; })) break;
-                std::copy(stakes, stakes + p.length, stakePool_.begin() + used);
+                std::copy(stakes, stakes + p.length, r_->stakePool_.begin() + used);
                 shared = &p;
                 sharedStart = used;
                 sharedMax = *std::max_element(stakes, stakes + p.length);
                 used += p.length;
             }
-            stakeStart_[hot + j] = sharedStart;
+            r_->stakeStart_[hot + j] = sharedStart;
             bound += sharedMax;
-            sizedBound += (k == kGroups ? itemSizes_[hot + j] : 1) * sharedMax;
-            if (items[j].randomThreshold != 0) randomItems_[k].Set(j);
+            sizedBound += (k == kGroups ? r_->itemSizes_[hot + j] : 1) * sharedMax;
+            if (items[j].randomThreshold != 0) r_->randomItems_[k].Set(j);
             checked = j + 1;
         }
-        checkedItems_[k] = checked;
+        r_->checkedItems_[k] = checked;
         const int count = InUse(k);
         bool draws = false;
         for (int j = 0; j < kHotOffsets[k + 1] - hot; ++j) {
             const bool inUse = j < count;
-            inUseMask_[hot + j] = inUse ? -1 : 0;
-            eligible_[hot + j] = inUse && (k != kGroups || covered_[static_cast<std::size_t>(j)] != 0) ? -1 : 0;
-            stakeFactor_[hot + j] = k == kGroups ? itemSizes_[hot + j] : 1;
+            r_->inUseMask_[hot + j] = inUse ? -1 : 0;
+            r_->eligible_[hot + j] = inUse && (k != kGroups || r_->covered_[static_cast<std::size_t>(j)] != 0) ? -1 : 0;
+            r_->stakeFactor_[hot + j] = k == kGroups ? r_->itemSizes_[hot + j] : 1;
             draws = draws || (inUse && items[j].randomThreshold != 0);
         }
-        startAllCount_[k] = count > kHotBlock && count <= checked && !draws ? count : -1;
-        stakeBound_[k] = bound;
-        sizedStakeBound_[k] = sizedBound;
+        r_->startAllCount_[k] = count > kHotBlock && count <= checked && !draws ? count : -1;
+        r_->stakeBound_[k] = bound;
+        r_->sizedStakeBound_[k] = sizedBound;
     }
 }
 
@@ -120,63 +123,54 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     const int hot = HotOffset(k);
     const HotView view = HotWordsOf(k);
     std::int32_t* step = view.step;
-    const std::int32_t* sizes = itemSizes_.data() + hot;
-    const std::int32_t* first = stakeStart_.data() + hot;
-    const std::int32_t* pool = stakePool_.data();
+    const std::int32_t* sizes = r_->itemSizes_.data() + hot;
+    const std::int32_t* first = r_->stakeStart_.data() + hot;
+    const std::int32_t* pool = r_->stakePool_.data();
     const bool groups = k == kGroups;
     const bool takeOffAll = won && category.takeOffAll != 0;
     const int capacity = kCatalogue[k].itemCapacity;
     // "Версия 1" with a place for every item starts every candidate, in index order.
     const bool startAll = s_.alwaysMaxBets == 0 && category.maxBets >= count;
-    if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
     // The bit sets serve the new bets' order, the draws and the money step by
     // step; the last only where the spin's amounts might not be exact.
-    const bool exact = exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k];
-    const bool draw = (randomItems_[k].words[0] | randomItems_[k].words[1]) != 0;
+    const bool exact = r_->exactChips_ >= category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k];
+    const bool draw = (r_->randomItems_[k].words[0] | r_->randomItems_[k].words[1]) != 0;
     const SettleInputs inputs{hit,
                               first,
                               pool,
                               groups ? sizes : nullptr,
-                              series_.data() + hot,
-                              groups ? covered_.data() : nullptr,
-                              groups ? &covers_ : nullptr,
+                              r_->series_.data() + hot,
+                              groups ? r_->covered_.data() : nullptr,
+                              groups ? &r_->covers_ : nullptr,
                               count,
                               count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
                               s_.repeatLast != 0,
                               startAll,
                               !exact || !startAll || draw};
     SettleTally pass;
-    if (widePass_) {
+    if (r_->widePass_) {
         pass = takeOffAll ? SettlePassWide<true>(view, inputs) : SettlePassWide<false>(view, inputs);
     } else {
         pass = takeOffAll ? SettlePass<true>(view, inputs) : SettlePass<false>(view, inputs);
     }
     ItemBits draws;
-    for (std::size_t w = 0; w < 2; ++w) draws.words[w] = pass.ended.words[w] & randomItems_[k].words[w];
+    for (std::size_t w = 0; w < 2; ++w) draws.words[w] = pass.ended.words[w] & r_->randomItems_[k].words[w];
     draws.ForEach([&](int j) { DrawThreshold(k, j); });
 
     std::int64_t stakeChips = pass.stakeChips;
     std::int64_t longestSeries = pass.longestSeries;
     const int running = pass.running;
     const int candidateCount = pass.candidates;
-    const int free = category.maxBets - running;
-    int starting = 0;
-    if (candidateCount >= free) {
-        starting = free;
-    } else {
-        starting = s_.alwaysMaxBets != 0 ? 0 : candidateCount;
-    }
-    // The new bets in the order they are staked.
+    // The new bets in the order they are staked; with startAll the pass staked them.
     std::array<int, kMaxGroups> starts;
+    int starting = BetsToStart(candidateCount, category.maxBets - running, s_.alwaysMaxBets != 0);
     if (starting > 0 && !startAll) {
         int c = 0;
         pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
-        if (candidateCount > free && candidateCount > 1) {
-            const std::int32_t* absence = view.absence;
-            std::sort(starts.begin(), starts.begin() + candidateCount,
-                      [&](int a, int b) { return absence[a] > absence[b]; });
-        }
-        std::int32_t* series = series_.data() + hot;
+        starting = lanes::ChooseStarts(starts.data(), candidateCount, category.maxBets - running, s_.alwaysMaxBets != 0,
+                                       view.absence);
+        std::int32_t* series = r_->series_.data() + hot;
         for (int i = 0; i < starting; ++i) {
             const int j = starts[static_cast<std::size_t>(i)];
             step[j] = 0;
@@ -193,35 +187,19 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    if (wonChips + stakeChips <= exactChips_) {
+    if (wonChips + stakeChips <= r_->exactChips_) {
         BookWholeChips(wonChips, stakeChips);
     } else {
-        exactChips_ = -1;
-        // The steps one by one, in the order of Settle; a win's stake is the
-        // one it had when the spin began.
-        const double chip = s_.chipValue;
-        const double payout = category.payout;
-        const std::int32_t* stepBefore = spinStart_->step.data() + hot;
-        float money = s_.score;
-        pass.wins.ForEach([&](int j) { money = AddMoney(money, payout * pool[first[j] + stepBefore[j]] * chip); });
-        float nextStakes = 0.0f;
-        pass.staying.ForEach([&](int j) { nextStakes = AddMoney(nextStakes, 1.0 * pool[first[j] + step[j]] * chip); });
-        money = AddMoney(money, -static_cast<double>(nextStakes));
+        r_->exactChips_ = -1;
         if (startAll && starting > 0) {
             int c = 0;
             pass.candidate.ForEach([&](int j) { starts[static_cast<std::size_t>(c++)] = j; });
         }
-        for (int i = 0; i < starting; ++i) {
-            money = AddMoney(money, -(1.0 * pool[first[starts[static_cast<std::size_t>(i)]]] * chip));
-        }
-        if (groups && staked > 0) {
-            for (int i = 0; i < starting; ++i) pass.staying.Set(starts[static_cast<std::size_t>(i)]);
-            pass.staying.ForEach([&](int j) {
-                const double multiple = sizes[j] - 1;
-                money = AddMoney(money, -(multiple * pool[first[j] + step[j]] * chip));
-            });
-        }
-        s_.score = money;
+        const std::int32_t* stepBefore = r_->spinStart_->step.data() + hot;
+        s_.score = lanes::AddStepByStep(
+            s_.score, s_.chipValue, category.payout, pass.wins, [&](int j) { return pool[first[j] + stepBefore[j]]; },
+            pass.staying, starts.data(), starting, groups ? sizes : nullptr,
+            [&](int j) { return pool[first[j] + step[j]]; });
     }
 
     if (s_.asyncReset != 0 && (won || pass.lost)) {

@@ -4,24 +4,16 @@
 #include <cstdint>
 
 #include "hot_words.h"
+#include "internal/bet_rules.h"
+#include "internal/book_money.h"
 #include "internal/count_kernels.h"
+#include "internal/settle_state.h"
 #include "settle_rules.h"
 #include "tracker.h"
 
 namespace vellantorium {
 
 namespace {
-
-// The order std::sort gives so few: it sorts them by insertion, which keeps
-// ties in item order. Longest absence first.
-void SortByAbsence(int* candidates, int count, const std::int32_t* absence) {
-    for (int c = 1; c < count; ++c) {
-        const int j = candidates[c];
-        int to = c;
-        for (; to > 0 && absence[j] > absence[candidates[to - 1]]; --to) candidates[to] = candidates[to - 1];
-        candidates[to] = j;
-    }
-}
 
 // Whether a running bet among the first n (at most eight) is hit.
 bool RunningHit(const std::int32_t* hit, const std::int32_t* step, int n) {
@@ -79,68 +71,64 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     unsigned bit = 1;
     for (int i = hot; i < end; ++i, bit <<= 1) {
         const std::int32_t h = hit[i];
-        const std::int32_t a = (hot_.absenceCount[i] + 1) & ~h;
-        const std::int32_t l = hot_.lockedUntilHit[i] & ~h;
-        const std::int32_t s = hot_.step[i];
-        hot_.absenceCount[i] = a;
+        const std::int32_t a = (r_->hot_.absenceCount[i] + 1) & ~h;
+        const std::int32_t l = r_->hot_.lockedUntilHit[i] & ~h;
+        const std::int32_t s = r_->hot_.step[i];
+        r_->hot_.absenceCount[i] = a;
         if (s == -1) {
-            if (a >= threshold_[i] && l == 0) candidates |= bit;
-            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
+            if (a >= r_->threshold_[i] && l == 0) candidates |= bit;
+            r_->hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }
-        // Checked: the step lies within the progression, so this never wraps.
-        const bool last = s + 1 == length_[i];
-        if (h != 0) {
-            wonStakes += stakePool_[stakeStart_[i] + s];
+        const lanes::BetStep<std::int32_t> bet = lanes::StepBet(s, h, r_->length_[i], repeat);
+        if (bet.win != 0) {
+            wonStakes += r_->stakePool_[r_->stakeStart_[i] + s];
             wonBets |= bit;
-            hot_.lockedUntilHit[i] = 0;
-            series_[i] = 0;
-            hot_.step[i] = -1;
-        } else if (last && !repeat) {
+            r_->hot_.lockedUntilHit[i] = 0;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
+        } else if (bet.lost != 0) {
             lostBets |= bit;
-            hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
-            series_[i] = 0;
-            hot_.step[i] = -1;
+            r_->hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : 1;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
         } else if (kTakeOffAll) {
             // Taken off by the win: stopped and locked.
-            hot_.lockedUntilHit[i] = 1;
-            series_[i] = 0;
-            hot_.step[i] = -1;
+            r_->hot_.lockedUntilHit[i] = 1;
+            r_->series_[i] = 0;
+            r_->hot_.step[i] = -1;
         } else {
-            hot_.lockedUntilHit[i] = l;
-            const std::int32_t next = last ? s : s + 1;
-            hot_.step[i] = next;
-            stakeChips += stakePool_[stakeStart_[i] + next];
-            series_[i] = NextSeries(series_[i]);
-            longestSeries = std::max<std::int64_t>(longestSeries, series_[i]);
+            r_->hot_.lockedUntilHit[i] = l;
+            const std::int32_t next = bet.next;
+            r_->hot_.step[i] = next;
+            stakeChips += r_->stakePool_[r_->stakeStart_[i] + next];
+            r_->series_[i] = NextSeries(r_->series_[i]);
+            longestSeries = std::max<std::int64_t>(longestSeries, r_->series_[i]);
             staying |= bit;
         }
     }
-    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(randomItems_[k].words[0]); draws != 0;
+    for (unsigned draws = (wonBets | lostBets) & static_cast<unsigned>(r_->randomItems_[k].words[0]); draws != 0;
          draws &= draws - 1) {
         DrawThreshold(k, std::countr_zero(draws));
     }
     const int running = kBitsSet[staying];
     const int candidateCount = kBitsSet[candidates];
     const int free = category.maxBets - running;
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    // As long as the general list: std::sort is not to read past it.
+    std::array<int, kMaxGroups> order;
+    int c = 0;
+    for (unsigned b = candidates; b != 0; b &= b - 1) order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
+    const int starting = lanes::ChooseStarts(order.data(), candidateCount, free, s_.alwaysMaxBets != 0,
+                                             r_->hot_.absenceCount.data() + hot);
     if (starting > 0) {
-        // Fewer places than candidates: the longest absent first; otherwise every candidate starts.
-        if (candidateCount > free && candidateCount > 1) {
-            std::array<int, kHotBlock> order;
-            int c = 0;
-            for (unsigned b = candidates; b != 0; b &= b - 1)
-                order[static_cast<std::size_t>(c++)] = std::countr_zero(b);
-            SortByAbsence(order.data(), candidateCount, hot_.absenceCount.data() + hot);
-            candidates = 0;
-            for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
-        }
+        candidates = 0;
+        for (c = 0; c < starting; ++c) candidates |= 1u << order[static_cast<std::size_t>(c)];
         // A started bet only adds to sums, so the order they start in cannot show.
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = hot + std::countr_zero(candidates);
-            hot_.step[i] = 0;
-            stakeChips += stakePool_[stakeStart_[i]];
-            series_[i] = 1;
+            r_->hot_.step[i] = 0;
+            stakeChips += r_->stakePool_[r_->stakeStart_[i]];
+            r_->series_[i] = 1;
         }
         longestSeries = std::max<std::int64_t>(longestSeries, 1);
     }
@@ -154,8 +142,8 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     BookWholeChips(wonChips, stakeChips);
 
     if (s_.asyncReset != 0 && (wonBets | lostBets) != 0) {
-        std::fill_n(hot_.absenceCount.data() + hot, count, 0);
-        std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+        std::fill_n(r_->hot_.absenceCount.data() + hot, count, 0);
+        std::fill_n(r_->hot_.lockedUntilHit.data() + hot, count, 0);
     }
 }
 
@@ -163,21 +151,21 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
 void Tracker::SpinFew(int k, int number) {
     const int n = InUse(k);
     const int hot = HotOffset(k);
-    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity + hot;
     const int capacity = kCatalogue[k].itemCapacity;
     for (int j = n; j < capacity; ++j) {
         // Slots beyond the ones in use are cleared too, as a hit clears every listed item.
         if (hit[j] != 0) {
-            hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
-            hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
+            r_->hot_.absenceCount[static_cast<std::size_t>(hot + j)] = 0;
+            r_->hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
         }
     }
     const BetCategory& category = s_.categories[k];
     // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
-    if (n <= checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
-        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (exactChips_ >= category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
-            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, hot_.step.data() + hot, n);
+    if (n <= r_->checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
+        if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (r_->exactChips_ >= category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
+            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, r_->hot_.step.data() + hot, n);
             CategorySpinReport& report = report_.categories[k];
             if (n == 2) {
                 takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
@@ -189,108 +177,8 @@ void Tracker::SpinFew(int k, int number) {
             return;
         }
     }
-    SettleFew(k, RunningHit(hit, hot_.step.data() + hot, n), hit, report_.categories[k]);
-    exactChips_ = kBudgetUnknown;
-}
-
-void Tracker::SettleFew(int k, bool won, const std::int32_t* hit, CategorySpinReport& report) {
-    const BetCategory& category = s_.categories[k];
-    const int count = InUse(k);
-    const int hot = HotOffset(k);
-    std::int32_t* absence = hot_.absenceCount.data() + hot;
-    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
-    std::int32_t* step = hot_.step.data() + hot;
-    const std::int32_t* threshold = threshold_.data() + hot;
-    const std::int32_t* length = length_.data() + hot;
-    std::int32_t* series = series_.data() + hot;
-    const BetItem* items = items_.data() + ItemOffset(k);
-    const double chip = s_.chipValue;
-    const double payout = category.payout;
-    const bool repeat = s_.repeatLast != 0;
-    const bool takeOffAll = won && category.takeOffAll != 0;
-
-    float money = s_.score;
-    float nextStakes = 0.0f;
-    std::array<int, kHotBlock> candidates;
-    int candidateCount = 0;
-    int running = 0;
-    bool seriesLost = false;
-    std::int64_t stakeChips = 0;
-    std::int64_t longestSeries = 0;
-    std::int32_t wins = 0;
-    std::int64_t wonChips = 0;
-    // Each item is counted, tested and settled before the next: an item's
-    // settlement reads only its own words, and the money, the draws and the
-    // candidates still come in item order.
-    for (int j = 0; j < count; ++j) {
-        absence[j] = (absence[j] + 1) & ~hit[j];
-        locked[j] &= ~hit[j];
-        if (step[j] == -1) {
-            if (absence[j] >= threshold[j] && locked[j] == 0) candidates[candidateCount++] = j;
-            if (takeOffAll) locked[j] = 0;
-            continue;
-        }
-        const Progression& progression = items[j].progression;
-        const bool last = static_cast<std::int64_t>(step[j]) + 1 == (takeOffAll ? length[j] : progression.length);
-        if (hit[j] != 0) {
-            const float stake = StakeAt(progression, step[j]);
-            wins += 1;
-            wonChips += category.payout * static_cast<std::int64_t>(stake);
-            money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
-            series[j] = 0;
-            step[j] = -1;
-            if (takeOffAll) locked[j] = 0;
-            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-            continue;
-        }
-        if (last && !repeat) {
-            seriesLost = true;
-            series[j] = 0;
-            step[j] = -1;
-            locked[j] = takeOffAll ? 0 : 1;
-            if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-            continue;
-        }
-        if (takeOffAll) {
-            // Taken off by the win: stopped and locked.
-            series[j] = 0;
-            step[j] = -1;
-            locked[j] = 1;
-            continue;
-        }
-        if (!last) step[j] += 1;
-        const float stake = StakeAt(progression, step[j]);
-        nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
-        stakeChips += static_cast<std::int64_t>(stake);
-        series[j] = NextSeries(series[j]);
-        longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
-        running += 1;
-    }
-    money = AddMoney(money, -static_cast<double>(nextStakes));
-
-    const int free = category.maxBets - running;
-    if (candidateCount > free && candidateCount > 1) SortByAbsence(candidates.data(), candidateCount, absence);
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
-    for (int c = 0; c < starting; ++c) {
-        const int j = candidates[static_cast<std::size_t>(c)];
-        step[j] = 0;
-        const float stake = StakeAt(items[j].progression, 0);
-        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
-        stakeChips += static_cast<std::int64_t>(stake);
-        series[j] = 1;
-    }
-    if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
-    report.stakes = running + std::max(starting, 0);
-    report.stakeChips = stakeChips;
-    report.wins = wins;
-    report.wonChips = wonChips;
-    report.longestSeries = longestSeries;
-    s_.score = money;
-
-    if (s_.asyncReset != 0 && (won || seriesLost)) {
-        std::fill_n(absence, count, 0);
-        std::fill_n(locked, count, 0);
-    }
+    Settle(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);
+    r_->exactChips_ = SettleState::kBudgetUnknown;
 }
 
 }  // namespace vellantorium

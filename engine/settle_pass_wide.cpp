@@ -1,11 +1,54 @@
 #include <algorithm>
+#include <cstdint>
 
+#include "internal/book_money.h"
+#include "internal/settle_state.h"
 #include "settle_pass.h"
+#include "settle_rules.h"
 #include "tracker.h"
 
 #if !defined(VELLANTORIUM_SCALAR) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define VELLANTORIUM_WIDE 1
+#endif
+
+#ifdef VELLANTORIUM_WIDE
+// The rules' lanes eight wide: everything defined from here to the end of
+// the rules is built for AVX2, called only where the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+namespace vellantorium::lanes {
+static inline __m256i Add(__m256i a, __m256i b) {
+    return _mm256_add_epi32(a, b);
+}
+static inline __m256i And(__m256i a, __m256i b) {
+    return _mm256_and_si256(a, b);
+}
+static inline __m256i AndNot(__m256i a, __m256i b) {
+    return _mm256_andnot_si256(a, b);
+}
+static inline __m256i Eq(__m256i a, __m256i b) {
+    return _mm256_cmpeq_epi32(a, b);
+}
+static inline __m256i Gt(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi32(a, b);
+}
+static inline __m256i Select(__m256i mask, __m256i b, __m256i c) {
+    return _mm256_blendv_epi8(c, b, mask);
+}
+}  // namespace vellantorium::lanes
+#include "internal/bet_rules.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#else
+#include "internal/bet_rules.h"
 #endif
 
 namespace vellantorium {
@@ -63,21 +106,18 @@ template <bool kTakeOffAll>
 VELLANTORIUM_TARGET inline NextBets Next(__m256i s0, __m256i h, __m256i run, __m256i unhit, __m256i kept, __m256i inUse,
                                          __m256i length, __m256i lastCounts) {
     const __m256i one = _mm256_set1_epi32(1);
+    const auto bet = lanes::StepBet(s0, h, run, length, lastCounts, one);
     NextBets b;
-    const __m256i s1 = _mm256_add_epi32(s0, one);
-    const __m256i last = _mm256_cmpeq_epi32(s1, length);
-    b.win = _mm256_and_si256(run, h);
-    const __m256i missed = _mm256_andnot_si256(h, run);
-    b.lost = _mm256_and_si256(missed, _mm256_and_si256(last, lastCounts));
+    b.win = bet.win;
+    b.lost = bet.lost;
     b.ended = _mm256_or_si256(b.win, b.lost);
     if constexpr (kTakeOffAll) {
         b.stay = _mm256_setzero_si256();
         b.step = _mm256_or_si256(s0, run);
         b.locked = _mm256_blendv_epi8(kept, _mm256_and_si256(_mm256_andnot_si256(b.ended, run), one), inUse);
     } else {
-        b.stay = _mm256_andnot_si256(b.lost, missed);
-        const __m256i advance = _mm256_andnot_si256(last, b.stay);
-        b.step = _mm256_or_si256(_mm256_blendv_epi8(s0, s1, advance), b.ended);
+        b.stay = bet.stay;
+        b.step = _mm256_or_si256(bet.next, b.ended);
         b.locked = _mm256_or_si256(unhit, _mm256_and_si256(b.lost, one));
     }
     return b;
@@ -199,12 +239,12 @@ VELLANTORIUM_TARGET inline __m128i SumLanes4(__m256i a, __m256i b, __m256i c, __
 template <bool kTakeOffAll, bool kLost>
 VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int begin, int end,
                                                                             const std::int32_t* hit) {
-    std::int32_t* absence = hot_.absenceCount.data();
-    std::int32_t* locked = hot_.lockedUntilHit.data();
-    std::int32_t* step = hot_.step.data();
-    std::int32_t* series = series_.data();
-    HotState& kept = *spinStart_;
-    const std::int32_t* pool = stakePool_.data();
+    std::int32_t* absence = r_->hot_.absenceCount.data();
+    std::int32_t* locked = r_->hot_.lockedUntilHit.data();
+    std::int32_t* step = r_->hot_.step.data();
+    std::int32_t* series = r_->series_.data();
+    HotState& kept = *r_->spinStart_;
+    const std::int32_t* pool = r_->stakePool_.data();
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lastCounts = s_.repeatLast != 0 ? zero : none;  // "Повторять последний элемент" keeps the last stake
@@ -214,7 +254,7 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
     // Lanes count down by one for each staked bet.
     __m256i staked = zero;
     for (int j = begin; j < end; j += kHotBlock) {
-        const __m256i use = Load(inUseMask_.data() + j);
+        const __m256i use = Load(r_->inUseMask_.data() + j);
         const __m256i h = Load(hit + j);
         const __m256i a0 = Load(absence + j);
         const __m256i l0 = Load(locked + j);
@@ -229,22 +269,23 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
         const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, use));
         const __m256i unhit = _mm256_andnot_si256(h, l0);
         // A lane not in use keeps its lock but where hit.
-        const NextBets next = Next<kTakeOffAll>(s0, h, run, unhit, unhit, use, Load(length_.data() + j), lastCounts);
+        const NextBets next =
+            Next<kTakeOffAll>(s0, h, run, unhit, unhit, use, Load(r_->length_.data() + j), lastCounts);
         const __m256i lost = next.lost;
         const __m256i ended = next.ended;
         const __m256i stay = next.stay;
         __m256i s2 = next.step;
         const __m256i l1 = next.locked;
-        const __m256i below = _mm256_cmpgt_epi32(Load(threshold_.data() + j), a1);
+        const __m256i below = _mm256_cmpgt_epi32(Load(r_->threshold_.data() + j), a1);
         const __m256i ready =
-            _mm256_and_si256(_mm256_and_si256(idle, Load(eligible_.data() + j)), _mm256_cmpeq_epi32(unhit, zero));
+            _mm256_and_si256(_mm256_and_si256(idle, Load(r_->eligible_.data() + j)), _mm256_cmpeq_epi32(unhit, zero));
         // Every candidate starts, at step 0.
         const __m256i start = _mm256_andnot_si256(below, ready);
         s2 = _mm256_andnot_si256(start, s2);
         const __m256i bet = _mm256_or_si256(stay, start);
-        const __m256i first = Load(stakeStart_.data() + j);
+        const __m256i first = Load(r_->stakeStart_.data() + j);
         const __m256i stake = _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s2), bet, 4);
-        chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(stakeFactor_.data() + j)));
+        chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(r_->stakeFactor_.data() + j)));
         Store(absence + j, a1);
         Store(locked + j, l1);
         Store(step + j, s2);
@@ -262,11 +303,11 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int 
 }
 
 VELLANTORIUM_TARGET VELLANTORIUM_INLINE Tracker::Hits Tracker::TallyHits(int k, int number, int count) const {
-    const std::int16_t* list = hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
-    const int listed = hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
+    const std::int16_t* list = r_->hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
+    const int listed = r_->hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
     const int hot = HotOffset(k);
-    const std::int32_t* step = hot_.step.data() + hot;
-    const std::int32_t* first = stakeStart_.data() + hot;
+    const std::int32_t* step = r_->hot_.step.data() + hot;
+    const std::int32_t* first = r_->stakeStart_.data() + hot;
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i items = _mm256_set1_epi32(count);
@@ -278,7 +319,7 @@ VELLANTORIUM_TARGET VELLANTORIUM_INLINE Tracker::Hits Tracker::TallyHits(int k, 
         const __m256i s = _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4);
         const __m256i win = _mm256_xor_si256(_mm256_cmpeq_epi32(s, none), none);
         const __m256i at = _mm256_add_epi32(_mm256_mask_i32gather_epi32(zero, first, entries, win, 4), s);
-        stakes = _mm256_add_epi32(stakes, _mm256_mask_i32gather_epi32(zero, stakePool_.data(), at, win, 4));
+        stakes = _mm256_add_epi32(stakes, _mm256_mask_i32gather_epi32(zero, r_->stakePool_.data(), at, win, 4));
         wins = _mm256_add_epi32(wins, win);
     }
     const __m128i sums = SumLanes4(stakes, wins, zero, zero);
@@ -292,17 +333,17 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
     const bool async = s_.asyncReset != 0;
     for (int k = begin; k < end; ++k) {
         const BetCategory& category = s_.categories[k];
-        if (exactChips_ == kBudgetUnknown) exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (exactChips_ < category.payout * stakeBound_[k] + sizedStakeBound_[k]) {
+        if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+        if (r_->exactChips_ < category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
             KeepForUndo(k);
             SpinCategory(k, number);
             continue;
         }
-        const int count = startAllCount_[k];
+        const int count = r_->startAllCount_[k];
         const int hot = HotOffset(k);
         const Hits hits = TallyHits(k, number, count);
         const bool won = hits.wins != 0;
-        const std::int32_t* hit = hitRows_.data() + number * kHotCapacity;
+        const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity;
         // The whole block: the items after those in use are cleared where hit.
         const int blockEnd = kHotOffsets[k + 1];
         StartAllTally pass;
@@ -321,8 +362,8 @@ VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
         report.longestSeries = pass.longestSeries;
         BookWholeChips(wonChips, pass.stakeChips);
         if (async && (won || pass.lost)) {
-            std::fill_n(hot_.absenceCount.data() + hot, count, 0);
-            std::fill_n(hot_.lockedUntilHit.data() + hot, count, 0);
+            std::fill_n(r_->hot_.absenceCount.data() + hot, count, 0);
+            std::fill_n(r_->hot_.lockedUntilHit.data() + hot, count, 0);
         }
     }
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "internal/book_money.h"
 #include "internal/count_kernels.h"
+#include "internal/settle_state.h"
 #include "random.h"
 #include "rounding.h"
 #include "settle_pass.h"
@@ -27,9 +29,22 @@ Progression EvenChanceProgression() {
 
 }  // namespace
 
+Tracker::~Tracker() = default;
+
+void Tracker::SetSeries(int category, int item, std::int32_t spins) {
+    r_->series_[static_cast<std::size_t>(HotOffset(category) + item)] = spins;
+}
+
+void Tracker::UseSettlement(bool checked, bool wide) {
+    r_->checkedSettle_ = checked;
+    r_->widePass_ = wide && WidePassAvailable();
+}
+
 Tracker::Tracker() : Tracker(std::make_unique<CrtRandom>(ClockSeed())) {}
 
-Tracker::Tracker(std::unique_ptr<RandomSource> random) : random_(std::move(random)), widePass_(WidePassAvailable()) {
+Tracker::Tracker(std::unique_ptr<RandomSource> random)
+    : random_(std::move(random)), r_(std::make_unique<SettleState>()) {
+    r_->widePass_ = WidePassAvailable();
     for (int k = 0; k < kCategoryCount; ++k) {
         BetCategory& c = s_.categories[k];
         c = BetCategory{};
@@ -87,25 +102,25 @@ void Tracker::WriteItems() const {
         BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
         for (int j = 0; j < kCatalogue[k].itemCapacity; ++j, ++item) {
-            item->absenceCount = hot_.absenceCount[hot + j];
-            item->step = hot_.step[hot + j];
-            item->lockedUntilHit = hot_.lockedUntilHit[hot + j];
-            item->threshold = threshold_[hot + j];
+            item->absenceCount = r_->hot_.absenceCount[hot + j];
+            item->step = r_->hot_.step[hot + j];
+            item->lockedUntilHit = r_->hot_.lockedUntilHit[hot + j];
+            item->threshold = r_->threshold_[hot + j];
         }
     }
 }
 
 void Tracker::ReadItems() {
-    stakesStale_ = true;
+    r_->stakesStale_ = true;
     for (int k = 0; k < kCategoryCount; ++k) {
         const BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
         for (int j = 0; j < kCatalogue[k].itemCapacity; ++j, ++item) {
-            hot_.absenceCount[hot + j] = item->absenceCount;
-            hot_.step[hot + j] = item->step;
-            hot_.lockedUntilHit[hot + j] = item->lockedUntilHit;
-            threshold_[hot + j] = item->threshold;
-            length_[hot + j] = item->progression.length;
+            r_->hot_.absenceCount[hot + j] = item->absenceCount;
+            r_->hot_.step[hot + j] = item->step;
+            r_->hot_.lockedUntilHit[hot + j] = item->lockedUntilHit;
+            r_->threshold_[hot + j] = item->threshold;
+            r_->length_[hot + j] = item->progression.length;
         }
     }
 }
@@ -156,8 +171,8 @@ void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
 }
 
 void Tracker::ComputeItemSizes(int category) {
-    stakesStale_ = true;
-    std::int32_t* sizes = itemSizes_.data() + HotOffset(category);
+    r_->stakesStale_ = true;
+    std::int32_t* sizes = r_->itemSizes_.data() + HotOffset(category);
     const int capacity = kCatalogue[category].itemCapacity;
     std::fill_n(sizes, capacity, 0);
     std::array<bool, kMaxGroups> seen{};
@@ -175,7 +190,7 @@ void Tracker::ComputeItemSizes(int category) {
         }
     }
     for (int n = 0; n < kNumberCount; ++n) {
-        std::int32_t* hits = hitRows_.data() + n * kHotCapacity + HotOffset(category);
+        std::int32_t* hits = r_->hitRows_.data() + n * kHotCapacity + HotOffset(category);
         std::fill_n(hits, capacity, 0);
         std::span<const std::int32_t> row = MembershipRow(category, n);
         const int count = RowEntryCount(row);
@@ -185,8 +200,8 @@ void Tracker::ComputeItemSizes(int category) {
     }
     if (kHitListOffsets[category + 1] > kHitListOffsets[category]) {
         for (int n = 0; n < kNumberCount; ++n) {
-            std::int16_t* list = hitLists_.data() + n * kHitListStride + kHitListOffsets[category];
-            std::fill(list, hitLists_.data() + n * kHitListStride + kHitListOffsets[category + 1], kNoHit);
+            std::int16_t* list = r_->hitLists_.data() + n * kHitListStride + kHitListOffsets[category];
+            std::fill(list, r_->hitLists_.data() + n * kHitListStride + kHitListOffsets[category + 1], kNoHit);
             std::span<const std::int32_t> row = MembershipRow(category, n);
             const int count = RowEntryCount(row);
             int listed = 0;
@@ -196,14 +211,15 @@ void Tracker::ComputeItemSizes(int category) {
                     list[listed++] = static_cast<std::int16_t>(row[e]);
                 }
             }
-            hitListCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
+            r_->hitListCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] =
+                static_cast<std::uint8_t>(listed);
         }
     }
     if (category == kGroups) {
-        covers_ = ItemBits{};
+        r_->covers_ = ItemBits{};
         for (int j = 0; j < capacity; ++j) {
-            if (sizes[j] >= 1) covers_.Set(j);
-            covered_[static_cast<std::size_t>(j)] = sizes[j] >= 1 ? -1 : 0;
+            if (sizes[j] >= 1) r_->covers_.Set(j);
+            r_->covered_[static_cast<std::size_t>(j)] = sizes[j] >= 1 ? -1 : 0;
         }
     }
 }
@@ -214,7 +230,7 @@ float Tracker::StakeOf(const BetItem& item) {
 
 int Tracker::GroupSize(int category, int item) const {
     if (item < 0 || item >= kCatalogue[category].itemCapacity) return 0;
-    return itemSizes_[HotOffset(category) + item];
+    return r_->itemSizes_[HotOffset(category) + item];
 }
 
 void Tracker::RebuildRecentText() {
@@ -254,7 +270,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     report_ = SpinReport{};
     if (number < 0 || number >= kNumberCount) return report_;
     BeginCommand();
-    if (stakesStale_) CheckStakes();
+    if (r_->stakesStale_) CheckStakes();
     if (log_ != nullptr) log_->BeginSession();
     s_.recentNumbers[s_.recentCount % 6] = number;
     s_.recentCount += 1;
@@ -270,10 +286,10 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself.
     UndoSnapshot& snapshot = BeginSnapshot(passed);
-    spinStart_ = &snapshot.items;
+    r_->spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
-    exactChips_ = kBudgetUnknown;
+    r_->exactChips_ = SettleState::kBudgetUnknown;
     for (int k = 0; k < kCategoryCount;) {
         if ((passed >> k & 1u) != 0) {
             int end = k + 1;
@@ -308,7 +324,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
 // counter.
 void Tracker::CountCategories(int begin, int end, int number) {
     const int first = HotOffset(begin);
-    IncrementCounters(hot_.absenceCount.data() + first, HotOffset(end) - first);
+    IncrementCounters(r_->hot_.absenceCount.data() + first, HotOffset(end) - first);
     for (int k = begin; k < end; ++k) {
         const std::span<const std::int32_t> row = MembershipRow(k, number);
         const int count = RowEntryCount(row);
@@ -317,8 +333,8 @@ void Tracker::CountCategories(int begin, int end, int number) {
         for (int e = 1; e <= count; ++e) {
             const std::int32_t entry = row[static_cast<std::size_t>(e)];
             if (entry < 0 || entry >= capacity) continue;
-            hot_.absenceCount[static_cast<std::size_t>(hot + entry)] = 0;
-            hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
+            r_->hot_.absenceCount[static_cast<std::size_t>(hot + entry)] = 0;
+            r_->hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
         }
     }
 }
@@ -331,13 +347,13 @@ void Tracker::SpinCategory(int k, int number) {
     const int n = InUse(k);
     const int capacity = kCatalogue[k].itemCapacity;
     const int hot = HotOffset(k);
-    std::int32_t* absence = hot_.absenceCount.data() + hot;
-    std::int32_t* step = hot_.step.data() + hot;
-    std::int32_t* locked = hot_.lockedUntilHit.data() + hot;
+    std::int32_t* absence = r_->hot_.absenceCount.data() + hot;
+    std::int32_t* step = r_->hot_.step.data() + hot;
+    std::int32_t* locked = r_->hot_.lockedUntilHit.data() + hot;
 
     if (s_.monitorMode == 0 && category.resetOnZero != 0 && number == 0) {
         if (category.enabled != 0) {
-            std::int32_t* series = series_.data() + hot;
+            std::int32_t* series = r_->series_.data() + hot;
             for (int j = 0; j < n; ++j) {
                 if (step[j] != -1) series[j] = 0;
             }
@@ -355,12 +371,12 @@ void Tracker::SpinCategory(int k, int number) {
             locked[entry] = 0;
         }
         if (category.enabled != 0) {
-            const std::int32_t* threshold = threshold_.data() + hot;
+            const std::int32_t* threshold = r_->threshold_.data() + hot;
             for (int j = 0; j < n; ++j) step[j] = absence[j] >= threshold[j] ? 0 : -1;
         }
         return;
     }
-    const std::int32_t* hit = hitRows_.data() + number * kHotCapacity + hot;
+    const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity + hot;
     // A running bet that is hit wins; the hit list is short, so this is known
     // before the settlement.
     bool won = false;
@@ -376,15 +392,12 @@ void Tracker::SpinCategory(int k, int number) {
     // A damaged payout would give amounts of no chips or negative ones, which
     // the whole-chip sums cannot order. A category of a few items costs less
     // item by item.
-    if (checkedSettle_ && n > kHotBlock && n <= checkedItems_[k] && category.payout >= 1 &&
+    if (r_->checkedSettle_ && n > kHotBlock && n <= r_->checkedItems_[k] && category.payout >= 1 &&
         category.payout <= 1 << 16) {
         SettleChecked(k, won, hit, report_.categories[k]);
-    } else if (checkedSettle_ && n <= kHotBlock && k != kGroups) {
-        SettleFew(k, won, hit, report_.categories[k]);
-        exactChips_ = kBudgetUnknown;
     } else {
         Settle(k, won, hit, report_.categories[k]);
-        exactChips_ = kBudgetUnknown;
+        r_->exactChips_ = SettleState::kBudgetUnknown;
     }
 }
 
@@ -402,8 +415,8 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     const HotView view = HotWordsOf(k);
     std::int32_t* absence = view.absence;
     std::int32_t* step = view.step;
-    const std::int32_t* sizes = itemSizes_.data() + hot;
-    std::int32_t* series = series_.data() + hot;
+    const std::int32_t* sizes = r_->itemSizes_.data() + hot;
+    std::int32_t* series = r_->series_.data() + hot;
     const BetItem* items = items_.data() + ItemOffset(k);
     const bool groups = k == kGroups;
     const double chip = s_.chipValue;
@@ -421,11 +434,10 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
                                   : CountAndTest<false>(view, hit, count, wholeEnd, repeat);
     // Every catalogue bet covers numbers; a custom group that holds none never bets.
     if (groups) {
-        pass.candidate.words[0] &= covers_.words[0];
-        pass.candidate.words[1] &= covers_.words[1];
+        pass.candidate.words[0] &= r_->covers_.words[0];
+        pass.candidate.words[1] &= r_->covers_.words[1];
     }
 
-    float money = s_.score;
     static_assert(std::ranges::max(kCatalogue, {}, &CatalogueEntry::itemCapacity).itemCapacity <= kMaxGroups,
                   "no category has more candidates than the list holds");
     std::array<int, kMaxGroups> candidates;
@@ -433,13 +445,12 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     pass.candidate.ForEach([&](int j) { candidates[candidateCount++] = j; });
     int running = 0;
     bool seriesLost = false;
-    float nextStakes = 0.0f;
     // The report's tallies of the bets that stay staked; a stop of all bets empties them.
     std::int64_t stakeChips = 0;
     std::int64_t longestSeries = 0;
     std::int32_t wins = 0;
     std::int64_t wonChips = 0;
-    // The groups running after the pass, for their charge.
+    ItemBits wonBets;
     ItemBits staying;
 
     if (takeOffAll) {
@@ -452,7 +463,7 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
                 const float stake = StakeAt(items[j].progression, step[j]);
                 wins += 1;
                 wonChips += category.payout * static_cast<std::int64_t>(stake);
-                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+                wonBets.Set(j);
             }
             step[j] = -1;
             if (items[j].randomThreshold != 0) DrawThreshold(k, j);
@@ -460,54 +471,41 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     } else {
         pass.running.ForEach([&](int j) {
             const Progression& progression = items[j].progression;
-            if (hit[j] != 0) {
+            const lanes::BetStep<std::int32_t> bet = lanes::StepBet(step[j], hit[j], progression.length, repeat);
+            if (bet.win != 0) {
                 const float stake = StakeAt(progression, step[j]);
                 wins += 1;
                 wonChips += category.payout * static_cast<std::int64_t>(stake);
                 series[j] = 0;
-                money = AddMoney(money, payout * stake * chip);  // as StakeMoney(payout, item, chip)
+                wonBets.Set(j);
                 step[j] = -1;
                 if (items[j].randomThreshold != 0) DrawThreshold(k, j);
                 return;
             }
-            if (static_cast<std::int64_t>(step[j]) + 1 == progression.length) {
-                if (!repeat) {
-                    seriesLost = true;
-                    series[j] = 0;
-                    step[j] = -1;
-                    view.locked[j] = 1;
-                    if (items[j].randomThreshold != 0) DrawThreshold(k, j);
-                    return;
-                }
-            } else {
-                step[j] += 1;
+            if (bet.lost != 0) {
+                seriesLost = true;
+                series[j] = 0;
+                step[j] = -1;
+                view.locked[j] = 1;
+                if (items[j].randomThreshold != 0) DrawThreshold(k, j);
+                return;
             }
+            step[j] = bet.next;
             const float stake = StakeAt(progression, step[j]);
-            nextStakes = AddMoney(nextStakes, 1.0 * stake * chip);  // as StakeMoney(1.0, item, chip)
             stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
             series[j] = NextSeries(series[j]);
             longestSeries = std::max<std::int64_t>(longestSeries, series[j]);
             running += 1;
-            if (groups) staying.Set(j);
+            staying.Set(j);
         });
     }
-    money = AddMoney(money, -static_cast<double>(nextStakes));
-
-    const int free = category.maxBets - running;
-    const bool sorted = candidateCount > free && candidateCount > 1;
-    if (sorted) {
-        std::sort(candidates.begin(), candidates.begin() + candidateCount,
-                  [&](int a, int b) { return absence[a] > absence[b]; });
-    }
-    const int starting = BetsToStart(candidateCount, free, s_.alwaysMaxBets != 0);
+    const int starting = lanes::ChooseStarts(candidates.data(), candidateCount, category.maxBets - running,
+                                             s_.alwaysMaxBets != 0, absence);
     for (int c = 0; c < starting; ++c) {
         const int j = candidates[c];
         step[j] = 0;
-        const float stake = StakeAt(items[j].progression, 0);
-        money = AddMoney(money, -(1.0 * stake * chip));  // as -StakeMoney(1.0, item, chip)
-        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(stake);
+        stakeChips += (groups ? sizes[j] : 1) * static_cast<std::int64_t>(StakeAt(items[j].progression, 0));
         series[j] = 1;
-        if (groups) staying.Set(j);
     }
     if (starting > 0) longestSeries = std::max<std::int64_t>(longestSeries, 1);
     const int staked = running + std::max(starting, 0);
@@ -517,15 +515,11 @@ void Tracker::Settle(int k, bool won, const std::int32_t* hit, CategorySpinRepor
     report.wonChips = wonChips;
     report.longestSeries = longestSeries;
 
-    // The settlement above books a group's stake once, as for one bet; a group
-    // stakes on each of its numbers, so the rest is charged here, in item order.
-    if (groups && staked > 0) {
-        staying.ForEach([&](int j) {
-            const double multiple = sizes[j] - 1;
-            money = AddMoney(money, -(multiple * StakeAt(items[j].progression, step[j]) * chip));
-        });
-    }
-    s_.score = money;
+    const std::int32_t* stepBefore = r_->spinStart_->step.data() + hot;
+    s_.score = lanes::AddStepByStep(
+        s_.score, chip, payout, wonBets, [&](int j) { return StakeAt(items[j].progression, stepBefore[j]); }, staying,
+        candidates.data(), starting, groups ? sizes : nullptr,
+        [&](int j) { return StakeAt(items[j].progression, step[j]); });
 
     if (s_.asyncReset != 0 && (won || seriesLost)) {
         std::fill_n(absence, count, 0);
@@ -543,7 +537,7 @@ void Tracker::ReturnHalfStakes() {
         const int hot = HotOffset(k);
         const BetItem* items = items_.data() + ItemOffset(k);
         for (int j = 0; j < InUse(k); ++j) {
-            const float stake = StakeAt(items[j].progression, hot_.step[hot + j]);
+            const float stake = StakeAt(items[j].progression, r_->hot_.step[hot + j]);
             if (stake <= 0.0f) continue;  // nothing on the table, nothing comes back
             s_.score = AddMoney(s_.score, 0.5 * stake * s_.chipValue);
             report_.categories[k].halfBackChips += static_cast<std::int64_t>(stake);
@@ -552,13 +546,13 @@ void Tracker::ReturnHalfStakes() {
 }
 
 void Tracker::StopAllBets(int category) {
-    std::fill_n(hot_.step.data() + HotOffset(category), InUse(category), -1);
+    std::fill_n(r_->hot_.step.data() + HotOffset(category), InUse(category), -1);
 }
 
 void Tracker::LockRunningBets(int category) {
     const int hot = HotOffset(category);
     for (int j = 0; j < InUse(category); ++j) {
-        hot_.lockedUntilHit[hot + j] = hot_.step[hot + j] != -1 ? 1 : 0;
+        r_->hot_.lockedUntilHit[hot + j] = r_->hot_.step[hot + j] != -1 ? 1 : 0;
     }
 }
 
@@ -577,7 +571,7 @@ void Tracker::DrawThreshold(BetItem& item) {
 
 void Tracker::DrawThreshold(int category, int item) {
     const BetItem& words = items_[static_cast<std::size_t>(ItemOffset(category) + item)];
-    threshold_[static_cast<std::size_t>(HotOffset(category) + item)] =
+    r_->threshold_[static_cast<std::size_t>(HotOffset(category) + item)] =
         DrawnThreshold(random_->Next(), words.threshold1, words.threshold2);
 }
 

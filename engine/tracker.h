@@ -9,7 +9,6 @@
 
 #include "bet_types.h"
 #include "ports.h"
-#include "settle_pass.h"
 #include "spin_report.h"
 #include "tracker_settings.h"
 #include "undo_snapshot.h"
@@ -41,6 +40,9 @@ struct TrackerState {
 };
 
 class TrackerEdit;
+struct SettleState;
+struct StartAllTally;
+struct HotView;
 
 // How many chips of amounts a spin may add to the score in whole chips, each
 // category's at once, and still give the bits of adding them one by one.
@@ -63,6 +65,7 @@ public:
     // Seeds its generator from the clock; tests hand in a fixed source.
     Tracker();
     explicit Tracker(std::unique_ptr<RandomSource> random);
+    ~Tracker();
     Tracker(const Tracker&) = delete;
     Tracker& operator=(const Tracker&) = delete;
 
@@ -169,31 +172,19 @@ private:
     }
     // Whether a category's spin only moves its counters, all its items in
     // use: a run of these is counted in one sweep.
-    bool OnlyCounts(int category, int number) const {
-        const BetCategory& c = s_.categories[category];
-        return checkedSettle_ && c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
-               !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
-    }
+    bool OnlyCounts(int category, int number) const;
     void CountCategories(int begin, int end, int number);
     // Whether a category's spin is the settlement of a few catalogue items
     // and nothing else: no zero rule, not monitor mode.
-    bool SettlesFew(int category, int number) const {
-        const BetCategory& c = s_.categories[category];
-        return checkedSettle_ && c.enabled != 0 && s_.monitorMode == 0 && category != kCustomGroupCategory &&
-               c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
-    }
+    bool SettlesFew(int category, int number) const;
     void SpinFew(int category, int number);
     // Whether every category may take SpinStartAll this spin: the checked
     // settlement eight items at a time, "Версия 1", not monitor mode.
-    bool SpinStartsAll() const { return checkedSettle_ && widePass_ && s_.monitorMode == 0 && s_.alwaysMaxBets == 0; }
+    bool SpinStartsAll() const;
     // Whether, in such a spin, a category's spin is a checked settlement
     // where every candidate starts (a place for every item): one pass does
     // all of it, the zero rule aside.
-    bool StartsAll(int category, int number) const {
-        const BetCategory& c = s_.categories[category];
-        return c.itemCount == startAllCount_[category] && c.enabled != 0 && !(c.resetOnZero != 0 && number == 0) &&
-               c.maxBets >= c.itemCount && c.payout >= 1 && c.payout <= 1 << 16;
-    }
+    bool StartsAll(int category, int number) const;
     // For a run of categories that each StartsAll.
     void SpinStartAll(int begin, int end, int number);
     // Its pass, eight items at a time; only where widePass_. With
@@ -215,9 +206,6 @@ private:
     // The same settlement for a category whose stakes were all checked: one
     // pass over the hot words, the money kept in whole chips.
     void SettleChecked(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
-    // Settle for a category of a few catalogue items, in one loop over
-    // them: the same steps in the same order, without the bit sets.
-    void SettleFew(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same for a category of checked stakes whose amounts fit the exact
     // budget: stakes from the pool, the money in whole chips at once. With
     // kTakeOffAll a running bet is hit and the win takes off every bet.
@@ -225,21 +213,10 @@ private:
     template <bool kTakeOffAll, int kCount>
     void SettleFewExact(int category, int items, const std::int32_t* hit, CategorySpinReport& report);
     // The hot words of a category, from its item 0.
-    HotView HotWordsOf(int category) {
-        const int hot = HotOffset(category);
-        return {hot_.absenceCount.data() + hot, hot_.lockedUntilHit.data() + hot, hot_.step.data() + hot,
-                threshold_.data() + hot, length_.data() + hot};
-    }
+    HotView HotWordsOf(int category);
     // A category's wins and stakes booked at once, in whole chips, within
     // what is left of the exact budget (which they use up).
-    void BookWholeChips(std::int64_t wonChips, std::int64_t stakeChips) {
-        const std::int64_t amountChips = wonChips + stakeChips;
-        exactChips_ -= amountChips;
-        if (amountChips == 0) return;
-        const double total = static_cast<double>(s_.score) + static_cast<double>(wonChips - stakeChips) * s_.chipValue;
-        // After an amount that is not zero, a sum of exactly nothing is +0.
-        s_.score = total == 0.0 ? 0.0f : static_cast<float>(total);
-    }
+    void BookWholeChips(std::int64_t wonChips, std::int64_t stakeChips);
     // Which categories SettleChecked may take, worked out again after any
     // command but a spin.
     void CheckStakes();
@@ -261,6 +238,9 @@ private:
     void ReadItems();
     // Tests that write items through TrackerEdit keep both copies in step on every command.
     void MarkItemsEdited();
+    // For TrackerEdit.
+    void SetSeries(int category, int item, std::int32_t spins);
+    void UseSettlement(bool checked, bool wide);
 
     std::uint64_t recentTextVersion_ = 0;
     std::unique_ptr<RandomSource> random_;
@@ -269,69 +249,11 @@ private:
     mutable std::array<BetItem, kTotalItemCapacity> items_{};
     mutable bool itemsStale_ = false;
     bool itemsEdited_ = false;
-    HotState hot_{};
-    alignas(32) HotArray threshold_{};
-    // The progressions' lengths, read from the items with the rest.
-    alignas(32) HotArray length_{};
-    // How many numbers each item covers; kept in step with the tables.
-    alignas(32) HotArray itemSizes_{};
-    // The custom groups that hold a number, as bits and as words of -1.
-    ItemBits covers_;
-    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
     std::array<std::int32_t, kTotalMembershipWords> membership_{};
     std::array<UndoSnapshot, kUndoDepth> undoSnapshots_{};
-    // Per number, the hot words' layout with -1 for every item the number
-    // hits; kept in step with the tables.
-    alignas(32) std::array<std::int32_t, kNumberCount * kHotCapacity> hitRows_{};
     SpinReport report_{};
-    // The same per number and category as lists of items (kHitListOffsets).
-    alignas(32) std::array<std::int16_t, kNumberCount * kHitListStride> hitLists_{};
-    std::array<std::uint8_t, kNumberCount * kCategoryCount> hitListCounts_{};
-    // Spins in a row each bet has stood, for the report only: undo leaves it.
-    // It stops at the largest int32, which no real session reaches.
-    std::array<std::int32_t, kHotCapacity> series_{};
-
-    // The stakes of every progression in use, one after another (a run of
-    // items with the same progression shares one copy), and where each item's
-    // first stake is. Filled by CheckStakes.
-    static constexpr int kStakePoolWords = 8192;
-    std::array<std::int32_t, kStakePoolWords> stakePool_{};
-    alignas(32) HotArray stakeStart_{};
-    // Per category, how many items from the first have steps within their
-    // progressions, stakes above zero and (groups) numbers to stake on.
-    std::array<std::int32_t, kCategoryCount> checkedItems_{};
-    // Per category, the largest stakes of its checked items added up, once
-    // and times their numbers: what a spin can book is at most the first
-    // times the payout plus the second.
-    std::array<std::int64_t, kCategoryCount> stakeBound_{};
-    std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
-    // What the start-all pass reads besides the hot words, per item: -1 in
-    // use; -1 in use and able to bet; chips per stake.
-    alignas(32) HotArray inUseMask_{};
-    alignas(32) HotArray eligible_{};
-    alignas(32) HotArray stakeFactor_{};
-    // Per category, the items in use when those were made, or -1 where the
-    // category cannot take that pass (few items, unchecked stakes, random
-    // thresholds).
-    std::array<std::int32_t, kCategoryCount> startAllCount_ = [] {
-        std::array<std::int32_t, kCategoryCount> none{};
-        none.fill(-1);
-        return none;
-    }();
-    // The items that draw their threshold again when a bet ends.
-    std::array<ItemBits, kCategoryCount> randomItems_{};
-    bool stakesStale_ = true;
-    // The hot words as the running spin found them (its undo snapshot).
-    HotState* spinStart_ = nullptr;
-    // What is left of ExactChipBudget in the running spin; worked out when
-    // first needed after the score moved otherwise.
-    static constexpr std::int64_t kBudgetUnknown = -2;
-    std::int64_t exactChips_ = kBudgetUnknown;
-    // Whether the settlement pass may take eight items at a time.
-    bool widePass_ = false;
-    // Off only where a test holds the checked settlement (and the sweep over
-    // the categories that only count) against the general one.
-    bool checkedSettle_ = true;
+    // The words and tables of the settlement routes (engine/internal/settle_state.h).
+    std::unique_ptr<SettleState> r_;
 };
 
 }  // namespace vellantorium

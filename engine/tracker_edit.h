@@ -57,9 +57,7 @@ public:
         tracker_.LockRunningBets(category);
         tracker_.EndCommand();
     }
-    void SetSeries(int category, int item, std::int32_t spins) {
-        tracker_.series_[static_cast<std::size_t>(HotOffset(category) + item)] = spins;
-    }
+    void SetSeries(int category, int item, std::int32_t spins) { tracker_.SetSeries(category, item, spins); }
     void RestoreSnapshot() {
         tracker_.BeginCommand();
         tracker_.RestoreSnapshot();
@@ -70,10 +68,7 @@ public:
     // on their own, or the checked settlement, the few items' loop and the
     // sweep over categories that only count (eight items at a time only
     // where `wide` and the processor allow).
-    void UseSettlement(bool checked, bool wide) {
-        tracker_.checkedSettle_ = checked;
-        tracker_.widePass_ = wide && WidePassAvailable();
-    }
+    void UseSettlement(bool checked, bool wide) { tracker_.UseSettlement(checked, wide); }
 };
 
 inline TrackerEdit Edit(Tracker& tracker) {

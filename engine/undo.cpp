@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "internal/settle_state.h"
 #include "tracker.h"
 
 #if !defined(VELLANTORIUM_SCALAR) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -60,7 +61,7 @@ UndoSnapshot& Tracker::BeginSnapshot(std::uint32_t keptByPass) {
     while (copy != 0) {
         const int k = std::countr_zero(copy);
         const int next = k + std::countr_one(copy >> k);
-        CopyHotWords(snapshot.items, hot_, HotOffset(k), std::min(HotOffset(next), end), widePass_);
+        CopyHotWords(snapshot.items, r_->hot_, HotOffset(k), std::min(HotOffset(next), end), r_->widePass_);
         copy &= ~((1u << next) - 1);
     }
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
@@ -78,11 +79,11 @@ UndoSnapshot& Tracker::BeginSnapshot(std::uint32_t keptByPass) {
 }
 
 void Tracker::KeepForUndo(int category) {
-    CopyHotWords(*spinStart_, hot_, HotOffset(category), HotOffset(category + 1), widePass_);
+    CopyHotWords(*r_->spinStart_, r_->hot_, HotOffset(category), HotOffset(category + 1), r_->widePass_);
 }
 
 void Tracker::RestoreSnapshot() {
-    stakesStale_ = true;
+    r_->stakesStale_ = true;
     s_.snapshotCount -= 1;
     if (s_.snapshotCount < s_.snapshotFirst) {
         s_.snapshotCount = s_.snapshotFirst;
@@ -100,9 +101,9 @@ void Tracker::RestoreSnapshot() {
     for (int k = 0; k < kCategoryCount; ++k) {
         const std::size_t hot = static_cast<std::size_t>(HotOffset(k));
         const int n = InUse(k);
-        std::copy_n(snapshot.items.absenceCount.begin() + hot, n, hot_.absenceCount.begin() + hot);
-        std::copy_n(snapshot.items.step.begin() + hot, n, hot_.step.begin() + hot);
-        std::copy_n(snapshot.items.lockedUntilHit.begin() + hot, n, hot_.lockedUntilHit.begin() + hot);
+        std::copy_n(snapshot.items.absenceCount.begin() + hot, n, r_->hot_.absenceCount.begin() + hot);
+        std::copy_n(snapshot.items.step.begin() + hot, n, r_->hot_.step.begin() + hot);
+        std::copy_n(snapshot.items.lockedUntilHit.begin() + hot, n, r_->hot_.lockedUntilHit.begin() + hot);
     }
     s_.spinCount -= 1;
 }
@@ -126,9 +127,9 @@ void Tracker::Reset() {
     for (int k = 0; k < kCategoryCount; ++k) {
         const int hot = HotOffset(k);
         const int n = InUse(k);
-        std::fill_n(hot_.absenceCount.data() + hot, n, 0);
-        std::fill_n(hot_.step.data() + hot, n, -1);
-        std::fill_n(hot_.lockedUntilHit.data() + hot, n, 0);
+        std::fill_n(r_->hot_.absenceCount.data() + hot, n, 0);
+        std::fill_n(r_->hot_.step.data() + hot, n, -1);
+        std::fill_n(r_->hot_.lockedUntilHit.data() + hot, n, 0);
     }
     s_.spinCount = 0;
     s_.score = 0.0f;

@@ -3,14 +3,11 @@
 #include <cstdint>
 
 #include "hot_words.h"
+#include "internal/bet_rules.h"
 
 // The counting kernels of the settlement, four items at a time with SSE2:
 // only the engine's own sources include this, so no other object sees the
 // vector instructions.
-#if !defined(VELLANTORIUM_SCALAR) && (defined(__SSE2__) || defined(_M_X64))
-#include <emmintrin.h>
-#define VELLANTORIUM_SSE2 1
-#endif
 
 namespace vellantorium {
 
@@ -60,7 +57,8 @@ inline void StoreBlock(CountResult& out, int base, int stop, std::uint64_t runni
 // how far groups of four may be written whole (n rounded down to four, or up
 // where the items after n are padding).
 template <bool kTakeOffAll>
-inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, int n, [[maybe_unused]] int writable,
+                                bool repeat) {
     CountResult out;
     // Copies the compiler can keep in registers: the stores below might otherwise change them.
     const HotView v = view;
@@ -93,12 +91,9 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
             running |= bits(run) << shift;
             candidate |= bits(candidateMask) << shift;
             if constexpr (kTakeOffAll) {
-                // step + 1 == length, without the wrap of the largest step.
-                const __m128i len = load(v.length + j);
-                const __m128i last =
-                    _mm_and_si128(_mm_cmpeq_epi32(_mm_add_epi32(s0, one), len), _mm_cmpgt_epi32(len, s0));
-                const __m128i lostMask = _mm_and_si128(_mm_andnot_si128(h, run), _mm_and_si128(last, lastCounts));
-                const __m128i endedMask = _mm_and_si128(run, _mm_or_si128(h, lostMask));
+                const auto bet = lanes::StepBet(s0, h, run, load(v.length + j), lastCounts, one);
+                const __m128i lostMask = bet.lost;
+                const __m128i endedMask = _mm_or_si128(bet.win, bet.lost);
                 // Still running at the end of the pass: locked; everything else unlocked.
                 const __m128i keep = _mm_andnot_si128(endedMask, run);
                 __m128i l2 = _mm_and_si128(keep, one);
@@ -131,11 +126,11 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
         }
         out.running.Set(j);
         if constexpr (kTakeOffAll) {
-            const bool lost = hit[j] == 0 && !repeat && static_cast<std::int64_t>(v.step[j]) + 1 == v.length[j];
-            if (hit[j] != 0 || lost) out.ended.Set(j);
-            if (lost) out.lost.Set(j);
-            v.locked[j] = hit[j] == 0 && !lost ? 1 : 0;
-            if (hit[j] == 0 && !lost) v.step[j] = -1;  // the ended ones keep it until their money is worked out
+            const lanes::BetStep<std::int32_t> bet = lanes::StepBet(v.step[j], hit[j], v.length[j], repeat);
+            if (bet.stay == 0) out.ended.Set(j);
+            if (bet.lost != 0) out.lost.Set(j);
+            v.locked[j] = bet.stay != 0 ? 1 : 0;
+            if (bet.stay != 0) v.step[j] = -1;  // the ended ones keep it until their money is worked out
         }
     }
 #endif
@@ -148,7 +143,8 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
 // marked ended; one that lost its last stake is stopped and locked and marked
 // ended and lost; "Повторять последний элемент" keeps the last stake; every
 // other running bet goes to its next step. Bounds as for CountAndTest.
-inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, int n, int writable, bool repeat) {
+inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, int n, [[maybe_unused]] int writable,
+                                bool repeat) {
     CountResult out;
     const HotView v = view;
 #ifdef VELLANTORIUM_SSE2
@@ -177,15 +173,11 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
                 idle = _mm_and_si128(idle, inUse);
                 run = _mm_and_si128(run, inUse);
             }
-            const __m128i s1 = _mm_add_epi32(s0, one);
-            const __m128i last = _mm_cmpeq_epi32(s1, len);
-            const __m128i missed = _mm_andnot_si128(h, run);
-            const __m128i lostMask = _mm_and_si128(missed, _mm_and_si128(last, lastCounts));
-            const __m128i endedMask = _mm_or_si128(_mm_and_si128(run, h), lostMask);
-            // Past the last stake (with the repeat) the step stays; a lost bet stops.
-            const __m128i advance = _mm_andnot_si128(_mm_or_si128(last, lostMask), missed);
-            __m128i s2 = _mm_or_si128(_mm_and_si128(advance, s1), _mm_andnot_si128(advance, s0));
-            s2 = _mm_or_si128(s2, lostMask);
+            const auto bet = lanes::StepBet(s0, h, run, len, lastCounts, one);
+            const __m128i lostMask = bet.lost;
+            const __m128i endedMask = _mm_or_si128(bet.win, bet.lost);
+            // A lost bet stops; a win keeps its step until it is paid.
+            const __m128i s2 = _mm_or_si128(bet.next, lostMask);
             // The hits unlock, a lost series locks.
             __m128i l1 = _mm_or_si128(_mm_andnot_si128(h, l0), _mm_and_si128(lostMask, one));
             if (!whole) l1 = _mm_or_si128(_mm_and_si128(inUse, l1), _mm_andnot_si128(inUse, l0));
@@ -212,17 +204,16 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
             continue;
         }
         out.running.Set(j);
-        if (hit[j] != 0) {
+        const lanes::BetStep<std::int32_t> bet = lanes::StepBet(v.step[j], hit[j], v.length[j], repeat);
+        if (bet.win != 0) {
             out.ended.Set(j);
-            continue;
-        }
-        if (v.step[j] + 1 != v.length[j]) {
-            v.step[j] += 1;
-        } else if (!repeat) {
+        } else if (bet.lost != 0) {
             out.ended.Set(j);
             out.lost.Set(j);
             v.step[j] = -1;
             v.locked[j] = 1;
+        } else {
+            v.step[j] = bet.next;
         }
     }
 #endif

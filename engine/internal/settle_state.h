@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "catalogue.h"
+#include "hot_words.h"
+#include "tracker.h"
+
+namespace vellantorium {
+
+// The settlement routes' words and tables, behind the tracker: the hot words
+// every spin reads and writes, the stakes CheckStakes checked and the tables
+// each route reads. Only the engine's own sources see it.
+struct SettleState {
+    HotState hot_{};
+    alignas(32) HotArray threshold_{};
+    // The progressions' lengths, read from the items with the rest.
+    alignas(32) HotArray length_{};
+    // How many numbers each item covers; kept in step with the tables.
+    alignas(32) HotArray itemSizes_{};
+    // The custom groups that hold a number, as bits and as words of -1.
+    ItemBits covers_;
+    alignas(32) std::array<std::int32_t, kMaxGroups + kHotBlock> covered_{};
+    // Per number, the hot words' layout with -1 for every item the number
+    // hits; kept in step with the tables.
+    alignas(32) std::array<std::int32_t, kNumberCount * kHotCapacity> hitRows_{};
+    // The same per number and category as lists of items (kHitListOffsets).
+    alignas(32) std::array<std::int16_t, kNumberCount * kHitListStride> hitLists_{};
+    std::array<std::uint8_t, kNumberCount * kCategoryCount> hitListCounts_{};
+    // Spins in a row each bet has stood, for the report only: undo leaves it.
+    // It stops at the largest int32, which no real session reaches.
+    std::array<std::int32_t, kHotCapacity> series_{};
+
+    // The stakes of every progression in use, one after another (a run of
+    // items with the same progression shares one copy), and where each item's
+    // first stake is. Filled by CheckStakes.
+    static constexpr int kStakePoolWords = 8192;
+    std::array<std::int32_t, kStakePoolWords> stakePool_{};
+    alignas(32) HotArray stakeStart_{};
+    // Per category, how many items from the first have steps within their
+    // progressions, stakes above zero and (groups) numbers to stake on.
+    std::array<std::int32_t, kCategoryCount> checkedItems_{};
+    // Per category, the largest stakes of its checked items added up, once
+    // and times their numbers: what a spin can book is at most the first
+    // times the payout plus the second.
+    std::array<std::int64_t, kCategoryCount> stakeBound_{};
+    std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
+    // What the start-all pass reads besides the hot words, per item: -1 in
+    // use; -1 in use and able to bet; chips per stake.
+    alignas(32) HotArray inUseMask_{};
+    alignas(32) HotArray eligible_{};
+    alignas(32) HotArray stakeFactor_{};
+    // Per category, the items in use when those were made, or -1 where the
+    // category cannot take that pass (few items, unchecked stakes, random
+    // thresholds).
+    std::array<std::int32_t, kCategoryCount> startAllCount_ = [] {
+        std::array<std::int32_t, kCategoryCount> none{};
+        none.fill(-1);
+        return none;
+    }();
+    // The items that draw their threshold again when a bet ends.
+    std::array<ItemBits, kCategoryCount> randomItems_{};
+    bool stakesStale_ = true;
+    // The hot words as the running spin found them (its undo snapshot).
+    HotState* spinStart_ = nullptr;
+    // What is left of ExactChipBudget in the running spin; worked out when
+    // first needed after the score moved otherwise.
+    static constexpr std::int64_t kBudgetUnknown = -2;
+    std::int64_t exactChips_ = kBudgetUnknown;
+    // Whether the settlement pass may take eight items at a time.
+    bool widePass_ = false;
+    // Off only where a test holds the checked settlement (and the sweep over
+    // the categories that only count) against the general one.
+    bool checkedSettle_ = true;
+};
+
+// What a route needs of the rest of the tracker's state, in one place.
+inline bool Tracker::OnlyCounts(int category, int number) const {
+    const BetCategory& c = s_.categories[category];
+    return r_->checkedSettle_ && c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
+           !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
+}
+
+inline bool Tracker::SettlesFew(int category, int number) const {
+    const BetCategory& c = s_.categories[category];
+    return r_->checkedSettle_ && c.enabled != 0 && s_.monitorMode == 0 && category != kCustomGroupCategory &&
+           c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
+}
+
+inline bool Tracker::SpinStartsAll() const {
+    return r_->checkedSettle_ && r_->widePass_ && s_.monitorMode == 0 && s_.alwaysMaxBets == 0;
+}
+
+inline bool Tracker::StartsAll(int category, int number) const {
+    const BetCategory& c = s_.categories[category];
+    return c.itemCount == r_->startAllCount_[category] && c.enabled != 0 && !(c.resetOnZero != 0 && number == 0) &&
+           c.maxBets >= c.itemCount && c.payout >= 1 && c.payout <= 1 << 16;
+}
+
+inline HotView Tracker::HotWordsOf(int category) {
+    const int hot = HotOffset(category);
+    return {r_->hot_.absenceCount.data() + hot, r_->hot_.lockedUntilHit.data() + hot, r_->hot_.step.data() + hot,
+            r_->threshold_.data() + hot, r_->length_.data() + hot};
+}
+
+}  // namespace vellantorium
