@@ -26,11 +26,17 @@ blue() {
 # "Запустить" has the focus: Space runs the spins of log.txt.
 xdotool windowfocus --sync "$side"
 xdotool key space
-sleep 2
-shot backtest-run.png
+# The run and its summary take a while on a busy machine: the curve is
+# waited for, up to half a minute.
+curve=0
+for _ in $(seq 30); do
+    sleep 1
+    shot backtest-run.png
+    # The curve of the score is drawn in its blue, across the chart.
+    curve=$(blue backtest-run.png)
+    ((curve > 300)) && break
+done
 compare -metric AE backtest-before.png backtest-run.png null: 2>diff.txt && fail "the run changed nothing in the window"
-# The curve of the score is drawn in its blue, across the chart.
-curve=$(blue backtest-run.png)
 ((curve > 300)) || fail "no curve in the screenshot ($curve blue pixels)"
 
 # A run reads, and writes nothing of the folder.
