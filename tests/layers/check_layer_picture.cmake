@@ -62,7 +62,9 @@ foreach(entry IN LISTS graph)
     string(REPLACE "|" ";" fields "${entry}")
     list(GET fields 0 target)
     list(GET fields 1 folder)
-    if(folder STREQUAL "" OR folder MATCHES "^(tests|bench|fuzz)(/|$)")
+    # Tests, benches, fuzzers, and what is built from outside the tree (the
+    # cross build compiles googletest from its sources) are no layer.
+    if(folder STREQUAL "" OR folder MATCHES "^(tests|bench|fuzz)(/|$)" OR folder MATCHES "^\\.\\./")
         continue()
     endif()
     set(found "")
