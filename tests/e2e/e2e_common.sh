@@ -27,13 +27,26 @@ use_scratch_store() {
     fi
 }
 
+# The first visible window whose title matches $1, waited for up to $2
+# seconds; empty when none came. A window that goes while xdotool looks at it
+# makes xdotool fail with an X error: then it looks again.
+find_window() {
+    local found="" end=$((SECONDS + $2))
+    while ((SECONDS < end)); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [[ -n "$found" ]] && break
+        sleep 0.2
+    done
+    echo "$found"
+}
+
 # Starts the program in the current folder and waits for its table window:
 # $pid and the focused $wid, and $top, where the table starts below the menu
 # bar (with the status bar hidden).
 start_program() {
     "$program" 2>stderr.txt &
     pid=$!
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --name "${1:-^Vellantorium ver 2\.1}" | head -1)
+    wid=$(find_window "${1:-^Vellantorium ver 2\.1}" 30)
     [[ -n "$wid" ]] || fail "no window"
     xdotool windowfocus --sync "$wid"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -59,7 +72,7 @@ expect_clean_exit() {
 open_side_window() {
     xdotool windowfocus --sync "$wid"
     xdotool key "$1"
-    side=$(timeout 20 xdotool search --sync --onlyvisible --name "^$2" | head -1)
+    side=$(find_window "^$2" 20)
     [[ -n "$side" ]] || fail "$1 opened no window '$2'"
     [[ "$side" != "$wid" ]] || fail "'$2' took the table's window"
 }

@@ -19,7 +19,7 @@ shot() {
 # The one visible window with exactly this title.
 window() {
     local found
-    found=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) || true
+    found=$(find_window "^$1\$" 60)
     [[ -n "$found" ]] || fail "no window titled '$1': $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
     echo "$found"
 }
