@@ -34,13 +34,22 @@ bar_item() {  # the n-th command on the bar, counted from 0
     menu "${keys[@]}" Return
 }
 status_bar() { menu Right Down Return; }  # "Вид" > "Строка состояния"
+# The store is written when the program's event loop gets to it, which on a
+# busy machine can be well after the menu closed: look again for a while.
+stored() {
+    local end=$((SECONDS + 15))
+    until grep -q "$1" "$store" 2>/dev/null; do
+        ((SECONDS < end)) || return 1
+        sleep 0.2
+    done
+}
 
 status_bar
 geometry
 hidden_height=$HEIGHT
 ((hidden_height < shown_height)) || fail "hiding the status bar left the frame ${HEIGHT} high"
 top=$((hidden_height - 284))  # the menu bar above the table
-grep -q "ShowStatusBar=0" "$store" || fail "the hidden status bar was not stored"
+stored "ShowStatusBar=0" || fail "the hidden status bar was not stored"
 status_bar
 geometry
 [[ "$HEIGHT" == "$shown_height" ]] || fail "the frame is $HEIGHT high with the status bar again"
@@ -61,18 +70,18 @@ bar_item 4      # "Откат": the 0 goes
 bar_item 3      # "Сброс": the session ends
 click 60 10     # 3: a new session
 menu Right Down Down Right Return  # "Вид" > "Вид приложения" > "Windows 2000"
-grep -q "ApplicationLook=205" "$store" || fail "the style was not stored"
+stored "ApplicationLook=205" || fail "the style was not stored"
 shot ru.png
 
 bar_item 6      # "To English"
 geometry
 [[ "$HEIGHT" == "$shown_height" && "$WIDTH" == 672 ]] || fail "the switch made the frame ${WIDTH}x${HEIGHT}"
 xdotool search --onlyvisible --name '^Vellantorium ver 2\.1  \[' >/dev/null || fail "the title changed"
-grep -q "Language=1" "$store" || fail "English was not stored"
+stored "Language=1" || fail "English was not stored"
 click 100 100   # 4, in English
 shot en.png
 bar_item 6      # back to Russian
-grep -q "Language=0" "$store" || fail "Russian was not stored"
+stored "Language=0" || fail "Russian was not stored"
 shot ru-again.png
 menu Return     # "Выход"
 expect_clean_exit
