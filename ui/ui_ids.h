@@ -55,6 +55,8 @@ inline constexpr int kRiskHeadTextId = 413;
 inline constexpr int kBelowZeroTextId = 415;
 inline constexpr int kLimitsExpectedLossTextId = 416;
 inline constexpr int kShapeTextId = 417;
+// The card's last line at a table with la partage; 414, retired, is not reused.
+inline constexpr int kLaPartageShapeTextId = 420;
 inline constexpr int kRiskWorkingTextId = 419;
 // The language's decimal separator, one character, for the limits' fields.
 inline constexpr int kDecimalSeparatorTextId = 1101;

@@ -48,6 +48,24 @@ class LimitsWindowTest : public QObject {
     }
     QString LimitsPath() const { return harness_->directory.filePath(QStringLiteral("vellantorium-limits.ini")); }
     void Spin() { QTest::mouseClick(window_.get(), Qt::LeftButton, {}, QPoint(100, 10)); }  // 6
+    // The card the limits dialog works out with only the stop-loss typed in.
+    QString RiskCard(const QString& stopLoss) {
+        QString text;
+        window_->SetLimitsRunner([&](CLimitsDialog& dialog) {
+            dialog.Edit(StopRule::StopLoss)->setText(stopLoss);
+            dialog.StartRiskCard();
+            [&] { QVERIFY(QTest::qWaitFor([&dialog] { return dialog.RiskCardReady(); }, 60000)); }();
+            text = dialog.RiskCard()->text();
+            return false;
+        });
+        window_->OpenLimits();
+        return text;
+    }
+    // The money of the card's line that starts with head; -1 without it.
+    static double CardMoney(const QString& card, const QString& head) {
+        const qsizetype at = card.indexOf(head);
+        return at < 0 ? -1.0 : card.mid(at + head.size()).section(QLatin1Char('\n'), 0, 0).replace(',', '.').toDouble();
+    }
 
 private slots:
     void init() { harness_ = std::make_unique<test::WindowHarness>(); }
@@ -218,36 +236,44 @@ private slots:
     // the loss: they change the money staked, not the loss per chip staked.
     void TheRiskCardShowsWhatAppliesAndLimitsCutTheMoneyStaked() {
         MakeShown();
-        const auto card = [this](const QString& stopLoss) {
-            QString text;
-            window_->SetLimitsRunner([&](CLimitsDialog& dialog) {
-                dialog.Edit(StopRule::StopLoss)->setText(stopLoss);
-                dialog.StartRiskCard();
-                [&] { QVERIFY(QTest::qWaitFor([&dialog] { return dialog.RiskCardReady(); }, 60000)); }();
-                text = dialog.RiskCard()->text();
-                return false;
-            });
-            window_->OpenLimits();
-            return text;
-        };
         const auto staked = [](const QString& text) {
-            const QString head = QStringLiteral("Поставлено в среднем: ");
-            const qsizetype at = text.indexOf(head);
-            return at < 0 ? -1.0
-                          : text.mid(at + head.size()).section(QLatin1Char('\n'), 0, 0).replace(',', '.').toDouble();
+            return CardMoney(text, QStringLiteral("Поставлено в среднем: "));
         };
-        const QString free = card(QString());
+        const QString free = RiskCard(QString());
         QVERIFY2(!free.contains(QStringLiteral("Остановлено")) && !free.contains(QStringLiteral("Стоп-лосс раньше")),
                  qPrintable(free));
         QVERIFY(
             free.contains(QStringLiteral("Лимиты меняют сумму ставок, а с ней и проигрыш; с каждой поставленной "
                                          "фишки зеро забирает в среднем 1/37.")));
         QVERIFY(!free.contains(QStringLiteral("не ожидаемый проигрыш")));
-        const QString limited = card(QStringLiteral("5"));
+        const QString limited = RiskCard(QStringLiteral("5"));
         QVERIFY2(limited.contains(QStringLiteral("Остановлено лимитом «стоп-лосс»: ")), qPrintable(limited));
         QVERIFY(!limited.contains(QStringLiteral("тейк-профит")));
         QVERIFY2(staked(free) > 0.0 && staked(limited) > 0.0, qPrintable(free + limited));
         QVERIFY2(staked(limited) < staked(free) / 2.0, qPrintable(free + limited));
+    }
+
+    // At a table with la partage the card plays it as the player's spins do:
+    // the same sessions stake the same, a zero gives back half of the
+    // defaults' even-chance stakes, so they lose less; the last line says so.
+    void TheRiskCardPlaysTheTablesLaPartage() {
+        MakeShown();
+        const QString off = RiskCard(QString());
+        window_->SetTableRulesRunner([](CTableRulesDialog& dialog) {
+            dialog.LaPartage()->setChecked(true);
+            return true;
+        });
+        window_->OpenTableRules();
+        const QString on = RiskCard(QString());
+        const QString loss = QStringLiteral("Ожидаемый проигрыш: ");
+        const QString staked = QStringLiteral("Поставлено в среднем: ");
+        QVERIFY2(CardMoney(on, staked) > 0.0 && CardMoney(on, staked) == CardMoney(off, staked), qPrintable(off + on));
+        QVERIFY2(CardMoney(on, loss) >= 0.0 && CardMoney(on, loss) < CardMoney(off, loss), qPrintable(off + on));
+        QVERIFY2(off.endsWith(QStringLiteral("с каждой поставленной фишки зеро забирает в среднем 1/37.")),
+                 qPrintable(off));
+        QVERIFY2(on.endsWith(QStringLiteral("с «ла партаж» зеро забирает в среднем 1/74 фишки на равном шансе и "
+                                            "1/37 любой другой.")),
+                 qPrintable(on));
     }
 
     // What a player types is saved as meant, or "OK" says what is wrong and

@@ -59,9 +59,9 @@ private:
 
 }  // namespace
 
-CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, const ActiveResources& resources,
-                             QWidget* parent)
-    : QDialog(parent), resources_(resources), settings_(settings) {
+CLimitsDialog::CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, bool laPartage,
+                             const ActiveResources& resources, QWidget* parent)
+    : QDialog(parent), resources_(resources), settings_(settings), laPartage_(laPartage) {
     const std::string separator = resources.Text(kDecimalSeparatorTextId);
     separator_ = separator == "," ? ',' : '.';
     setWindowTitle(resources.QText(kLimitsTitleTextId));
@@ -212,8 +212,11 @@ void CLimitsDialog::StartRiskCard() {
     card.spins = std::min(card.limits.maxSpins.value_or(kCardSpins), kLongestCardSpins);
     RiskConfiguration configuration;
     configuration.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(settings_);
-    const TableSetup table = RiskTableSetup(configuration, card.limits);
-    // The same sessions as "--runs 1000 --random N --seed 1" with these limits.
+    // The bytes hold only the settings: the table's rule comes as the player's spins have it.
+    TableSetup table = RiskTableSetup(configuration, card.limits);
+    table.laPartage = laPartage_;
+    // The same sessions as "--runs 1000 --random N --seed 1" with these limits
+    // in a folder holding this table's rules.
     auto work = [table, card](JobProgress& progress) {
         CardFigures result = card;
         std::vector<SessionResult> results;
@@ -269,7 +272,7 @@ void CLimitsDialog::ShowRisk(const StopLimits& limits, const std::array<double, 
     lines << line(kBelowZeroTextId, percent(belowZero));
     lines << line(kStakedTextId, Money(staked));
     lines << line(kLimitsExpectedLossTextId, Money(expectedLoss));
-    lines << resources_.QText(kShapeTextId);
+    lines << resources_.QText(laPartage_ ? kLaPartageShapeTextId : kShapeTextId);
     risk_->setText(lines.join(QLatin1Char('\n')));
     FitContents();
     ready_ = true;

@@ -17,14 +17,15 @@ class ActiveResources;
 
 // CLimitsDialog, the limits dialog ("Лимиты"): the five limits as text
 // fields, empty for off, and a risk card
-// for the current settings and the limits shown, worked out off the
-// user-interface thread from random sessions of the risk runs.
+// for the current settings, the table's la partage and the limits shown,
+// worked out off the user-interface thread from random sessions of the risk
+// runs.
 class CLimitsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, const ActiveResources& resources,
-                  QWidget* parent);
+    CLimitsDialog(const StopLimits& limits, const SettingsModel& settings, bool laPartage,
+                  const ActiveResources& resources, QWidget* parent);
     // Stops the risk card's job and waits for it.
     ~CLimitsDialog() override;
 
@@ -56,6 +57,7 @@ private:
 
     const ActiveResources& resources_;
     SettingsModel settings_;
+    bool laPartage_ = false;
     char separator_ = '.';
     std::array<QLineEdit*, kStopRuleCount> edits_{};
     QLabel* error_ = nullptr;

@@ -247,7 +247,8 @@ void TableWindow::OpenLimits() {
     std::optional<StopLimits> limits;
     QString error;
     {
-        CLimitsDialog dialog(session_.stops().Limits(), session_.model(), services_.resources, this);
+        CLimitsDialog dialog(session_.stops().Limits(), session_.model(), session_.tracker().laPartage != 0,
+                             services_.resources, this);
         saved = limitsRunner_ ? limitsRunner_(dialog) : dialog.exec() == QDialog::Accepted;
         if (saved) limits = dialog.ReadLimits(&error);
     }
