@@ -1,6 +1,7 @@
 #include "tracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "catalogue.h"
@@ -102,7 +103,9 @@ void Tracker::WriteItems() const {
         BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
         for (int j = 0; j < kCatalogue[k].itemCapacity; ++j, ++item) {
-            item->absenceCount = r_->hot_.absenceCount[hot + j];
+            item->absenceCount = (r_->lazy_ >> k & 1u) != 0 && j < r_->lazyWords_[static_cast<std::size_t>(k)]
+                                     ? static_cast<std::int32_t>(r_->lazyClock_ - r_->hitAt_[hot + j])
+                                     : r_->hot_.absenceCount[hot + j];
             item->step = r_->hot_.step[hot + j];
             item->lockedUntilHit = r_->hot_.lockedUntilHit[hot + j];
             item->threshold = r_->threshold_[hot + j];
@@ -112,6 +115,7 @@ void Tracker::WriteItems() const {
 
 void Tracker::ReadItems() {
     r_->stakesStale_ = true;
+    r_->lazy_ = 0;  // the items' counters are whole
     for (int k = 0; k < kCategoryCount; ++k) {
         const BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
@@ -130,7 +134,13 @@ void Tracker::MarkItemsEdited() {
     itemsEdited_ = true;
 }
 
-void Tracker::BeginCommand() {
+void Tracker::BeginCommand(bool spin) {
+    // Anything but a spin may change the words: the lazy counting stops, and
+    // the undo ring is made whole while the words are still the last spin's.
+    if (!spin || itemsEdited_) {
+        EndLazyCounts(r_->lazy_);
+        SealLazyUndo();
+    }
     if (itemsEdited_) ReadItems();
 }
 
@@ -197,6 +207,19 @@ void Tracker::ComputeItemSizes(int category) {
         for (int e = 1; e <= count; ++e) {
             if (row[e] >= 0 && row[e] < capacity) hits[row[e]] = -1;
         }
+    }
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::int16_t* list = r_->rowHits_.data() + n * kRowEntriesPerNumber + kRowEntryOffsets[category];
+        std::span<const std::int32_t> row = MembershipRow(category, n);
+        const int count = RowEntryCount(row);
+        int listed = 0;
+        // Each item once, however often a damaged table lists it.
+        for (int e = 1; e <= count; ++e) {
+            if (row[e] < 0 || row[e] >= capacity) continue;
+            const auto item = static_cast<std::int16_t>(HotOffset(category) + row[e]);
+            if (std::find(list, list + listed, item) == list + listed) list[listed++] = item;
+        }
+        r_->rowHitCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
     }
     if (kHitListOffsets[category + 1] > kHitListOffsets[category]) {
         for (int n = 0; n < kNumberCount; ++n) {
@@ -269,7 +292,7 @@ void Tracker::RebuildRecentText() {
 const SpinReport& Tracker::EnterNumber(int number) {
     report_ = SpinReport{};
     if (number < 0 || number >= kNumberCount) return report_;
-    BeginCommand();
+    BeginCommand(true);
     if (r_->stakesStale_) CheckStakes();
     if (log_ != nullptr) log_->BeginSession();
     s_.recentNumbers[s_.recentCount % 6] = number;
@@ -277,20 +300,31 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RebuildRecentText();
     s_.spinCount += 1;
-    // The categories the one-pass settlement takes, a bit each.
+    // The categories the one-pass settlement takes, and those that only
+    // count, a bit each.
     std::uint32_t passed = 0;
     if (SpinStartsAll()) {
         for (int k = 0; k < kCategoryCount; ++k) passed |= StartsAll(k, number) ? 1u << k : 0u;
     }
+    std::uint32_t counting = 0;
+    for (int k = 0; k < kCategoryCount; ++k) counting |= OnlyCounts(k, number) ? 1u << k : 0u;
+    EndLazyCounts(r_->lazy_ & ~counting);
+    StartLazyCounts(counting & ~r_->lazy_);
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed; the pass keeps
-    // those of its categories itself.
-    UndoSnapshot& snapshot = BeginSnapshot(passed);
+    // those of its categories itself, and the lazy counting what it changes.
+    const int undoSlot = s_.snapshotCount % kUndoDepth;
+    UndoSnapshot& snapshot = BeginSnapshot(passed | counting);
     r_->spinStart_ = &snapshot.items;
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     r_->exactChips_ = SettleState::kBudgetUnknown;
+    CountLazily(counting, number, undoSlot);
     for (int k = 0; k < kCategoryCount;) {
+        if ((counting >> k & 1u) != 0) {
+            ++k;
+            continue;
+        }
         if ((passed >> k & 1u) != 0) {
             int end = k + 1;
             while (end < kCategoryCount && (passed >> end & 1u) != 0) ++end;
@@ -303,15 +337,8 @@ const SpinReport& Tracker::EnterNumber(int number) {
             ++k;
             continue;
         }
-        if (!OnlyCounts(k, number)) {
-            SpinCategory(k, number);
-            ++k;
-            continue;
-        }
-        int end = k + 1;
-        while (end < kCategoryCount && OnlyCounts(end, number)) ++end;
-        CountCategories(k, end, number);
-        k = end;
+        SpinCategory(k, number);
+        ++k;
     }
     s_.showBets = 1;
     s_.undoUnavailable = 0;
@@ -319,24 +346,69 @@ const SpinReport& Tracker::EnterNumber(int number) {
     return report_;
 }
 
-// What SpinCategory does to categories that only count, for a run of them:
-// their blocks lie back to back, padding included, so one sweep grows every
-// counter.
-void Tracker::CountCategories(int begin, int end, int number) {
-    const int first = HotOffset(begin);
-    IncrementCounters(r_->hot_.absenceCount.data() + first, HotOffset(end) - first);
-    for (int k = begin; k < end; ++k) {
-        const std::span<const std::int32_t> row = MembershipRow(k, number);
-        const int count = RowEntryCount(row);
-        const int capacity = kCatalogue[k].itemCapacity;
-        const int hot = HotOffset(k);
-        for (int e = 1; e <= count; ++e) {
-            const std::int32_t entry = row[static_cast<std::size_t>(e)];
-            if (entry < 0 || entry >= capacity) continue;
-            r_->hot_.absenceCount[static_cast<std::size_t>(hot + entry)] = 0;
-            r_->hot_.lockedUntilHit[static_cast<std::size_t>(hot + entry)] = 0;
+void Tracker::StartLazyCounts(std::uint32_t categories) {
+    for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+        const int k = std::countr_zero(todo);
+        r_->lazyWords_[static_cast<std::size_t>(k)] = LazyWords(k);
+        for (int j = HotOffset(k); j < HotOffset(k) + LazyWords(k); ++j) {
+            r_->hitAt_[j] = r_->lazyClock_ - static_cast<std::uint32_t>(r_->hot_.absenceCount[j]);
         }
     }
+    r_->lazy_ |= categories;
+}
+
+// Const, so that a reader may have the counters worked out; the words are the
+// same either way.
+void Tracker::EndLazyCounts(std::uint32_t categories) const {
+    categories &= r_->lazy_;
+    for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+        const int k = std::countr_zero(todo);
+        for (int j = HotOffset(k); j < HotOffset(k) + r_->lazyWords_[static_cast<std::size_t>(k)]; ++j) {
+            r_->hot_.absenceCount[j] = static_cast<std::int32_t>(r_->lazyClock_ - r_->hitAt_[j]);
+        }
+    }
+    r_->lazy_ &= ~categories;
+}
+
+// What SpinCategory does to categories that only count: every counter of an
+// item in use grows (the clock moves), then the hits clear theirs and their
+// locks; an item not in use that is hit is cleared as it stands. What they
+// were goes to the spin's slot of the undo ring.
+void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
+    LazyUndo& undo = r_->lazyUndo_[static_cast<std::size_t>(undoSlot)];
+    undo.categories = categories;
+    undo.count = 0;
+    if (categories == 0) return;
+    const std::uint32_t before = r_->lazyClock_;
+    const std::uint32_t now = before + 1;
+    r_->lazyClock_ = now;
+    // Locals, so that no store to the words makes the compiler read these again.
+    std::uint32_t* hitAt = r_->hitAt_.data();
+    std::int32_t* absence = r_->hot_.absenceCount.data();
+    std::int32_t* locked = r_->hot_.lockedUntilHit.data();
+    LazyChange* change = undo.changes.data();
+    const std::int16_t* hits = r_->rowHits_.data() + number * kRowEntriesPerNumber;
+    const std::uint8_t* counts = r_->rowHitCounts_.data() + number * kCategoryCount;
+    for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+        const int k = std::countr_zero(todo);
+        const int words = r_->lazyWords_[static_cast<std::size_t>(k)];
+        undo.words[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(words);
+        const int lazyEnd = HotOffset(k) + words;
+        const std::int16_t* list = hits + kRowEntryOffsets[k];
+        const int count = counts[k];
+        for (int e = 0; e < count; ++e) {
+            const int i = list[e];
+            if (i < lazyEnd) {
+                *change++ = {i, static_cast<std::int32_t>(before - hitAt[i]), locked[i]};
+                hitAt[i] = now;
+            } else {
+                *change++ = {i, absence[i], locked[i]};
+                absence[i] = 0;
+            }
+            locked[i] = 0;
+        }
+    }
+    undo.count = static_cast<int>(change - undo.changes.data());
 }
 
 // Zero rule, counters and settlement of one category for a spin.

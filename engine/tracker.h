@@ -171,9 +171,14 @@ private:
         return count < 0 ? 0 : count > capacity ? capacity : count;
     }
     // Whether a category's spin only moves its counters, all its items in
-    // use: a run of these is counted in one sweep.
+    // use: these are counted lazily.
     bool OnlyCounts(int category, int number) const;
-    void CountCategories(int begin, int end, int number);
+    int LazyWords(int category) const;
+    // Categories (a bit each) into and out of the lazy counting, and one spin of it.
+    void StartLazyCounts(std::uint32_t categories);
+    void EndLazyCounts(std::uint32_t categories) const;
+    void CountLazily(std::uint32_t categories, int number, int undoSlot);
+    void SealLazyUndo();
     // Whether a category's spin is the settlement of a few catalogue items
     // and nothing else: no zero rule, not monitor mode.
     bool SettlesFew(int category, int number) const;
@@ -229,7 +234,8 @@ private:
 
     // The hot words are the state; items_ holds the rest and a copy of them
     // for readers. A command begins and ends with these.
-    void BeginCommand();
+    // A spin keeps the lazy counting going; any other command ends it.
+    void BeginCommand(bool spin = false);
     void EndCommand();
     // Rules written against whole items (settings, monitor mode) run between these.
     void BeginItemCommand();

@@ -78,6 +78,40 @@ UndoSnapshot& Tracker::BeginSnapshot(std::uint32_t keptByPass) {
     return snapshot;
 }
 
+// The lazy counting keeps for undo only what a spin changed. Before any
+// command but a spin, the ring's words are made whole again, from the newest
+// slot back: the words after each spin are those before the next one (or the
+// current ones after the last), and a lazily counted category's words before
+// it are those less one, but for the hits, which the list holds.
+void Tracker::SealLazyUndo() {
+    const HotState* after = &r_->hot_;
+    for (int s = s_.snapshotCount - 1; s >= s_.snapshotFirst && s >= 0; --s) {
+        const auto slot = static_cast<std::size_t>(s % kUndoDepth);
+        LazyUndo& lazy = r_->lazyUndo_[slot];
+        HotState& before = undoSnapshots_[slot].items;
+        for (std::uint32_t todo = lazy.categories; todo != 0; todo &= todo - 1) {
+            const int k = std::countr_zero(todo);
+            const int lazyEnd = HotOffset(k) + lazy.words[static_cast<std::size_t>(k)];
+            for (int j = HotOffset(k); j < HotOffset(k + 1); ++j) {
+                const auto grown = static_cast<std::uint32_t>(j < lazyEnd ? 1 : 0);
+                before.absenceCount[j] =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(after->absenceCount[j]) - grown);
+                before.step[j] = after->step[j];
+                before.lockedUntilHit[j] = after->lockedUntilHit[j];
+            }
+        }
+        // Last first, so an item a damaged row lists twice gets what it had first.
+        for (int c = lazy.count - 1; c >= 0; --c) {
+            const LazyChange& change = lazy.changes[static_cast<std::size_t>(c)];
+            before.absenceCount[static_cast<std::size_t>(change.index)] = change.absence;
+            before.lockedUntilHit[static_cast<std::size_t>(change.index)] = change.locked;
+        }
+        lazy.categories = 0;
+        lazy.count = 0;
+        after = &before;
+    }
+}
+
 void Tracker::KeepForUndo(int category) {
     CopyHotWords(*r_->spinStart_, r_->hot_, HotOffset(category), HotOffset(category + 1), r_->widePass_);
 }

@@ -6,8 +6,40 @@
 #include "catalogue.h"
 #include "hot_words.h"
 #include "tracker.h"
+#include "undo_snapshot.h"
 
 namespace vellantorium {
+
+// At most how many entries the rows of one number hold, all categories together.
+inline constexpr int kRowEntriesPerNumber = [] {
+    int entries = 0;
+    for (const CatalogueEntry& entry : kCatalogue) entries += entry.membershipWidth - 1;
+    return entries;
+}();
+
+// Where each category's entries start in a number's list of them.
+inline constexpr std::array<int, kCategoryCount + 1> kRowEntryOffsets = [] {
+    std::array<int, kCategoryCount + 1> offsets{};
+    for (int k = 0; k < kCategoryCount; ++k) offsets[k + 1] = offsets[k] + kCatalogue[k].membershipWidth - 1;
+    return offsets;
+}();
+static_assert(kRowEntryOffsets[kCategoryCount] == kRowEntriesPerNumber);
+
+// A counter and a lock as they were before a spin counted them lazily.
+struct LazyChange {
+    std::int32_t index;
+    std::int32_t absence;
+    std::int32_t locked;
+};
+
+// What the lazy counting of one spin changed, for its undo.
+struct LazyUndo {
+    std::uint32_t categories = 0;
+    // Per category, how many of its words from the first counted lazily.
+    std::array<std::int16_t, kCategoryCount> words{};
+    int count = 0;
+    std::array<LazyChange, kRowEntriesPerNumber> changes{};
+};
 
 // The settlement routes' words and tables, behind the tracker: the hot words
 // every spin reads and writes, the stakes CheckStakes checked and the tables
@@ -62,6 +94,22 @@ struct SettleState {
     // The items that draw their threshold again when a bet ends.
     std::array<ItemBits, kCategoryCount> randomItems_{};
     bool stakesStale_ = true;
+    // The categories that only count are counted lazily from spin to spin:
+    // an item's counter is the clock less the clock of its last hit, so a spin
+    // touches only the items of the number's row. Any command but a spin, and
+    // a spin that does more with the category, writes the counters out first;
+    // readers get them worked out.
+    std::uint32_t lazy_ = 0;
+    std::uint32_t lazyClock_ = 0;
+    alignas(32) std::array<std::uint32_t, kHotCapacity> hitAt_{};
+    // Per lazy category, how many of its words from the first it counts so (LazyWords).
+    std::array<std::int32_t, kCategoryCount> lazyWords_{};
+    // Per number and category, the items its row lists, each once, as
+    // indices into the hot words (kRowEntryOffsets), and how many.
+    std::array<std::int16_t, kNumberCount * kRowEntriesPerNumber> rowHits_{};
+    std::array<std::uint8_t, kNumberCount * kCategoryCount> rowHitCounts_{};
+    // Per slot of the undo ring.
+    std::array<LazyUndo, kUndoDepth> lazyUndo_{};
     // The hot words as the running spin found them (its undo snapshot).
     HotState* spinStart_ = nullptr;
     // What is left of ExactChipBudget in the running spin; worked out when
@@ -78,8 +126,14 @@ struct SettleState {
 // What a route needs of the rest of the tracker's state, in one place.
 inline bool Tracker::OnlyCounts(int category, int number) const {
     const BetCategory& c = s_.categories[category];
-    return r_->checkedSettle_ && c.enabled == 0 && c.itemCount == kCatalogue[category].itemCapacity &&
-           !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
+    return r_->checkedSettle_ && c.enabled == 0 && !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
+}
+
+// How many of a category's hot words from the first count lazily: the items
+// in use, and the padding after them where every item is in use.
+inline int Tracker::LazyWords(int category) const {
+    const int n = InUse(category);
+    return n == kCatalogue[category].itemCapacity ? HotOffset(category + 1) - HotOffset(category) : n;
 }
 
 inline bool Tracker::SettlesFew(int category, int number) const {
