@@ -308,8 +308,8 @@ const SpinReport& Tracker::EnterNumber(int number) {
     }
     std::uint32_t counting = 0;
     for (int k = 0; k < kCategoryCount; ++k) counting |= OnlyCounts(k, number) ? 1u << k : 0u;
-    EndLazyCounts(r_->lazy_ & ~counting);
-    StartLazyCounts(counting & ~r_->lazy_);
+    if ((r_->lazy_ & ~counting) != 0) EndLazyCounts(r_->lazy_ & ~counting);
+    if ((counting & ~r_->lazy_) != 0) StartLazyCounts(counting & ~r_->lazy_);
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself, and the lazy counting what it changes.
@@ -319,7 +319,12 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     r_->exactChips_ = SettleState::kBudgetUnknown;
-    CountLazily(counting, number, undoSlot);
+    if (counting != 0) {
+        CountLazily(counting, number, undoSlot);
+    } else {
+        r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].categories = 0;
+        r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].count = 0;
+    }
     for (int k = 0; k < kCategoryCount;) {
         if ((counting >> k & 1u) != 0) {
             ++k;
@@ -377,8 +382,6 @@ void Tracker::EndLazyCounts(std::uint32_t categories) const {
 void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
     LazyUndo& undo = r_->lazyUndo_[static_cast<std::size_t>(undoSlot)];
     undo.categories = categories;
-    undo.count = 0;
-    if (categories == 0) return;
     const std::uint32_t before = r_->lazyClock_;
     const std::uint32_t now = before + 1;
     r_->lazyClock_ = now;
