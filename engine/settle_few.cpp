@@ -177,6 +177,7 @@ void Tracker::SpinFew(int k, int number) {
             return;
         }
     }
+    if (!r_->keepUndo_) r_->KeepSteps(k);
     Settle(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);
     r_->exactChips_ = SettleState::kBudgetUnknown;
 }

@@ -65,7 +65,7 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random)
         for (int i = 0; i < static_cast<int>(items.size()); ++i)
             items[i] = k != kGroups ? StartItem(i, k) : StartItem(0, 0);
     }
-    s_.recentText.reserve(32);  // six numbers never need more: no allocation per spin
+    recentText_.reserve(32);  // six numbers never need more: no allocation when it is made
     for (int k = 0; k < kCategoryCount; ++k) {
         std::span<std::int32_t> block(membership_.data() + MembershipOffset(k),
                                       static_cast<std::size_t>(kNumberCount * kCatalogue[k].membershipWidth));
@@ -221,6 +221,7 @@ void Tracker::ComputeItemSizes(int category) {
         }
         r_->rowHitCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
     }
+    r_->runHitsStale_ = true;
     if (kHitListOffsets[category + 1] > kHitListOffsets[category]) {
         for (int n = 0; n < kNumberCount; ++n) {
             std::int16_t* list = r_->hitLists_.data() + n * kHitListStride + kHitListOffsets[category];
@@ -256,7 +257,7 @@ int Tracker::GroupSize(int category, int item) const {
     return r_->itemSizes_[HotOffset(category) + item];
 }
 
-void Tracker::RebuildRecentText() {
+void Tracker::RebuildRecentText() const {
     // Each number with its comma, ready to copy.
     static constexpr std::array<std::array<char, 4>, kNumberCount> kTexts = [] {
         std::array<std::array<char, 4>, kNumberCount> texts{};
@@ -284,9 +285,9 @@ void Tracker::RebuildRecentText() {
     }
     if (length > 0) --length;
     // Resized, then written over: cheaper than assigning.
-    s_.recentText.resize(length);
-    std::memcpy(s_.recentText.data(), text, length);
-    ++recentTextVersion_;
+    recentText_.resize(length);
+    std::memcpy(recentText_.data(), text, length);
+    recentTextStale_ = false;
 }
 
 const SpinReport& Tracker::EnterNumber(int number) {
@@ -298,7 +299,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     s_.recentNumbers[s_.recentCount % 6] = number;
     s_.recentCount += 1;
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
-    RebuildRecentText();
+    RecentNumbersChanged();
     s_.spinCount += 1;
     // The categories the one-pass settlement takes, and those that only
     // count, a bit each.
@@ -314,39 +315,40 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself, and the lazy counting what it changes.
     const int undoSlot = s_.snapshotCount % kUndoDepth;
-    UndoSnapshot& snapshot = BeginSnapshot(passed | counting);
-    r_->spinStart_ = &snapshot.items;
+    if (r_->keepUndo_) {
+        r_->spinStart_ = &BeginSnapshot(passed | counting).items;
+    } else {
+        // Without the ring a route that reads the words a spin found copies
+        // its category's there at its turn.
+        r_->spinStart_ = &r_->spinScratch_;
+    }
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     r_->exactChips_ = SettleState::kBudgetUnknown;
     if (counting != 0) {
-        CountLazily(counting, number, undoSlot);
+        r_->keepUndo_ ? CountLazily<true>(counting, number, undoSlot) : CountLazily<false>(counting, number, undoSlot);
     } else {
         r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].categories = 0;
         r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].count = 0;
     }
-    for (int k = 0; k < kCategoryCount;) {
-        if ((counting >> k & 1u) != 0) {
-            ++k;
-            continue;
-        }
+    // The categories that do more than count, in order.
+    for (std::uint32_t todo = ~counting & ((1u << kCategoryCount) - 1); todo != 0;) {
+        const int k = std::countr_zero(todo);
+        todo &= todo - 1;
         if ((passed >> k & 1u) != 0) {
-            int end = k + 1;
-            while (end < kCategoryCount && (passed >> end & 1u) != 0) ++end;
+            const int end = k + std::countr_one(passed >> k);
             SpinStartAll(k, end, number);
-            k = end;
+            todo &= ~0u << end;
             continue;
         }
         if (SettlesFew(k, number)) {
             SpinFew(k, number);
-            ++k;
             continue;
         }
         SpinCategory(k, number);
-        ++k;
     }
     s_.showBets = 1;
-    s_.undoUnavailable = 0;
+    s_.undoUnavailable = r_->keepUndo_ ? 0 : 1;
     EndCommand();
     return report_;
 }
@@ -355,6 +357,11 @@ void Tracker::StartLazyCounts(std::uint32_t categories) {
     for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
         const int k = std::countr_zero(todo);
         r_->lazyWords_[static_cast<std::size_t>(k)] = LazyWords(k);
+        if (InUse(k) == kCatalogue[k].itemCapacity) {
+            r_->lazyWhole_ |= 1u << k;
+        } else {
+            r_->lazyWhole_ &= ~(1u << k);
+        }
         for (int j = HotOffset(k); j < HotOffset(k) + LazyWords(k); ++j) {
             r_->hitAt_[j] = r_->lazyClock_ - static_cast<std::uint32_t>(r_->hot_.absenceCount[j]);
         }
@@ -379,9 +386,31 @@ void Tracker::EndLazyCounts(std::uint32_t categories) const {
 // item in use grows (the clock moves), then the hits clear theirs and their
 // locks; an item not in use that is hit is cleared as it stands. What they
 // were goes to the spin's slot of the undo ring.
+template <bool kKeepUndo>
 void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
+    if (r_->runHitsStale_) {
+        r_->runHitsStale_ = false;
+        for (int n = 0; n < kNumberCount; ++n) {
+            std::int16_t* run = r_->runHits_.data() + n * kRowEntriesPerNumber;
+            std::uint8_t* begin = r_->runBegin_.data() + n * (kCategoryCount + 1);
+            int at = 0;
+            for (int k = 0; k < kCategoryCount; ++k) {
+                begin[k] = static_cast<std::uint8_t>(at);
+                const int count = r_->rowHitCounts_[static_cast<std::size_t>(n * kCategoryCount + k)];
+                std::copy_n(r_->rowHits_.data() + n * kRowEntriesPerNumber + kRowEntryOffsets[k], count, run + at);
+                at += count;
+            }
+            begin[kCategoryCount] = static_cast<std::uint8_t>(at);
+        }
+    }
     LazyUndo& undo = r_->lazyUndo_[static_cast<std::size_t>(undoSlot)];
-    undo.categories = categories;
+    if (kKeepUndo) {
+        undo.categories = categories;
+        for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(todo));
+            undo.words[k] = static_cast<std::int16_t>(r_->lazyWords_[k]);
+        }
+    }
     const std::uint32_t before = r_->lazyClock_;
     const std::uint32_t now = before + 1;
     r_->lazyClock_ = now;
@@ -390,32 +419,42 @@ void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
     std::int32_t* absence = r_->hot_.absenceCount.data();
     std::int32_t* locked = r_->hot_.lockedUntilHit.data();
     LazyChange* change = undo.changes.data();
-    const std::int16_t* hits = r_->rowHits_.data() + number * kRowEntriesPerNumber;
-    const std::uint8_t* counts = r_->rowHitCounts_.data() + number * kCategoryCount;
-    for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+    const std::int16_t* run = r_->runHits_.data() + number * kRowEntriesPerNumber;
+    const std::uint8_t* begin = r_->runBegin_.data() + number * (kCategoryCount + 1);
+    // Each run of categories whose items are all in use: every hit counts lazily.
+    for (std::uint32_t whole = categories & r_->lazyWhole_; whole != 0;) {
+        const int k = std::countr_zero(whole);
+        const int end = k + std::countr_one(whole >> k);
+        for (int e = begin[k]; e < begin[end]; ++e) {
+            const int i = run[e];
+            if (kKeepUndo) *change++ = {i, static_cast<std::int32_t>(before - hitAt[i]), locked[i]};
+            hitAt[i] = now;
+            locked[i] = 0;
+        }
+        whole &= end < 32 ? ~0u << end : 0u;
+    }
+    // The others one by one: an item not in use that is hit is cleared as it stands.
+    for (std::uint32_t todo = categories & ~r_->lazyWhole_; todo != 0; todo &= todo - 1) {
         const int k = std::countr_zero(todo);
-        const int words = r_->lazyWords_[static_cast<std::size_t>(k)];
-        undo.words[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(words);
-        const int lazyEnd = HotOffset(k) + words;
-        const std::int16_t* list = hits + kRowEntryOffsets[k];
-        const int count = counts[k];
-        for (int e = 0; e < count; ++e) {
-            const int i = list[e];
+        const int lazyEnd = HotOffset(k) + r_->lazyWords_[static_cast<std::size_t>(k)];
+        for (int e = begin[k]; e < begin[k + 1]; ++e) {
+            const int i = run[e];
             if (i < lazyEnd) {
-                *change++ = {i, static_cast<std::int32_t>(before - hitAt[i]), locked[i]};
+                if (kKeepUndo) *change++ = {i, static_cast<std::int32_t>(before - hitAt[i]), locked[i]};
                 hitAt[i] = now;
             } else {
-                *change++ = {i, absence[i], locked[i]};
+                if (kKeepUndo) *change++ = {i, absence[i], locked[i]};
                 absence[i] = 0;
             }
             locked[i] = 0;
         }
     }
-    undo.count = static_cast<int>(change - undo.changes.data());
+    if (kKeepUndo) undo.count = static_cast<int>(change - undo.changes.data());
 }
 
 // Zero rule, counters and settlement of one category for a spin.
 void Tracker::SpinCategory(int k, int number) {
+    if (!r_->keepUndo_) r_->KeepSteps(k);
     const BetCategory& category = s_.categories[k];
     std::span<const std::int32_t> row = MembershipRow(k, number);
     std::span<const std::int32_t> entries = row.subspan(1, static_cast<std::size_t>(RowEntryCount(row)));

@@ -33,7 +33,6 @@ struct TrackerState {
     std::array<std::int32_t, 6> recentNumbers{};
     std::int32_t recentCount = 0;
     std::int32_t recentFirst = 0;
-    std::string recentText;
 
     std::int32_t snapshotCount = 0;
     std::int32_t snapshotFirst = 0;
@@ -89,7 +88,6 @@ public:
     const std::array<std::int32_t, 6>& recentNumbers = s_.recentNumbers;
     const std::int32_t& recentCount = s_.recentCount;
     const std::int32_t& recentFirst = s_.recentFirst;
-    const std::string& recentText = s_.recentText;
     const std::int32_t& snapshotCount = s_.snapshotCount;
     const std::int32_t& snapshotFirst = s_.snapshotFirst;
 
@@ -133,8 +131,15 @@ public:
     void SetScore(float value) { s_.score = value; }
     void SetChipValue(float value) { s_.chipValue = value; }
     void SetRecentText(std::string_view text) {
-        s_.recentText.assign(text);
+        recentText_.assign(text);
+        recentTextStale_ = false;
         ++recentTextVersion_;
+    }
+    // The last six numbers as the table shows them ("17,0,5"): made when
+    // first read after the numbers changed, so a simulation never makes it.
+    const std::string& RecentText() const {
+        if (recentTextStale_) RebuildRecentText();
+        return recentText_;
     }
     // Changes whenever recentText may have changed, so that a reader who
     // keeps a copy of it can tell that the copy still holds.
@@ -149,6 +154,9 @@ public:
     void SetLaPartage(bool on) { s_.laPartage = on ? 1 : 0; }
     // New settings leave nothing to take back.
     void DisableUndo() { s_.undoUnavailable = 1; }
+    // For a simulated table, which never takes a spin back: from now on no
+    // spin keeps anything for undo, and Undo finds nothing to take back.
+    void KeepNoUndo();
 
 private:
     // Tests and benchmarks set up states that would take many spins to reach.
@@ -158,7 +166,12 @@ private:
     std::span<BetItem> MutableItemsInUse(int category) { return MutableItems(category).first(InUse(category)); }
     // Replaces the custom-group table (37 rows of 101 words) and its sizes.
     void SetGroupMembership(std::span<const std::int32_t> table);
-    void RebuildRecentText();
+    void RebuildRecentText() const;
+    // The numbers changed: the text is made again when read.
+    void RecentNumbersChanged() {
+        recentTextStale_ = true;
+        ++recentTextVersion_;
+    }
     void ReturnHalfStakes();
     void StopAllBets(int category);
     void LockRunningBets(int category);
@@ -177,6 +190,7 @@ private:
     // Categories (a bit each) into and out of the lazy counting, and one spin of it.
     void StartLazyCounts(std::uint32_t categories);
     void EndLazyCounts(std::uint32_t categories) const;
+    template <bool kKeepUndo>
     void CountLazily(std::uint32_t categories, int number, int undoSlot);
     void SealLazyUndo();
     // Whether a category's spin is the settlement of a few catalogue items
@@ -249,6 +263,8 @@ private:
     void UseSettlement(bool checked, bool wide);
 
     std::uint64_t recentTextVersion_ = 0;
+    mutable std::string recentText_;
+    mutable bool recentTextStale_ = false;
     std::unique_ptr<RandomSource> random_;
     SessionLogPort* log_ = nullptr;
     TonePort* tone_ = nullptr;

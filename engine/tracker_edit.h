@@ -29,7 +29,6 @@ public:
     std::array<std::int32_t, 6>& recentNumbers = tracker_.s_.recentNumbers;
     std::int32_t& recentCount = tracker_.s_.recentCount;
     std::int32_t& recentFirst = tracker_.s_.recentFirst;
-    std::string& recentText = tracker_.s_.recentText;
     std::int32_t& snapshotCount = tracker_.s_.snapshotCount;
     std::int32_t& snapshotFirst = tracker_.s_.snapshotFirst;
 
@@ -63,7 +62,6 @@ public:
         tracker_.RestoreSnapshot();
         tracker_.EndCommand();
     }
-    void RebuildRecentText() { tracker_.RebuildRecentText(); }
     // The settlement of every bet item by item and every category's counters
     // on their own, or the checked settlement, the few items' loop and the
     // sweep over categories that only count (eight items at a time only

@@ -142,10 +142,18 @@ void Tracker::RestoreSnapshot() {
     s_.spinCount -= 1;
 }
 
+void Tracker::KeepNoUndo() {
+    BeginCommand();
+    r_->keepUndo_ = false;
+    s_.snapshotFirst = s_.snapshotCount;
+    s_.undoUnavailable = 1;
+    EndCommand();
+}
+
 void Tracker::Undo() {
     BeginCommand();
     s_.recentCount = std::max(s_.recentCount - 1, s_.recentFirst);
-    RebuildRecentText();
+    RecentNumbersChanged();
     s_.showBets = 1;
     RestoreSnapshot();
     if (s_.snapshotCount == s_.snapshotFirst) {
@@ -171,7 +179,7 @@ void Tracker::Reset() {
     s_.recentFirst = 0;
     s_.snapshotCount = 0;
     s_.snapshotFirst = 0;
-    RebuildRecentText();
+    RecentNumbersChanged();
     s_.undoUnavailable = 1;
     s_.showBets = 1;
     EndCommand();

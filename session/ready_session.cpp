@@ -39,6 +39,8 @@ ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const SessionServic
 ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& setup)
     : session_(tracker ? std::move(tracker) : std::make_unique<Tracker>(), noConfigFiles, noQuestion),
       configFiles_(noConfigFiles) {
+    // A simulated table never takes a spin back.
+    session_.tracker().KeepNoUndo();
     if (setup.rules) session_.tracker().ApplySettings(*setup.rules);
     session_.tracker().SetLaPartage(setup.laPartage);
     session_.stops().SetLimits(setup.limits);

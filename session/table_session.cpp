@@ -104,7 +104,7 @@ bool TableSession::ReadFields() {
     const bool recentAsWritten = recentRevision_ != FieldPort::kUntracked &&
                                  fields_->Revision(Field::Recent) == recentRevision_ &&
                                  tracker_->RecentTextVersion() == recentVersion_;
-    if (!recentAsWritten && !fields_->Shows(Field::Recent, tracker_->recentText)) {
+    if (!recentAsWritten && !fields_->Shows(Field::Recent, tracker_->RecentText())) {
         tracker_->SetRecentText(fields_->Text(Field::Recent));
     }
     return true;
@@ -114,7 +114,7 @@ void TableSession::WriteFields() {
     WriteNumber(Field::Score, tracker_->score, scoreWritten_);
     WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
     if (fields_ == nullptr) return;
-    fields_->SetText(Field::Recent, tracker_->recentText);
+    fields_->SetText(Field::Recent, tracker_->RecentText());
     recentRevision_ = fields_->Revision(Field::Recent);
     recentVersion_ = tracker_->RecentTextVersion();
 }

@@ -78,7 +78,7 @@ std::string StateJson(const Tracker& tracker, const FieldPort& fields) {
     AppendJsonString(out, fields.Text(Field::Chip));
     out += ',';
     Key(out, "recentText");
-    AppendJsonString(out, tracker.recentText);
+    AppendJsonString(out, tracker.RecentText());
     out += ',';
     IntMember(out, "showBets", tracker.showBets);
     IntMember(out, "undoUnavailable", tracker.undoUnavailable);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -108,10 +109,29 @@ struct SettleState {
     // indices into the hot words (kRowEntryOffsets), and how many.
     std::array<std::int16_t, kNumberCount * kRowEntriesPerNumber> rowHits_{};
     std::array<std::uint8_t, kNumberCount * kCategoryCount> rowHitCounts_{};
+    // The same lists per number, one category's after the other's, and where
+    // each category's begin: a run of categories is one loop. Made again
+    // before a spin after the lists changed.
+    std::array<std::int16_t, kNumberCount * kRowEntriesPerNumber> runHits_{};
+    std::array<std::uint8_t, kNumberCount*(kCategoryCount + 1)> runBegin_{};
+    bool runHitsStale_ = true;
+    // The lazy categories whose items are all in use, so every hit counts lazily.
+    std::uint32_t lazyWhole_ = 0;
     // Per slot of the undo ring.
     std::array<LazyUndo, kUndoDepth> lazyUndo_{};
     // The hot words as the running spin found them (its undo snapshot).
     HotState* spinStart_ = nullptr;
+    // Off for a simulated table, which never takes a spin back: then no
+    // spin keeps anything for undo, and the words a route reads as the spin
+    // found them are copied here at its category's turn.
+    bool keepUndo_ = true;
+    HotState spinScratch_{};
+    // Without the ring: a category's steps as the spin found them, the only
+    // words a route reads back (a win's stake when the money goes step by step).
+    void KeepSteps(int category) {
+        const int hot = HotOffset(category);
+        std::copy_n(hot_.step.data() + hot, HotOffset(category + 1) - hot, spinScratch_.step.data() + hot);
+    }
     // What is left of ExactChipBudget in the running spin; worked out when
     // first needed after the score moved otherwise.
     static constexpr std::int64_t kBudgetUnknown = -2;

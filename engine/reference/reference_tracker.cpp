@@ -130,7 +130,7 @@ const SpinReport& ReferenceTracker::EnterNumber(int number) {
     recentCount += 1;
     if (recentCount - recentFirst > 6) recentFirst += 1;
     spinCount += 1;
-    TakeSnapshot();
+    if (keepsUndo) TakeSnapshot();
     // La partage: half of every running stake on an even chance comes back
     // before any category's turn; the bet itself still loses.
     if (number == 0 && laPartage && !monitorMode) {
@@ -145,7 +145,7 @@ const SpinReport& ReferenceTracker::EnterNumber(int number) {
         }
     }
     for (int k = 0; k < kCategoryCount; ++k) SpinCategory(k, number);
-    undoUnavailable = 0;
+    undoUnavailable = keepsUndo ? 0 : 1;
     return report;
 }
 
@@ -356,7 +356,7 @@ std::string Difference(const Tracker& tracker, std::int64_t trackerDraws, const 
         out << "spinCount " << tracker.spinCount << "/" << model.spinCount << "; ";
     if (tracker.undoUnavailable != model.undoUnavailable) out << "undoUnavailable differs; ";
     const std::string text = RecentText(model.recent, model.recentFirst, model.recentCount);
-    if (tracker.recentText != text) out << "recentText '" << tracker.recentText << "' against '" << text << "'; ";
+    if (tracker.RecentText() != text) out << "recentText '" << tracker.RecentText() << "' against '" << text << "'; ";
     if (trackerDraws != model.draws) out << "draws " << trackerDraws << "/" << model.draws << "; ";
     for (int k = 0; k < kCategoryCount; ++k) {
         const std::span<const BetItem> items = tracker.Items(k);

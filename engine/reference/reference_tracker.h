@@ -67,6 +67,8 @@ public:
     bool alwaysMaxBets = true;
     bool monitorMode = false;
     bool laPartage = false;
+    // Off: a simulated table, whose spins keep nothing to take back.
+    bool keepsUndo = true;
     std::int32_t spinCount = 0;
     std::int32_t undoUnavailable = 1;
     // The numbers entered, as far as the ring of six counts them.

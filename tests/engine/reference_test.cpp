@@ -26,6 +26,7 @@ struct Route {
     const char* name;
     bool checked;
     bool wide;
+    bool keepUndo = true;
 };
 
 class AgainstReference : public ::testing::TestWithParam<Route> {};
@@ -39,6 +40,10 @@ TEST_P(AgainstReference, EveryCommandGivesTheReferenceState) {
         const auto tracker = std::make_unique<Tracker>(std::make_unique<CountedRandom>(seed, &draws));
         Edit(*tracker).UseSettlement(GetParam().checked, GetParam().wide);
         ReferenceTracker model(seed);
+        if (!GetParam().keepUndo) {
+            tracker->KeepNoUndo();
+            model.keepsUndo = false;
+        }
         // Every third seed bets on every item of every category (the heaviest
         // spin); the others draw damaged and sparse rules.
         const bool heavy = seed % 3 == 0;
@@ -132,7 +137,11 @@ TEST_P(AgainstReference, EveryCommandGivesTheReferenceState) {
 
 INSTANTIATE_TEST_SUITE_P(Routes, AgainstReference,
                          ::testing::Values(Route{"ItemByItem", false, false}, Route{"FourWide", true, false},
-                                           Route{"EightWide", true, true}),
+                                           Route{"EightWide", true, true},
+                                           // A simulated table's: the words a spin found copied at each turn.
+                                           Route{"ItemByItemNoUndo", false, false, false},
+                                           Route{"FourWideNoUndo", true, false, false},
+                                           Route{"EightWideNoUndo", true, true, false}),
                          [](const ::testing::TestParamInfo<Route>& info) { return info.param.name; });
 
 }  // namespace

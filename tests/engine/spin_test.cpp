@@ -13,12 +13,12 @@ using testing::MakeTracker;
 TEST(Spin, RecentNumbersKeepTheLastSix) {
     auto t = MakeTracker();
     t->EnterNumber(17);
-    EXPECT_EQ(Edit(*t).recentText, "17");
+    EXPECT_EQ(t->RecentText(), "17");
     t->EnterNumber(0);
     t->EnterNumber(5);
-    EXPECT_EQ(Edit(*t).recentText, "17,0,5");
+    EXPECT_EQ(t->RecentText(), "17,0,5");
     for (int n : {36, 1, 2, 3}) t->EnterNumber(n);
-    EXPECT_EQ(Edit(*t).recentText, "0,5,36,1,2,3");
+    EXPECT_EQ(t->RecentText(), "0,5,36,1,2,3");
     EXPECT_EQ(Edit(*t).recentFirst, 1);
     EXPECT_EQ(Edit(*t).recentCount, 7);
     EXPECT_EQ(Edit(*t).spinCount, 7);
@@ -29,7 +29,7 @@ TEST(Spin, NumbersOutsideTheWheelAreIgnored) {
     t->EnterNumber(37);
     t->EnterNumber(-1);
     EXPECT_EQ(Edit(*t).spinCount, 0);
-    EXPECT_EQ(Edit(*t).recentText, "");
+    EXPECT_EQ(t->RecentText(), "");
     EXPECT_EQ(Edit(*t).undoUnavailable, 1);
 }
 

@@ -93,7 +93,7 @@ TEST_F(UndoFixture, OneSpinUndoneLeavesTheHeader) {
     EXPECT_EQ(Edit(*t).score, scoreAfterFirst);
     EXPECT_EQ(log.text, "begin\n1\n2\n");
     EXPECT_EQ(Edit(*t).spinCount, 2);
-    EXPECT_EQ(Edit(*t).recentText, "1,2");
+    EXPECT_EQ(t->RecentText(), "1,2");
     EXPECT_EQ(Edit(*t).showBets, 1);
     EXPECT_EQ(Edit(*t).undoUnavailable, 0);
     EXPECT_TRUE(tone.Tones().empty());
@@ -119,7 +119,7 @@ TEST_F(UndoFixture, SevenSpinsSixUndos) {
     }
     EXPECT_EQ(Counters(), afterFirst);
     EXPECT_EQ(Edit(*t).score, scoreAfterFirst);
-    EXPECT_EQ(Edit(*t).recentText, "");
+    EXPECT_EQ(t->RecentText(), "");
     EXPECT_EQ(Edit(*t).spinCount, 1);
     EXPECT_EQ(Edit(*t).undoUnavailable, 1);
     EXPECT_EQ(tone.Tones().size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(UndoFixture, SnapshotsOfAnotherGroupCountAreUsedUpWithoutRestoring) {
     EXPECT_EQ(Counters(), now);
     EXPECT_EQ(Edit(*t).score, score);
     EXPECT_EQ(Edit(*t).spinCount, 2);
-    EXPECT_EQ(Edit(*t).recentText, "5");
+    EXPECT_EQ(t->RecentText(), "5");
     EXPECT_EQ(log.text, "begin\n5\n6\n");
     EXPECT_EQ(Edit(*t).undoUnavailable, 0);
 }
@@ -192,7 +192,7 @@ TEST_F(UndoFixture, ResetEndsTheSessionAndKeepsSettings) {
     EXPECT_EQ(Edit(*t).Items(0)[1].threshold, 5);
     EXPECT_EQ(Edit(*t).chipValue, 2.5f);
     EXPECT_EQ(Edit(*t).score, 0.0f);
-    EXPECT_EQ(Edit(*t).recentText, "");
+    EXPECT_EQ(t->RecentText(), "");
     EXPECT_EQ(Edit(*t).spinCount, 0);
     EXPECT_EQ(Edit(*t).undoUnavailable, 1);
     EXPECT_EQ(Edit(*t).showBets, 1);

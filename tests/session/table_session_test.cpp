@@ -446,11 +446,11 @@ TEST_P(RevisedFieldsTest, TheNumbersReadBackAsTheirTextsDo) {
     fields.Type(Field::Recent, "1,2");
     ASSERT_TRUE(session.ReadFields());
     EXPECT_EQ(t.score, -7.25f);
-    EXPECT_EQ(t.recentText, "1,2");
+    EXPECT_EQ(t.RecentText(), "1,2");
     session.WriteFields();
     t.SetRecentText("3");  // the tracker's text changed, the field's did not
     ASSERT_TRUE(session.ReadFields());
-    EXPECT_EQ(t.recentText, "1,2");
+    EXPECT_EQ(t.RecentText(), "1,2");
     fields.Type(Field::Score, "");
     EXPECT_FALSE(session.ReadFields());
     EXPECT_EQ(fields.complaints, (std::vector<Field>{Field::Chip, Field::Score}));

@@ -79,7 +79,7 @@ TEST_P(SimulatedTable, PlaysAsTheTableOverItsFields) {
         const Tracker& b = simulated.tracker();
         ASSERT_EQ(std::bit_cast<std::uint32_t>(b.score), std::bit_cast<std::uint32_t>(a.score)) << i;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(b.chipValue), std::bit_cast<std::uint32_t>(a.chipValue)) << i;
-        ASSERT_EQ(b.recentText, a.recentText) << i;
+        ASSERT_EQ(b.RecentText(), a.RecentText()) << i;
         ASSERT_EQ(simulated.NewStop(), window.NewStop()) << i;
         ASSERT_EQ(simulated.BetsHeld(), window.BetsHeld()) << i;
     }

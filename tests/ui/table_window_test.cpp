@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(Edit(t).spinCount, 2);
         QCOMPARE(Edit(t).Items(9)[6].absenceCount, 1);
         QCOMPARE(Edit(t).Items(9)[0].absenceCount, 0);
-        QCOMPARE(window_->FieldEdit(Field::Recent)->text(), QString::fromStdString(Edit(t).recentText));
+        QCOMPARE(window_->FieldEdit(Field::Recent)->text(), QString::fromStdString(t.RecentText()));
         QVERIFY(window_->FieldEdit(Field::Recent)->text().contains(QStringLiteral("6")));
         const QByteArray log = ReadAll(harness_->LogPath());
         QVERIFY(log.contains(Cp1251(QStringLiteral("Начало сессии - 14:05:07  09:03:2024"))));
@@ -343,7 +343,7 @@ private slots:
             const TableRect cell = NumberCell(n);
             QTest::mouseClick(clicked.get(), Qt::LeftButton, {}, QPoint(cell.left + 10, cell.top + 10));
         }
-        QCOMPARE(window_->tracker().recentText, clicked->tracker().recentText);
+        QCOMPARE(window_->tracker().RecentText(), clicked->tracker().RecentText());
         QCOMPARE(window_->tracker().score, clicked->tracker().score);
         QCOMPARE(Grab(), clicked->grab().toImage());
         window_->notifier().Run(Command::Undo);
@@ -414,7 +414,7 @@ private slots:
         QTRY_COMPARE(harness_->tone.Count(), 2);  // once, at the end
         QVERIFY(!harness_->tone.WaitFor(3, std::chrono::milliseconds(300)));
         // 9999 % 37 is 9: the last spin entered is the list's last.
-        QVERIFY(window_->tracker().recentText.ends_with("9"));
+        QVERIFY(window_->tracker().RecentText().ends_with("9"));
     }
 
     // The keys run their commands through the notifier, as the menu does: a
