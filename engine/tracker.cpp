@@ -308,7 +308,15 @@ const SpinReport& Tracker::EnterNumber(int number) {
         for (int k = 0; k < kCategoryCount; ++k) passed |= StartsAll(k, number) ? 1u << k : 0u;
     }
     std::uint32_t counting = 0;
-    for (int k = 0; k < kCategoryCount; ++k) counting |= OnlyCounts(k, number) ? 1u << k : 0u;
+    if (r_->checkedSettle_) {
+        // A category that is off only counts, but for the zero rule; these
+        // are counted lazily.
+        const bool zeroRule = s_.monitorMode == 0 && number == 0;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            const BetCategory& c = s_.categories[k];
+            counting |= static_cast<std::uint32_t>(c.enabled == 0 && !(zeroRule && c.resetOnZero != 0)) << k;
+        }
+    }
     if ((r_->lazy_ & ~counting) != 0) EndLazyCounts(r_->lazy_ & ~counting);
     if ((counting & ~r_->lazy_) != 0) StartLazyCounts(counting & ~r_->lazy_);
     // No category's items change before its own turn, so the words as they

@@ -183,9 +183,6 @@ private:
         const int capacity = kCatalogue[category].itemCapacity;
         return count < 0 ? 0 : count > capacity ? capacity : count;
     }
-    // Whether a category's spin only moves its counters, all its items in
-    // use: these are counted lazily.
-    bool OnlyCounts(int category, int number) const;
     int LazyWords(int category) const;
     // Categories (a bit each) into and out of the lazy counting, and one spin of it.
     void StartLazyCounts(std::uint32_t categories);

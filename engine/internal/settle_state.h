@@ -144,11 +144,6 @@ struct SettleState {
 };
 
 // What a route needs of the rest of the tracker's state, in one place.
-inline bool Tracker::OnlyCounts(int category, int number) const {
-    const BetCategory& c = s_.categories[category];
-    return r_->checkedSettle_ && c.enabled == 0 && !(s_.monitorMode == 0 && c.resetOnZero != 0 && number == 0);
-}
-
 // How many of a category's hot words from the first count lazily: the items
 // in use, and the padding after them where every item is in use.
 inline int Tracker::LazyWords(int category) const {
