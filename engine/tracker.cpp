@@ -291,7 +291,15 @@ void Tracker::RebuildRecentText() const {
 }
 
 const SpinReport& Tracker::EnterNumber(int number) {
-    report_ = SpinReport{};
+    // Only the categories that did more than count last time hold figures.
+    if (r_->reportWritten_ == (1u << kCategoryCount) - 1) {
+        report_ = SpinReport{};
+    } else {
+        for (std::uint32_t todo = r_->reportWritten_; todo != 0; todo &= todo - 1) {
+            report_.categories[static_cast<std::size_t>(std::countr_zero(todo))] = CategorySpinReport{};
+        }
+    }
+    r_->reportWritten_ = 0;
     if (number < 0 || number >= kNumberCount) return report_;
     BeginCommand(true);
     if (r_->stakesStale_) CheckStakes();
@@ -340,7 +348,8 @@ const SpinReport& Tracker::EnterNumber(int number) {
         r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].count = 0;
     }
     // The categories that do more than count, in order.
-    for (std::uint32_t todo = ~counting & ((1u << kCategoryCount) - 1); todo != 0;) {
+    r_->reportWritten_ = ~counting & ((1u << kCategoryCount) - 1);
+    for (std::uint32_t todo = r_->reportWritten_; todo != 0;) {
         const int k = std::countr_zero(todo);
         todo &= todo - 1;
         if ((passed >> k & 1u) != 0) {

@@ -103,6 +103,8 @@ struct SettleState {
     std::uint32_t lazy_ = 0;
     std::uint32_t lazyClock_ = 0;
     alignas(32) std::array<std::uint32_t, kHotCapacity> hitAt_{};
+    // The categories whose part of the spin's report a route may have written.
+    std::uint32_t reportWritten_ = 0;
     // Per lazy category, how many of its words from the first it counts so (LazyWords).
     std::array<std::int32_t, kCategoryCount> lazyWords_{};
     // Per number and category, the items its row lists, each once, as
