@@ -448,7 +448,7 @@ void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
             hitAt[i] = now;
             locked[i] = 0;
         }
-        whole &= end < 32 ? ~0u << end : 0u;
+        whole &= ~0u << end;  // end is at most the number of categories
     }
     // The others one by one: an item not in use that is hit is cleared as it stands.
     for (std::uint32_t todo = categories & ~r_->lazyWhole_; todo != 0; todo &= todo - 1) {
