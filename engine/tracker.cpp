@@ -303,9 +303,10 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // The categories the one-pass settlement takes, and those that only
     // count, a bit each.
     std::uint32_t passed = 0;
-    if (SpinStartsAll()) {
-        for (int k = 0; k < kCategoryCount; ++k) passed |= StartsAll(k, number) ? 1u << k : 0u;
+    if (r_->widePass_ && s_.monitorMode == 0) {
+        for (int k = 0; k < kCategoryCount; ++k) passed |= KeepsInPass(k, number) ? 1u << k : 0u;
     }
+    r_->keptByPass_ = passed;
     std::uint32_t counting = 0;
     for (int k = 0; k < kCategoryCount; ++k) counting |= OnlyCounts(k, number) ? 1u << k : 0u;
     if ((r_->lazy_ & ~counting) != 0) EndLazyCounts(r_->lazy_ & ~counting);
@@ -333,7 +334,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
         if ((passed >> k & 1u) != 0) {
             int end = k + 1;
             while (end < kCategoryCount && (passed >> end & 1u) != 0) ++end;
-            SpinStartAll(k, end, number);
+            SpinChecked(k, end, number);
             k = end;
             continue;
         }
@@ -467,8 +468,7 @@ void Tracker::SpinCategory(int k, int number) {
     // A damaged payout would give amounts of no chips or negative ones, which
     // the whole-chip sums cannot order. A category of a few items costs less
     // item by item.
-    if (r_->checkedSettle_ && n > kHotBlock && n <= r_->checkedItems_[k] && category.payout >= 1 &&
-        category.payout <= 1 << 16) {
+    if (SettlesChecked(k)) {
         SettleChecked(k, won, hit, report_.categories[k]);
     } else {
         Settle(k, won, hit, report_.categories[k]);
