@@ -20,9 +20,10 @@ struct SettleInputs {
     int writable;   // how far whole groups of eight may be written (past `count` only into padding)
     bool repeat;    // "Повторять последний элемент"
     bool startAll;  // every candidate starts ("Версия 1" with a place for every item), in the pass
-    // The eight-wide pass reads the settlement's tables (and writes the hot
-    // words) from the category's first hot word, `begin`, and the number's
-    // hits from `hitRow`, laid out as the hot words from the first category.
+    // The eight-wide pass reads, of the above, only `pool`, `count`, `repeat`
+    // and `startAll`, and the settlement's tables (and writes the hot words)
+    // from the category's first hot word, `begin`; the number's hits from
+    // `hitRow`, laid out as the hot words from the first category.
     int begin = 0;
     const std::int32_t* hitRow = nullptr;
     // The spin's undo snapshot, where that pass keeps the words of the items

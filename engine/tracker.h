@@ -211,9 +211,6 @@ private:
     void CheckStakes();
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot(std::uint32_t keptByPass);
-    // A category's words into the running spin's snapshot, where the one-pass
-    // settlement was to keep them but the category takes another route.
-    void KeepForUndo(int category);
     void ComputeItemSizes(int category);
 
     // The hot words are the state; items_ holds the rest and a copy of them
