@@ -125,8 +125,9 @@ VELLANTORIUM_TARGET inline NextBets Next(__m256i s0, __m256i h, __m256i run, __m
 // kBits: the bit sets are filled too. Without, every candidate starts, the
 // caller tallies the wins from the number's list and `in.kept` is set: only
 // the staked bets (in `running`), their chips, the longest series and
-// whether a series was lost are counted. Every word is read from the settlement's own tables at the category's
-// offset, so one base register serves them all.
+// whether a series was lost are counted. Every word is read from the
+// settlement's own tables at the category's offset, so one base register
+// serves them all.
 template <bool kTakeOffAll, bool kBits>
 VELLANTORIUM_TARGET inline SettleTally Pass(SettleState& st, const SettleInputs& in) {
     SettleTally out;
@@ -213,12 +214,10 @@ VELLANTORIUM_TARGET inline SettleTally Pass(SettleState& st, const SettleInputs&
             candidates = _mm256_add_epi32(candidates, cand);
             staying = _mm256_add_epi32(staying, next.stay);
             winning = _mm256_add_epi32(winning, next.win);
-            {
-                candidate |= Bits(cand) << shift;
-                stayingBits |= Bits(next.stay) << shift;
-                ended |= Bits(next.ended) << shift;
-                wins |= Bits(next.win) << shift;
-            }
+            candidate |= Bits(cand) << shift;
+            stayingBits |= Bits(next.stay) << shift;
+            ended |= Bits(next.ended) << shift;
+            wins |= Bits(next.win) << shift;
         }
         if (kBits) {
             const std::size_t w = static_cast<std::size_t>(base >> 6);
