@@ -100,15 +100,13 @@ void Tracker::CheckStakes() {
         }
         r_->checkedItems_[k] = checked;
         const int count = InUse(k);
-        bool draws = false;
+        r_->passCount_[k] = count > kHotBlock && count <= checked ? count : -1;
         for (int j = 0; j < kHotOffsets[k + 1] - hot; ++j) {
             const bool inUse = j < count;
             r_->inUseMask_[hot + j] = inUse ? -1 : 0;
             r_->eligible_[hot + j] = inUse && (k != kGroups || r_->covered_[static_cast<std::size_t>(j)] != 0) ? -1 : 0;
             r_->stakeFactor_[hot + j] = k == kGroups ? r_->itemSizes_[hot + j] : 1;
-            draws = draws || (inUse && items[j].randomThreshold != 0);
         }
-        r_->startAllCount_[k] = count > kHotBlock && count <= checked && !draws ? count : -1;
         r_->stakeBound_[k] = bound;
         r_->sizedStakeBound_[k] = sizedBound;
     }
@@ -132,25 +130,23 @@ void Tracker::SettleChecked(int k, bool won, const std::int32_t* hit, CategorySp
     // "Версия 1" with a place for every item starts every candidate, in index order.
     const bool startAll = s_.alwaysMaxBets == 0 && category.maxBets >= count;
     if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-    // The bit sets serve the new bets' order, the draws and the money step by
-    // step; the last only where the spin's amounts might not be exact.
-    const bool exact = r_->exactChips_ >= category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k];
-    const bool draw = (r_->randomItems_[k].words[0] | r_->randomItems_[k].words[1]) != 0;
-    const SettleInputs inputs{hit,
-                              first,
-                              pool,
-                              groups ? sizes : nullptr,
-                              r_->series_.data() + hot,
-                              groups ? r_->covered_.data() : nullptr,
-                              groups ? &r_->covers_ : nullptr,
-                              count,
-                              count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
-                              s_.repeatLast != 0,
-                              startAll,
-                              !exact || !startAll || draw};
+    SettleInputs inputs{hit,
+                        first,
+                        pool,
+                        groups ? sizes : nullptr,
+                        r_->series_.data() + hot,
+                        groups ? r_->covered_.data() : nullptr,
+                        groups ? &r_->covers_ : nullptr,
+                        count,
+                        count == capacity ? (count + kHotBlock - 1) / kHotBlock * kHotBlock : count,
+                        s_.repeatLast != 0,
+                        startAll};
+    inputs.begin = hot;
+    inputs.hitRow = hit - hot;
+    if ((r_->keptByPass_ >> k & 1u) != 0) inputs.kept = r_->spinStart_;
     SettleTally pass;
     if (r_->widePass_) {
-        pass = takeOffAll ? SettlePassWide<true>(view, inputs) : SettlePassWide<false>(view, inputs);
+        pass = takeOffAll ? SettlePassWide<true>(*r_, view, inputs) : SettlePassWide<false>(*r_, view, inputs);
     } else {
         pass = takeOffAll ? SettlePass<true>(view, inputs) : SettlePass<false>(view, inputs);
     }

@@ -20,17 +20,16 @@ struct SettleInputs {
     int writable;   // how far whole groups of eight may be written (past `count` only into padding)
     bool repeat;    // "Повторять последний элемент"
     bool startAll;  // every candidate starts ("Версия 1" with a place for every item), in the pass
-    // Whether the caller reads the tally's bit sets; without them only the
-    // counts and sums are sure to be filled.
-    bool bits = true;
-};
-
-// What the start-all pass of a category did.
-struct StartAllTally {
-    std::int64_t stakeChips = 0;  // the chips of the staying and started bets, times their factors
-    std::int64_t longestSeries = 0;
-    int staked = 0;     // staying and started bets
-    bool lost = false;  // some bet lost its last stake (where asked)
+    // The eight-wide pass reads, of the above, only `pool`, `count`, `repeat`
+    // and `startAll`, and the settlement's tables (and writes the hot words)
+    // from the category's first hot word, `begin`; the number's hits from
+    // `hitRow`, laid out as the hot words from the first category.
+    int begin = 0;
+    const std::int32_t* hitRow = nullptr;
+    // The spin's undo snapshot, where that pass keeps the words of the items
+    // in use as it reads them (so the snapshot need not copy them); null
+    // where the snapshot holds them.
+    HotState* kept = nullptr;
 };
 
 // Whether this processor runs SettlePassWide.
@@ -44,8 +43,11 @@ bool WidePassAvailable();
 template <bool kTakeOffAll>
 SettleTally SettlePass(const HotView& view, const SettleInputs& in);
 
-// The same, eight items at a time; only where WidePassAvailable().
+struct SettleState;
+
+// The same, eight items at a time, over the state's tables; only where
+// WidePassAvailable().
 template <bool kTakeOffAll>
-SettleTally SettlePassWide(const HotView& view, const SettleInputs& in);
+SettleTally SettlePassWide(SettleState& state, const HotView& view, const SettleInputs& in);
 
 }  // namespace vellantorium

@@ -63,7 +63,6 @@ bool WidePassAvailable() {
 namespace {
 
 #define VELLANTORIUM_TARGET __attribute__((target("avx2,popcnt")))
-#define VELLANTORIUM_INLINE __attribute__((always_inline)) inline
 
 VELLANTORIUM_TARGET inline __m256i Load(const std::int32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -123,92 +122,102 @@ VELLANTORIUM_TARGET inline NextBets Next(__m256i s0, __m256i h, __m256i run, __m
     return b;
 }
 
-// kBits: the bit sets are filled too; without, only the counts and sums.
+// kBits: the bit sets are filled too. Without, every candidate starts, the
+// caller tallies the wins from the number's list and `in.kept` is set: only
+// the staked bets (in `running`), their chips, the longest series and
+// whether a series was lost are counted. Every word is read from the
+// settlement's own tables at the category's offset, so one base register
+// serves them all.
 template <bool kTakeOffAll, bool kBits>
-VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& inputs) {
+VELLANTORIUM_TARGET inline SettleTally Pass(SettleState& st, const SettleInputs& in) {
     SettleTally out;
-    // Copies the compiler can keep in registers: the stores below might otherwise change them.
-    const HotView v = view;
-    const SettleInputs in = inputs;
-    const __m256i one = _mm256_set1_epi32(1);
+    std::int32_t* const absence = st.hot_.absenceCount.data();
+    std::int32_t* const locked = st.hot_.lockedUntilHit.data();
+    std::int32_t* const step = st.hot_.step.data();
+    std::int32_t* const series = st.series_.data();
+    const std::int32_t* const hit = in.hitRow;
+    const std::int32_t* const pool = in.pool;
+    HotState* const kept = in.kept;
+    const int begin = in.begin;
+    const int count = in.count;
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i lastCounts = in.repeat ? zero : none;
+    const bool startAll = !kBits || in.startAll;
     __m256i won = zero;
     __m256i chips = zero;
     __m256i longest = zero;
     __m256i lostAny = zero;
-    // Lanes count down by one for each candidate, staying bet and win.
+    // Lanes count down by one for each candidate, staying bet and win, or
+    // (without the bits) for each staked bet.
     __m256i candidates = zero;
     __m256i staying = zero;
     __m256i winning = zero;
-    for (int base = 0; base < in.count; base += 64) {
+    __m256i stakedBets = zero;
+    for (int base = 0; base < count; base += 64) {
         std::uint64_t candidate = 0, stayingBits = 0, ended = 0, wins = 0;
-        const int stop = in.count - base < 64 ? in.count : base + 64;
-        for (int j = base; j < stop; j += kHotBlock) {
-            // Lanes past the last item in use stay as they are, padding
-            // included: a step there must not look like a bet.
-            const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(in.count - j), lanes);
-            const __m256i h = _mm256_and_si256(Load(in.hit + j), inUse);
-            const __m256i a0 = Load(v.absence + j);
-            const __m256i l0 = Load(v.locked + j);
-            const __m256i s0 = Load(v.step + j);
-            const __m256i idleAny = _mm256_cmpeq_epi32(s0, none);
-            const __m256i idle = _mm256_and_si256(idleAny, inUse);
-            const __m256i run = _mm256_andnot_si256(idleAny, inUse);
-            const __m256i a1 = _mm256_blendv_epi8(a0, _mm256_andnot_si256(h, _mm256_add_epi32(a0, one)), inUse);
+        const int stop = begin + (count - base < 64 ? count : base + 64);
+        for (int j = begin + base; j < stop; j += kHotBlock) {
+            // Lanes past the last item in use keep their step, padding
+            // included: a step there must not look like a bet. A hit clears
+            // their counter and lock, as it clears every listed item's.
+            const __m256i inUse = Load(st.inUseMask_.data() + j);
+            const __m256i h = Load(hit + j);
+            const __m256i a0 = Load(absence + j);
+            const __m256i l0 = Load(locked + j);
+            const __m256i s0 = Load(step + j);
+            if (!kBits || kept != nullptr) {
+                Store(kept->absenceCount.data() + j, a0);
+                Store(kept->lockedUntilHit.data() + j, l0);
+                Store(kept->step.data() + j, s0);
+            }
+            const __m256i idle = _mm256_cmpeq_epi32(s0, none);
+            const __m256i run = _mm256_andnot_si256(idle, inUse);
+            const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, inUse));
             const __m256i unhit = _mm256_andnot_si256(h, l0);
-            const int shift = j - base;
-            if (!in.startAll && _mm256_testz_si256(run, run)) {
+            const __m256i below = _mm256_cmpgt_epi32(Load(st.threshold_.data() + j), a1);
+            const __m256i ready = _mm256_and_si256(_mm256_and_si256(idle, Load(st.eligible_.data() + j)),
+                                                   _mm256_cmpeq_epi32(unhit, zero));
+            const __m256i cand = _mm256_andnot_si256(below, ready);
+            const int shift = j - begin - base;
+            if (!startAll && _mm256_testz_si256(run, run)) {
                 // No bet here and none to start: only the counters, locks and candidates.
-                const __m256i l1 = kTakeOffAll ? _mm256_andnot_si256(inUse, l0) : unhit;
-                const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
-                __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
-                if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
-                Store(v.absence + j, a1);
-                Store(v.locked + j, l1);
+                Store(absence + j, a1);
+                Store(locked + j, kTakeOffAll ? _mm256_andnot_si256(inUse, unhit) : unhit);
                 candidates = _mm256_add_epi32(candidates, cand);
                 if (kBits) candidate |= Bits(cand) << shift;
                 continue;
             }
-            const NextBets next = Next<kTakeOffAll>(s0, h, run, unhit, l0, inUse, Load(v.length + j), lastCounts);
-            const __m256i win = next.win;
-            const __m256i lost = next.lost;
-            const __m256i end = next.ended;
-            const __m256i stay = next.stay;
-            __m256i s2 = next.step;
-            const __m256i l1 = next.locked;
-            const __m256i below = _mm256_cmpgt_epi32(Load(v.threshold + j), a1);
-            __m256i cand = _mm256_andnot_si256(below, _mm256_and_si256(idle, _mm256_cmpeq_epi32(unhit, zero)));
-            if (in.covered != nullptr) cand = _mm256_and_si256(cand, Load(in.covered + j));
-            const __m256i first = Load(in.first + j);
-            won =
-                _mm256_add_epi32(won, _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s0), win, 4));
-            // A new bet's first stake, at step 0.
-            const __m256i start = in.startAll ? cand : zero;
-            s2 = _mm256_andnot_si256(start, s2);
-            const __m256i staked = _mm256_or_si256(stay, start);
-            if (!_mm256_testz_si256(staked, staked)) {
-                __m256i stake = _mm256_mask_i32gather_epi32(zero, in.pool, _mm256_add_epi32(first, s2), staked, 4);
-                if (in.sizes != nullptr) stake = _mm256_mullo_epi32(stake, Load(in.sizes + j));
-                chips = _mm256_add_epi32(chips, stake);
-            }
-            Store(v.absence + j, a1);
-            Store(v.locked + j, l1);
-            Store(v.step + j, s2);
-            // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
-            Series(in.series + j, _mm256_or_si256(kTakeOffAll ? run : end, start), staked, longest);
-            lostAny = _mm256_or_si256(lostAny, lost);
-            candidates = _mm256_add_epi32(candidates, cand);
-            staying = _mm256_add_epi32(staying, stay);
-            winning = _mm256_add_epi32(winning, win);
+            const NextBets next =
+                Next<kTakeOffAll>(s0, h, run, unhit, unhit, inUse, Load(st.length_.data() + j), lastCounts);
+            const __m256i first = Load(st.stakeStart_.data() + j);
             if (kBits) {
-                candidate |= Bits(cand) << shift;
-                stayingBits |= Bits(stay) << shift;
-                ended |= Bits(end) << shift;
-                wins |= Bits(win) << shift;
+                won = _mm256_add_epi32(
+                    won, _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s0), next.win, 4));
             }
+            // A new bet's first stake, at step 0.
+            const __m256i start = startAll ? cand : zero;
+            const __m256i s2 = _mm256_andnot_si256(start, next.step);
+            const __m256i staked = _mm256_or_si256(next.stay, start);
+            const __m256i stake = _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s2), staked, 4);
+            chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(st.stakeFactor_.data() + j)));
+            Store(absence + j, a1);
+            Store(locked + j, next.locked);
+            Store(step + j, s2);
+            // Cleared: the bets that ended (with a take-off, every running one) and the new ones.
+            Series(series + j, _mm256_or_si256(kTakeOffAll ? run : next.ended, start), staked, longest);
+            lostAny = _mm256_or_si256(lostAny, next.lost);
+            if (!kBits) {
+                stakedBets = _mm256_add_epi32(stakedBets, staked);
+                continue;
+            }
+            candidates = _mm256_add_epi32(candidates, cand);
+            staying = _mm256_add_epi32(staying, next.stay);
+            winning = _mm256_add_epi32(winning, next.win);
+            candidate |= Bits(cand) << shift;
+            stayingBits |= Bits(next.stay) << shift;
+            ended |= Bits(next.ended) << shift;
+            wins |= Bits(next.win) << shift;
         }
         if (kBits) {
             const std::size_t w = static_cast<std::size_t>(base >> 6);
@@ -218,159 +227,88 @@ VELLANTORIUM_TARGET SettleTally Pass(const HotView& view, const SettleInputs& in
             out.wins.words[w] = wins;
         }
     }
-    out.candidates = static_cast<int>(-SumLanes(candidates));
-    out.running = static_cast<int>(-SumLanes(staying));
-    out.winCount = static_cast<int>(-SumLanes(winning));
     out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
-    out.wonStakes = SumLanes(won);
+    if (!kBits) {
+        out.running = static_cast<int>(-SumLanes(stakedBets));
+    } else {
+        out.candidates = static_cast<int>(-SumLanes(candidates));
+        out.running = static_cast<int>(-SumLanes(staying));
+        out.winCount = static_cast<int>(-SumLanes(winning));
+        out.wonStakes = SumLanes(won);
+    }
     out.stakeChips = SumLanes(chips);
     out.longestSeries = MaxLanes(longest);
     return out;
 }
 
-// The lane sums of four vectors at once.
-VELLANTORIUM_TARGET inline __m128i SumLanes4(__m256i a, __m256i b, __m256i c, __m256i d) {
-    const __m256i pairs = _mm256_hadd_epi32(_mm256_hadd_epi32(a, b), _mm256_hadd_epi32(c, d));
-    return _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
-}
-
 }  // namespace
 
-template <bool kTakeOffAll, bool kLost>
-VELLANTORIUM_TARGET VELLANTORIUM_INLINE StartAllTally Tracker::StartAllPass(int begin, int end,
-                                                                            const std::int32_t* hit) {
-    std::int32_t* absence = r_->hot_.absenceCount.data();
-    std::int32_t* locked = r_->hot_.lockedUntilHit.data();
-    std::int32_t* step = r_->hot_.step.data();
-    std::int32_t* series = r_->series_.data();
-    HotState& kept = *r_->spinStart_;
-    const std::int32_t* pool = r_->stakePool_.data();
-    const __m256i none = _mm256_set1_epi32(-1);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lastCounts = s_.repeatLast != 0 ? zero : none;  // "Повторять последний элемент" keeps the last stake
-    __m256i chips = zero;
-    __m256i longest = zero;
-    __m256i lostAny = zero;
-    // Lanes count down by one for each staked bet.
-    __m256i staked = zero;
-    for (int j = begin; j < end; j += kHotBlock) {
-        const __m256i use = Load(r_->inUseMask_.data() + j);
-        const __m256i h = Load(hit + j);
-        const __m256i a0 = Load(absence + j);
-        const __m256i l0 = Load(locked + j);
-        const __m256i s0 = Load(step + j);
-        // The words as the spin found them, for undo.
-        Store(kept.absenceCount.data() + j, a0);
-        Store(kept.lockedUntilHit.data() + j, l0);
-        Store(kept.step.data() + j, s0);
-        const __m256i idle = _mm256_cmpeq_epi32(s0, none);
-        const __m256i run = _mm256_andnot_si256(idle, use);
-        // In use: one more; a hit clears it, in use or not.
-        const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, use));
-        const __m256i unhit = _mm256_andnot_si256(h, l0);
-        // A lane not in use keeps its lock but where hit.
-        const NextBets next =
-            Next<kTakeOffAll>(s0, h, run, unhit, unhit, use, Load(r_->length_.data() + j), lastCounts);
-        const __m256i lost = next.lost;
-        const __m256i ended = next.ended;
-        const __m256i stay = next.stay;
-        __m256i s2 = next.step;
-        const __m256i l1 = next.locked;
-        const __m256i below = _mm256_cmpgt_epi32(Load(r_->threshold_.data() + j), a1);
-        const __m256i ready =
-            _mm256_and_si256(_mm256_and_si256(idle, Load(r_->eligible_.data() + j)), _mm256_cmpeq_epi32(unhit, zero));
-        // Every candidate starts, at step 0.
-        const __m256i start = _mm256_andnot_si256(below, ready);
-        s2 = _mm256_andnot_si256(start, s2);
-        const __m256i bet = _mm256_or_si256(stay, start);
-        const __m256i first = Load(r_->stakeStart_.data() + j);
-        const __m256i stake = _mm256_mask_i32gather_epi32(zero, pool, _mm256_add_epi32(first, s2), bet, 4);
-        chips = _mm256_add_epi32(chips, _mm256_mullo_epi32(stake, Load(r_->stakeFactor_.data() + j)));
-        Store(absence + j, a1);
-        Store(locked + j, l1);
-        Store(step + j, s2);
-        Series(series + j, _mm256_or_si256(kTakeOffAll ? run : ended, start), bet, longest);
-        if (kLost) lostAny = _mm256_or_si256(lostAny, lost);
-        staked = _mm256_add_epi32(staked, bet);
-    }
-    StartAllTally out;
-    const __m128i sums = SumLanes4(chips, staked, zero, zero);
-    out.stakeChips = _mm_cvtsi128_si32(sums);
-    out.staked = -_mm_extract_epi32(sums, 1);
-    out.lost = _mm256_testz_si256(lostAny, lostAny) == 0;
-    out.longestSeries = MaxLanes(longest);
-    return out;
-}
-
-VELLANTORIUM_TARGET VELLANTORIUM_INLINE Tracker::Hits Tracker::TallyHits(int k, int number, int count) const {
-    const std::int16_t* list = r_->hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
-    const int listed = r_->hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
-    const int hot = HotOffset(k);
-    const std::int32_t* step = r_->hot_.step.data() + hot;
-    const std::int32_t* first = r_->stakeStart_.data() + hot;
-    const __m256i none = _mm256_set1_epi32(-1);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i items = _mm256_set1_epi32(count);
-    __m256i stakes = zero;
-    __m256i wins = zero;  // counts down
-    for (int e = 0; e < listed; e += kHotBlock) {
-        const __m256i entries = _mm256_cvtepi16_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(list + e)));
-        // The listed items in use that have a step: the running bets hit.
-        const __m256i s = _mm256_mask_i32gather_epi32(none, step, entries, _mm256_cmpgt_epi32(items, entries), 4);
-        const __m256i win = _mm256_xor_si256(_mm256_cmpeq_epi32(s, none), none);
-        const __m256i at = _mm256_add_epi32(_mm256_mask_i32gather_epi32(zero, first, entries, win, 4), s);
-        stakes = _mm256_add_epi32(stakes, _mm256_mask_i32gather_epi32(zero, r_->stakePool_.data(), at, win, 4));
-        wins = _mm256_add_epi32(wins, win);
-    }
-    const __m128i sums = SumLanes4(stakes, wins, zero, zero);
-    return {-_mm_extract_epi32(sums, 1), _mm_cvtsi128_si32(sums)};
-}
-
-// SpinCategory and SettleChecked for each of a run of categories that
-// StartsAll: where the category's largest amounts fit the exact budget, one
-// pass and the money booked at once; elsewhere the general route.
-VELLANTORIUM_TARGET void Tracker::SpinStartAll(int begin, int end, int number) {
-    const bool async = s_.asyncReset != 0;
+// A run of categories that each KeepsInPass. Where every candidate starts
+// ("Версия 1" with a place for every item), no threshold is drawn and the
+// category's largest amounts fit the exact budget, the pass does the whole
+// settlement, the wins tallied from the number's list before it, and the
+// money is one addition; otherwise SpinCategory takes the category (the pass
+// still keeps its words).
+VELLANTORIUM_TARGET void Tracker::SpinChecked(int begin, int end, int number) {
     for (int k = begin; k < end; ++k) {
         const BetCategory& category = s_.categories[k];
+        const int count = InUse(k);
         if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (r_->exactChips_ < category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
-            KeepForUndo(k);
+        if (s_.alwaysMaxBets != 0 || category.maxBets < count ||
+            (r_->randomItems_[k].words[0] | r_->randomItems_[k].words[1]) != 0 ||
+            r_->exactChips_ < category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
             SpinCategory(k, number);
             continue;
         }
-        const int count = r_->startAllCount_[k];
         const int hot = HotOffset(k);
-        const Hits hits = TallyHits(k, number, count);
-        const bool won = hits.wins != 0;
-        const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity;
-        // The whole block: the items after those in use are cleared where hit.
-        const int blockEnd = kHotOffsets[k + 1];
-        StartAllTally pass;
-        if (won && category.takeOffAll != 0) {
-            pass = async ? StartAllPass<true, true>(hot, blockEnd, hit) : StartAllPass<true, false>(hot, blockEnd, hit);
-        } else {
-            pass =
-                async ? StartAllPass<false, true>(hot, blockEnd, hit) : StartAllPass<false, false>(hot, blockEnd, hit);
+        std::int32_t* absence = r_->hot_.absenceCount.data();
+        std::int32_t* locked = r_->hot_.lockedUntilHit.data();
+        const std::int32_t* step = r_->hot_.step.data();
+        // The number's items, each once: the running bets hit and their
+        // stakes, and the hit items not in use cleared as they stand (undo
+        // leaves those).
+        const std::int16_t* list = r_->hitLists_.data() + number * kHitListStride + kHitListOffsets[k];
+        const int listed = r_->hitListCounts_[static_cast<std::size_t>(number * kCategoryCount + k)];
+        int wins = 0;
+        std::int64_t wonStakes = 0;
+        for (int e = 0; e < listed; ++e) {
+            const int j = hot + list[e];
+            if (list[e] >= count) {
+                absence[j] = 0;
+                locked[j] = 0;
+            } else if (step[j] != -1) {
+                wins += 1;
+                wonStakes += r_->stakePool_[static_cast<std::size_t>(r_->stakeStart_[j] + step[j])];
+            }
         }
-        const std::int64_t wonChips = category.payout * hits.wonStakes;
+        SettleInputs in{};
+        in.pool = r_->stakePool_.data();
+        in.count = count;
+        in.repeat = s_.repeatLast != 0;
+        in.startAll = true;
+        in.begin = hot;
+        in.hitRow = r_->hitRows_.data() + number * kHotCapacity;
+        in.kept = r_->spinStart_;
+        const SettleTally pass =
+            wins != 0 && category.takeOffAll != 0 ? Pass<true, false>(*r_, in) : Pass<false, false>(*r_, in);
+        const std::int64_t wonChips = category.payout * wonStakes;
         CategorySpinReport& report = report_.categories[k];
-        report.stakes = pass.staked;
+        report.stakes = pass.running;
         report.stakeChips = pass.stakeChips;
-        report.wins = hits.wins;
+        report.wins = wins;
         report.wonChips = wonChips;
         report.longestSeries = pass.longestSeries;
         BookWholeChips(wonChips, pass.stakeChips);
-        if (async && (won || pass.lost)) {
-            std::fill_n(r_->hot_.absenceCount.data() + hot, count, 0);
-            std::fill_n(r_->hot_.lockedUntilHit.data() + hot, count, 0);
+        if (s_.asyncReset != 0 && (wins != 0 || pass.lost)) {
+            std::fill_n(absence + hot, count, 0);
+            std::fill_n(locked + hot, count, 0);
         }
     }
 }
 
 template <bool kTakeOffAll>
-SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
-    return in.bits ? Pass<kTakeOffAll, true>(view, in) : Pass<kTakeOffAll, false>(view, in);
+SettleTally SettlePassWide(SettleState& state, const HotView&, const SettleInputs& in) {
+    return Pass<kTakeOffAll, true>(state, in);
 }
 
 #else
@@ -379,29 +317,19 @@ bool WidePassAvailable() {
     return false;
 }
 
-// Never called: the tracker takes that pass only where WidePassAvailable().
-template <bool kTakeOffAll, bool kLost>
-StartAllTally Tracker::StartAllPass(int, int, const std::int32_t*) {
-    return {};
-}
-Tracker::Hits Tracker::TallyHits(int, int, int) const {
-    return {};
-}
-void Tracker::SpinStartAll(int begin, int end, int number) {
-    for (int k = begin; k < end; ++k) {
-        KeepForUndo(k);
-        SpinCategory(k, number);
-    }
+// Never called: no category KeepsInPass without the eight-wide pass.
+void Tracker::SpinChecked(int begin, int end, int number) {
+    for (int k = begin; k < end; ++k) SpinCategory(k, number);
 }
 
 template <bool kTakeOffAll>
-SettleTally SettlePassWide(const HotView& view, const SettleInputs& in) {
+SettleTally SettlePassWide(SettleState&, const HotView& view, const SettleInputs& in) {
     return SettlePass<kTakeOffAll>(view, in);
 }
 
 #endif
 
-template SettleTally SettlePassWide<true>(const HotView&, const SettleInputs&);
-template SettleTally SettlePassWide<false>(const HotView&, const SettleInputs&);
+template SettleTally SettlePassWide<true>(SettleState&, const HotView&, const SettleInputs&);
+template SettleTally SettlePassWide<false>(SettleState&, const HotView&, const SettleInputs&);
 
 }  // namespace vellantorium

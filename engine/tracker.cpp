@@ -309,12 +309,13 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RecentNumbersChanged();
     s_.spinCount += 1;
-    // The categories the one-pass settlement takes, and those that only
-    // count, a bit each.
+    // The categories the checked pass takes (it keeps their words for undo
+    // as it reads them), and those that only count, a bit each.
     std::uint32_t passed = 0;
-    if (SpinStartsAll()) {
-        for (int k = 0; k < kCategoryCount; ++k) passed |= StartsAll(k, number) ? 1u << k : 0u;
+    if (r_->widePass_ && s_.monitorMode == 0) {
+        for (int k = 0; k < kCategoryCount; ++k) passed |= KeepsInPass(k, number) ? 1u << k : 0u;
     }
+    r_->keptByPass_ = passed;
     std::uint32_t counting = 0;
     if (r_->checkedSettle_) {
         // A category that is off only counts, but for the zero rule; these
@@ -354,7 +355,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
         todo &= todo - 1;
         if ((passed >> k & 1u) != 0) {
             const int end = k + std::countr_one(passed >> k);
-            SpinStartAll(k, end, number);
+            SpinChecked(k, end, number);
             todo &= ~0u << end;
             continue;
         }
@@ -523,8 +524,7 @@ void Tracker::SpinCategory(int k, int number) {
     // A damaged payout would give amounts of no chips or negative ones, which
     // the whole-chip sums cannot order. A category of a few items costs less
     // item by item.
-    if (r_->checkedSettle_ && n > kHotBlock && n <= r_->checkedItems_[k] && category.payout >= 1 &&
-        category.payout <= 1 << 16) {
+    if (SettlesChecked(k)) {
         SettleChecked(k, won, hit, report_.categories[k]);
     } else {
         Settle(k, won, hit, report_.categories[k]);

@@ -40,7 +40,6 @@ struct TrackerState {
 
 class TrackerEdit;
 struct SettleState;
-struct StartAllTally;
 struct HotView;
 
 // How many chips of amounts a spin may add to the score in whole chips, each
@@ -194,29 +193,14 @@ private:
     // and nothing else: no zero rule, not monitor mode.
     bool SettlesFew(int category, int number) const;
     void SpinFew(int category, int number);
-    // Whether every category may take SpinStartAll this spin: the checked
-    // settlement eight items at a time, "Версия 1", not monitor mode.
-    bool SpinStartsAll() const;
-    // Whether, in such a spin, a category's spin is a checked settlement
-    // where every candidate starts (a place for every item): one pass does
-    // all of it, the zero rule aside.
-    bool StartsAll(int category, int number) const;
-    // For a run of categories that each StartsAll.
-    void SpinStartAll(int begin, int end, int number);
-    // Its pass, eight items at a time; only where widePass_. With
-    // kTakeOffAll a running bet was hit and the win takes off every bet;
-    // with kLost the tally tells whether a series was lost. The hit row is
-    // whole: an item not in use that is hit has its counter and lock
-    // cleared here too.
-    template <bool kTakeOffAll, bool kLost>
-    StartAllTally StartAllPass(int begin, int end, const std::int32_t* hit);
-    // The running bets among a category's first `count` items that the
-    // spin's number hits: how many, and their stakes in chips.
-    struct Hits {
-        int wins = 0;
-        std::int64_t wonStakes = 0;
-    };
-    Hits TallyHits(int category, int number, int count) const;
+    // Whether a category that is on and past the zero rule is settled by
+    // SettleChecked: more than eight items in use, all checked.
+    bool SettlesChecked(int category) const;
+    // Whether a category's spin is that settlement with the eight-wide pass,
+    // which then keeps the category's words for undo as it reads them.
+    bool KeepsInPass(int category, int number) const;
+    // For a run of categories that each KeepsInPass.
+    void SpinChecked(int begin, int end, int number);
     void SpinCategory(int category, int number);
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
     // The same settlement for a category whose stakes were all checked: one
@@ -238,9 +222,6 @@ private:
     void CheckStakes();
     void ApplyCategory(const TrackerSettings& settings, int category);
     UndoSnapshot& BeginSnapshot(std::uint32_t keptByPass);
-    // A category's words into the running spin's snapshot, where the one-pass
-    // settlement was to keep them but the category takes another route.
-    void KeepForUndo(int category);
     void ComputeItemSizes(int category);
 
     // The hot words are the state; items_ holds the rest and a copy of them

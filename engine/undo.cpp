@@ -112,10 +112,6 @@ void Tracker::SealLazyUndo() {
     }
 }
 
-void Tracker::KeepForUndo(int category) {
-    CopyHotWords(*r_->spinStart_, r_->hot_, HotOffset(category), HotOffset(category + 1), r_->widePass_);
-}
-
 void Tracker::RestoreSnapshot() {
     r_->stakesStale_ = true;
     s_.snapshotCount -= 1;

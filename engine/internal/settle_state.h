@@ -79,15 +79,15 @@ struct SettleState {
     // times the payout plus the second.
     std::array<std::int64_t, kCategoryCount> stakeBound_{};
     std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
-    // What the start-all pass reads besides the hot words, per item: -1 in
-    // use; -1 in use and able to bet; chips per stake.
+    // What the eight-wide pass reads besides the hot words, per item: -1 in
+    // use; -1 in use and able to bet (a custom group that holds a number);
+    // chips per stake (a group's numbers).
     alignas(32) HotArray inUseMask_{};
     alignas(32) HotArray eligible_{};
     alignas(32) HotArray stakeFactor_{};
-    // Per category, the items in use when those were made, or -1 where the
-    // category cannot take that pass (few items, unchecked stakes, random
-    // thresholds).
-    std::array<std::int32_t, kCategoryCount> startAllCount_ = [] {
+    // Per category, the items in use when those were made where all of them
+    // (more than eight) were checked, so that the pass may take it; -1 where not.
+    std::array<std::int32_t, kCategoryCount> passCount_ = [] {
         std::array<std::int32_t, kCategoryCount> none{};
         none.fill(-1);
         return none;
@@ -134,6 +134,9 @@ struct SettleState {
         const int hot = HotOffset(category);
         std::copy_n(hot_.step.data() + hot, HotOffset(category + 1) - hot, spinScratch_.step.data() + hot);
     }
+    // The categories (a bit each) whose words the running spin's settlement
+    // pass keeps for undo as it reads them, which the snapshot then skips.
+    std::uint32_t keptByPass_ = 0;
     // What is left of ExactChipBudget in the running spin; worked out when
     // first needed after the score moved otherwise.
     static constexpr std::int64_t kBudgetUnknown = -2;
@@ -159,14 +162,15 @@ inline bool Tracker::SettlesFew(int category, int number) const {
            c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
 }
 
-inline bool Tracker::SpinStartsAll() const {
-    return r_->checkedSettle_ && r_->widePass_ && s_.monitorMode == 0 && s_.alwaysMaxBets == 0;
+inline bool Tracker::SettlesChecked(int category) const {
+    const BetCategory& c = s_.categories[category];
+    return r_->checkedSettle_ && c.itemCount == r_->passCount_[category] && c.payout >= 1 && c.payout <= 1 << 16;
 }
 
-inline bool Tracker::StartsAll(int category, int number) const {
+inline bool Tracker::KeepsInPass(int category, int number) const {
     const BetCategory& c = s_.categories[category];
-    return c.itemCount == r_->startAllCount_[category] && c.enabled != 0 && !(c.resetOnZero != 0 && number == 0) &&
-           c.maxBets >= c.itemCount && c.payout >= 1 && c.payout <= 1 << 16;
+    return r_->widePass_ && c.enabled != 0 && s_.monitorMode == 0 && !(c.resetOnZero != 0 && number == 0) &&
+           SettlesChecked(category);
 }
 
 inline HotView Tracker::HotWordsOf(int category) {
