@@ -312,20 +312,22 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // The categories the checked pass takes (it keeps their words for undo
     // as it reads them), and those that only count, a bit each.
     std::uint32_t passed = 0;
-    if (r_->widePass_ && s_.monitorMode == 0) {
-        for (int k = 0; k < kCategoryCount; ++k) passed |= KeepsInPass(k, number) ? 1u << k : 0u;
-    }
-    r_->keptByPass_ = passed;
     std::uint32_t counting = 0;
     if (r_->checkedSettle_) {
         // A category that is off only counts, but for the zero rule; these
         // are counted lazily.
         const bool zeroRule = s_.monitorMode == 0 && number == 0;
+        const bool wide = r_->widePass_ && s_.monitorMode == 0;
         for (int k = 0; k < kCategoryCount; ++k) {
             const BetCategory& c = s_.categories[k];
-            counting |= static_cast<std::uint32_t>(c.enabled == 0 && !(zeroRule && c.resetOnZero != 0)) << k;
+            if (c.enabled == 0) {
+                counting |= static_cast<std::uint32_t>(!(zeroRule && c.resetOnZero != 0)) << k;
+            } else if (wide && KeepsInPass(k, number)) {
+                passed |= 1u << k;
+            }
         }
     }
+    r_->keptByPass_ = passed;
     if ((r_->lazy_ & ~counting) != 0) EndLazyCounts(r_->lazy_ & ~counting);
     if ((counting & ~r_->lazy_) != 0) StartLazyCounts(counting & ~r_->lazy_);
     // No category's items change before its own turn, so the words as they
