@@ -64,6 +64,13 @@ UndoSnapshot& Tracker::BeginSnapshot(std::uint32_t keptByPass) {
         CopyHotWords(snapshot.items, r_->hot_, HotOffset(k), std::min(HotOffset(next), end), r_->widePass_);
         copy &= ~((1u << next) - 1);
     }
+    // The pass keeps only the blocks it reads, up to the last item in use; the
+    // words after those come back too should settings add items before undo.
+    for (std::uint32_t kept = keptByPass & r_->keptByPass_; kept != 0; kept &= kept - 1) {
+        const int k = std::countr_zero(kept);
+        const int from = HotOffset(k) + (InUse(k) + kHotBlock - 1) / kHotBlock * kHotBlock;
+        if (from < HotOffset(k + 1)) CopyHotWords(snapshot.items, r_->hot_, from, HotOffset(k + 1), r_->widePass_);
+    }
     // Blocks are fixed-size; only the layout of custom groups they describe changes.
     snapshot.made = true;
     snapshot.groupCount = s_.categories[kCustomGroupCategory].itemCount;

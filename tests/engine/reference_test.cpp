@@ -11,6 +11,7 @@
 #include "reference/reference_tracker.h"
 #include "tracker.h"
 #include "tracker_edit.h"
+#include "tracker_settings.h"
 #include "wide_pass.h"
 
 namespace vellantorium {
@@ -133,6 +134,45 @@ TEST_P(AgainstReference, EveryCommandGivesTheReferenceState) {
             ASSERT_EQ(difference, "") << "seed " << seed << " command " << i << " (" << what << ")";
         }
     }
+}
+
+// The pass keeps for undo the words it reads, up to the last item in use;
+// settings that add items before the undo must find the rest as it was.
+TEST(AgainstReference, UndoAfterSettingsThatAddItems) {
+    REQUIRE_WIDE_PASS();
+    std::int64_t draws = 0;
+    const auto tracker = std::make_unique<Tracker>(std::make_unique<CountedRandom>(1, &draws));
+    ReferenceTracker model(1);
+    const auto rules = [](int items) {
+        auto settings = std::make_unique<TrackerSettings>();
+        for (int k = 0; k < kCategoryCount; ++k) settings->categories[k].itemCount = kCatalogue[k].itemCapacity;
+        CategoryRules& splits = settings->categories[8];
+        splits.enabled = 1;
+        splits.resetOnZero = 0;
+        splits.itemCount = items;
+        splits.maxBets = kCatalogue[8].itemCapacity;
+        splits.threshold1 = splits.threshold2 = 0;  // every item starts at once
+        splits.progression.length = 2;
+        splits.progression.tokenCount = 3;
+        splits.progression.steps[0] = 1;
+        splits.progression.steps[1] = 2;
+        splits.progression.steps[2] = -1;
+        return settings;
+    };
+    tracker->SetAlwaysMaxBets(false);
+    model.alwaysMaxBets = false;
+    tracker->ApplySettings(*rules(24));
+    model.CopyRules(*tracker, draws);
+    for (const int number : {5, 17}) {
+        tracker->EnterNumber(number);
+        model.EnterNumber(number);
+        ASSERT_EQ(Difference(*tracker, draws, model, true), "") << number;
+    }
+    tracker->ApplySettings(*rules(kCatalogue[8].itemCapacity));
+    model.CopyRules(*tracker, draws);
+    tracker->Undo();
+    model.Undo();
+    EXPECT_EQ(Difference(*tracker, draws, model, false), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AgainstReference,
