@@ -208,19 +208,6 @@ void Tracker::ComputeItemSizes(int category) {
             if (row[e] >= 0 && row[e] < capacity) hits[row[e]] = -1;
         }
     }
-    for (int n = 0; n < kNumberCount; ++n) {
-        std::int16_t* list = r_->rowHits_.data() + n * kRowEntriesPerNumber + kRowEntryOffsets[category];
-        std::span<const std::int32_t> row = MembershipRow(category, n);
-        const int count = RowEntryCount(row);
-        int listed = 0;
-        // Each item once, however often a damaged table lists it.
-        for (int e = 1; e <= count; ++e) {
-            if (row[e] < 0 || row[e] >= capacity) continue;
-            const auto item = static_cast<std::int16_t>(HotOffset(category) + row[e]);
-            if (std::find(list, list + listed, item) == list + listed) list[listed++] = item;
-        }
-        r_->rowHitCounts_[static_cast<std::size_t>(n * kCategoryCount + category)] = static_cast<std::uint8_t>(listed);
-    }
     r_->runHitsStale_ = true;
     if (kHitListOffsets[category + 1] > kHitListOffsets[category]) {
         for (int n = 0; n < kNumberCount; ++n) {
@@ -416,9 +403,15 @@ void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
             int at = 0;
             for (int k = 0; k < kCategoryCount; ++k) {
                 begin[k] = static_cast<std::uint8_t>(at);
-                const int count = r_->rowHitCounts_[static_cast<std::size_t>(n * kCategoryCount + k)];
-                std::copy_n(r_->rowHits_.data() + n * kRowEntriesPerNumber + kRowEntryOffsets[k], count, run + at);
-                at += count;
+                const std::span<const std::int32_t> row = MembershipRow(k, n);
+                const int count = RowEntryCount(row);
+                const int capacity = kCatalogue[k].itemCapacity;
+                // Each item once, however often a damaged table lists it.
+                for (int e = 1; e <= count; ++e) {
+                    if (row[e] < 0 || row[e] >= capacity) continue;
+                    const auto item = static_cast<std::int16_t>(HotOffset(k) + row[e]);
+                    if (std::find(run + begin[k], run + at, item) == run + at) run[at++] = item;
+                }
             }
             begin[kCategoryCount] = static_cast<std::uint8_t>(at);
         }

@@ -18,14 +18,6 @@ inline constexpr int kRowEntriesPerNumber = [] {
     return entries;
 }();
 
-// Where each category's entries start in a number's list of them.
-inline constexpr std::array<int, kCategoryCount + 1> kRowEntryOffsets = [] {
-    std::array<int, kCategoryCount + 1> offsets{};
-    for (int k = 0; k < kCategoryCount; ++k) offsets[k + 1] = offsets[k] + kCatalogue[k].membershipWidth - 1;
-    return offsets;
-}();
-static_assert(kRowEntryOffsets[kCategoryCount] == kRowEntriesPerNumber);
-
 // A counter and a lock as they were before a spin counted them lazily.
 struct LazyChange {
     std::int32_t index;
@@ -107,13 +99,10 @@ struct SettleState {
     std::uint32_t reportWritten_ = 0;
     // Per lazy category, how many of its words from the first it counts so (LazyWords).
     std::array<std::int32_t, kCategoryCount> lazyWords_{};
-    // Per number and category, the items its row lists, each once, as
-    // indices into the hot words (kRowEntryOffsets), and how many.
-    std::array<std::int16_t, kNumberCount * kRowEntriesPerNumber> rowHits_{};
-    std::array<std::uint8_t, kNumberCount * kCategoryCount> rowHitCounts_{};
-    // The same lists per number, one category's after the other's, and where
-    // each category's begin: a run of categories is one loop. Made again
-    // before a spin after the lists changed.
+    // Per number, the items each category's row lists, each once, as indices
+    // into the hot words, one category's after the other's, and where each
+    // category's begin: a run of categories is one loop. Made again before a
+    // spin after the rows changed.
     std::array<std::int16_t, kNumberCount * kRowEntriesPerNumber> runHits_{};
     std::array<std::uint8_t, kNumberCount*(kCategoryCount + 1)> runBegin_{};
     bool runHitsStale_ = true;
