@@ -278,6 +278,45 @@ void Tracker::RebuildRecentText() const {
 }
 
 const SpinReport& Tracker::EnterNumber(int number) {
+    const bool valid = number >= 0 && number < kNumberCount;
+    if (valid) {
+        BeginCommand(true);
+        if (r_->stakesStale_) {
+            // The tables a quiet category was counted against may change.
+            EndLazyCounts(r_->quiet_);
+            CheckStakes();
+        }
+    }
+    // The categories the checked pass takes (it keeps their words for undo
+    // as it reads them), those that only count, and the quiet ones, a bit each.
+    std::uint32_t passed = 0;
+    std::uint32_t counting = 0;
+    std::uint32_t quiet = 0;
+    if (valid && r_->checkedSettle_) {
+        // A category that is off only counts, but for the zero rule; these
+        // are counted lazily, and so are the quiet ones.
+        const bool zeroRule = s_.monitorMode == 0 && number == 0;
+        const bool mayBeQuiet = !r_->keepUndo_ && s_.monitorMode == 0;
+        std::uint32_t on = 0;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            const BetCategory& c = s_.categories[k];
+            const std::uint32_t zero = zeroRule && c.resetOnZero != 0 ? 1u : 0u;
+            if (c.enabled == 0) {
+                counting |= (zero ^ 1u) << k;
+            } else {
+                on |= 1u << k;
+                if (mayBeQuiet) quiet |= (zero ^ 1u) << k;
+            }
+        }
+        // Read before the report is cleared: a category that staked nothing may go quiet.
+        if ((quiet | r_->quiet_) != 0) quiet = BeginQuiet(quiet, number);
+        if (r_->widePass_ && s_.monitorMode == 0) {
+            for (std::uint32_t todo = on & ~quiet; todo != 0; todo &= todo - 1) {
+                const int k = std::countr_zero(todo);
+                if (KeepsInPass(k, number)) passed |= 1u << k;
+            }
+        }
+    }
     // Only the categories that did more than count last time hold figures.
     if (r_->reportWritten_ == (1u << kCategoryCount) - 1) {
         report_ = SpinReport{};
@@ -287,36 +326,17 @@ const SpinReport& Tracker::EnterNumber(int number) {
         }
     }
     r_->reportWritten_ = 0;
-    if (number < 0 || number >= kNumberCount) return report_;
-    BeginCommand(true);
-    if (r_->stakesStale_) CheckStakes();
+    if (!valid) return report_;
     if (log_ != nullptr) log_->BeginSession();
     s_.recentNumbers[s_.recentCount % 6] = number;
     s_.recentCount += 1;
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RecentNumbersChanged();
     s_.spinCount += 1;
-    // The categories the checked pass takes (it keeps their words for undo
-    // as it reads them), and those that only count, a bit each.
-    std::uint32_t passed = 0;
-    std::uint32_t counting = 0;
-    if (r_->checkedSettle_) {
-        // A category that is off only counts, but for the zero rule; these
-        // are counted lazily.
-        const bool zeroRule = s_.monitorMode == 0 && number == 0;
-        const bool wide = r_->widePass_ && s_.monitorMode == 0;
-        for (int k = 0; k < kCategoryCount; ++k) {
-            const BetCategory& c = s_.categories[k];
-            if (c.enabled == 0) {
-                counting |= static_cast<std::uint32_t>(!(zeroRule && c.resetOnZero != 0)) << k;
-            } else if (wide && KeepsInPass(k, number)) {
-                passed |= 1u << k;
-            }
-        }
-    }
     r_->keptByPass_ = passed;
-    if ((r_->lazy_ & ~counting) != 0) EndLazyCounts(r_->lazy_ & ~counting);
-    if ((counting & ~r_->lazy_) != 0) StartLazyCounts(counting & ~r_->lazy_);
+    const std::uint32_t offLazy = r_->lazy_ & ~r_->quiet_;
+    if ((offLazy & ~counting) != 0) EndLazyCounts(offLazy & ~counting);
+    if ((counting & ~offLazy) != 0) StartLazyCounts(counting & ~offLazy);
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself, and the lazy counting what it changes.
@@ -331,14 +351,16 @@ const SpinReport& Tracker::EnterNumber(int number) {
     if (log_ != nullptr && log_->IsOpen()) log_->WriteSpin(number);
     if (number == 0 && s_.laPartage != 0 && s_.monitorMode == 0) ReturnHalfStakes();
     r_->exactChips_ = SettleState::kBudgetUnknown;
-    if (counting != 0) {
-        r_->keepUndo_ ? CountLazily<true>(counting, number, undoSlot) : CountLazily<false>(counting, number, undoSlot);
+    // A quiet category counts as one that is off; only a table without undo has them.
+    if ((counting | quiet) != 0) {
+        r_->keepUndo_ ? CountLazily<true>(counting, number, undoSlot)
+                      : CountLazily<false>(counting | quiet, number, undoSlot);
     } else {
         r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].categories = 0;
         r_->lazyUndo_[static_cast<std::size_t>(undoSlot)].count = 0;
     }
     // The categories that do more than count, in order.
-    r_->reportWritten_ = ~counting & ((1u << kCategoryCount) - 1);
+    r_->reportWritten_ = ~(counting | quiet) & ((1u << kCategoryCount) - 1);
     for (std::uint32_t todo = r_->reportWritten_; todo != 0;) {
         const int k = std::countr_zero(todo);
         todo &= todo - 1;
@@ -387,6 +409,30 @@ void Tracker::EndLazyCounts(std::uint32_t categories) const {
         }
     }
     r_->lazy_ &= ~categories;
+    r_->quiet_ &= ~categories;
+}
+
+void Tracker::RefreshRunHits() {
+    if (!r_->runHitsStale_) return;
+    r_->runHitsStale_ = false;
+    for (int n = 0; n < kNumberCount; ++n) {
+        std::int16_t* run = r_->runHits_.data() + n * kRowEntriesPerNumber;
+        std::uint8_t* begin = r_->runBegin_.data() + n * (kCategoryCount + 1);
+        int at = 0;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            begin[k] = static_cast<std::uint8_t>(at);
+            const std::span<const std::int32_t> row = MembershipRow(k, n);
+            const int count = RowEntryCount(row);
+            const int capacity = kCatalogue[k].itemCapacity;
+            // Each item once, however often a damaged table lists it.
+            for (int e = 1; e <= count; ++e) {
+                if (row[e] < 0 || row[e] >= capacity) continue;
+                const auto item = static_cast<std::int16_t>(HotOffset(k) + row[e]);
+                if (std::find(run + begin[k], run + at, item) == run + at) run[at++] = item;
+            }
+        }
+        begin[kCategoryCount] = static_cast<std::uint8_t>(at);
+    }
 }
 
 // What SpinCategory does to categories that only count: every counter of an
@@ -395,27 +441,7 @@ void Tracker::EndLazyCounts(std::uint32_t categories) const {
 // were goes to the spin's slot of the undo ring.
 template <bool kKeepUndo>
 void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
-    if (r_->runHitsStale_) {
-        r_->runHitsStale_ = false;
-        for (int n = 0; n < kNumberCount; ++n) {
-            std::int16_t* run = r_->runHits_.data() + n * kRowEntriesPerNumber;
-            std::uint8_t* begin = r_->runBegin_.data() + n * (kCategoryCount + 1);
-            int at = 0;
-            for (int k = 0; k < kCategoryCount; ++k) {
-                begin[k] = static_cast<std::uint8_t>(at);
-                const std::span<const std::int32_t> row = MembershipRow(k, n);
-                const int count = RowEntryCount(row);
-                const int capacity = kCatalogue[k].itemCapacity;
-                // Each item once, however often a damaged table lists it.
-                for (int e = 1; e <= count; ++e) {
-                    if (row[e] < 0 || row[e] >= capacity) continue;
-                    const auto item = static_cast<std::int16_t>(HotOffset(k) + row[e]);
-                    if (std::find(run + begin[k], run + at, item) == run + at) run[at++] = item;
-                }
-            }
-            begin[kCategoryCount] = static_cast<std::uint8_t>(at);
-        }
-    }
+    RefreshRunHits();
     LazyUndo& undo = r_->lazyUndo_[static_cast<std::size_t>(undoSlot)];
     if (kKeepUndo) {
         undo.categories = categories;

@@ -189,6 +189,12 @@ private:
     template <bool kKeepUndo>
     void CountLazily(std::uint32_t categories, int number, int undoSlot);
     void SealLazyUndo();
+    // The lists of each number's items per category, made again after the rows changed.
+    void RefreshRunHits();
+    // Categories that are on without bets, in a table without undo, counted
+    // lazily until they would start bets (settle_quiet.cpp).
+    bool StartQuiet(int category);
+    std::uint32_t BeginQuiet(std::uint32_t allowed, int number);
     // Whether a category's spin is the settlement of a few catalogue items
     // and nothing else: no zero rule, not monitor mode.
     bool SettlesFew(int category, int number) const;

@@ -70,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tracker = std::make_unique<Tracker>(std::make_unique<reference::CountedRandom>(seed, &draws));
     Edit(*tracker).UseSettlement(checked, wide);
     const auto model = std::make_unique<reference::ReferenceTracker>(seed);
+    // Half the seeds play a simulated table's: no undo ring, quiet categories.
+    if ((seed & 0x80u) != 0) {
+        tracker->KeepNoUndo();
+        model->keepsUndo = false;
+    }
     tracker->ApplySettings(*ReadSettings(in));
     model->CopyRules(*tracker, draws);
     for (int command = 0; command < 4096 && in.remaining_bytes() > 0; ++command) {

@@ -90,6 +90,13 @@ static inline BetStep<V> StepBet(V step, V hit, V running, V length, V lastCount
     return b;
 }
 
+// The candidate test: an idle item that may bet (`ready`), unlocked once the
+// spin's hits are counted, whose counter has reached its threshold.
+template <typename V>
+static inline V Candidate(V ready, V unlocked, V counter, V threshold) {
+    return AndNot(Gt(threshold, counter), And(ready, unlocked));
+}
+
 // One item's step, as plain words.
 static inline BetStep<std::int32_t> StepBet(std::int32_t step, std::int32_t hit, std::int32_t length, bool repeat) {
     return StepBet<std::int32_t>(step, hit != 0 ? -1 : 0, step != -1 ? -1 : 0, length, repeat ? 0 : -1, 1);

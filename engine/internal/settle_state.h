@@ -110,6 +110,18 @@ struct SettleState {
     std::uint32_t lazyWhole_ = 0;
     // Per slot of the undo ring.
     std::array<LazyUndo, kUndoDepth> lazyUndo_{};
+
+    // Quiet categories: on, with no bet running, in a table without undo.
+    // Until one would start bets its spins only count, so it is counted
+    // lazily as well (a bit in lazy_ too); before each spin its candidates
+    // are counted from the clock to see whether it stays quiet. Per quiet
+    // category: its items in use, how many of them may bet and are unlocked
+    // (none locks while it is quiet), and the clock at which it went quiet.
+    std::uint32_t quiet_ = 0;
+    std::array<std::int32_t, kCategoryCount> quietInUse_{};
+    std::array<std::int32_t, kCategoryCount> quietUnlocked_{};
+    std::array<std::uint32_t, kCategoryCount> quietSince_{};
+
     // The hot words as the running spin found them (its undo snapshot).
     HotState* spinStart_ = nullptr;
     // Off for a simulated table, which never takes a spin back: then no

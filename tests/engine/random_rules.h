@@ -19,8 +19,9 @@ public:
 
 // Every category on with eight doubling stakes and 100 groups of six numbers
 // (`heavy`), or random rules: damaged progressions, random thresholds, groups
-// of no number, bets fewer than the candidates.
-inline std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy) {
+// of no number, bets fewer than the candidates. `patient`: thresholds of 1 to
+// 70, so categories stay long without a bet.
+inline std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy, bool patient = false) {
     auto s = std::make_unique<TrackerSettings>();
     const auto progression = [&](Progression& p) {
         const int length = d.Chance(0.03) ? 0 : d.Chance(0.1) ? d.Int(1, kMaxProgressionSteps) : d.Int(1, 10);
@@ -41,15 +42,15 @@ inline std::unique_ptr<TrackerSettings> RandomSettings(Draw& d, bool heavy) {
         c.itemCount = heavy || d.Chance(0.6) ? capacity : d.Int(0, capacity);
         c.maxBets = heavy ? c.itemCount : d.Int(0, c.itemCount + 2);
         c.randomThreshold = !heavy && d.Chance(0.3) ? 1 : 0;
-        c.threshold1 = heavy ? 1 : d.Int(0, 4);
-        c.threshold2 = c.threshold1 + d.Int(0, 6);
+        c.threshold1 = heavy ? 1 : patient ? d.Int(1, 40) : d.Int(0, 4);
+        c.threshold2 = c.threshold1 + d.Int(0, patient ? 30 : 6);
         progression(c.progression);
         if (heavy) c.progression.length = 8;
     }
     for (int g = 0; g < kMaxGroups; ++g) {
         GroupRules& group = s->groups[g];
         group.index = g;
-        group.threshold1 = d.Int(0, 5);
+        group.threshold1 = patient ? d.Int(1, 70) : d.Int(0, 5);
         group.useGroupProgression = !heavy && d.Chance(0.3) ? 1 : 0;
         group.useGroupThreshold = d.Chance(0.3) ? 1 : 0;
         progression(group.progression);

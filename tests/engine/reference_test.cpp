@@ -28,6 +28,7 @@ struct Route {
     bool checked;
     bool wide;
     bool keepUndo = true;
+    bool patient = false;  // long thresholds: categories on stay quiet for many spins
 };
 
 class AgainstReference : public ::testing::TestWithParam<Route> {};
@@ -49,7 +50,7 @@ TEST_P(AgainstReference, EveryCommandGivesTheReferenceState) {
         // spin); the others draw damaged and sparse rules.
         const bool heavy = seed % 3 == 0;
         const auto settle = [&] {
-            tracker->ApplySettings(*RandomSettings(d, heavy));
+            tracker->ApplySettings(*RandomSettings(d, heavy, GetParam().patient));
             model.CopyRules(*tracker, draws);
         };
         settle();
@@ -181,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, AgainstReference,
                                            // A simulated table's: the words a spin found copied at each turn.
                                            Route{"ItemByItemNoUndo", false, false, false},
                                            Route{"FourWideNoUndo", true, false, false},
-                                           Route{"EightWideNoUndo", true, true, false}),
+                                           Route{"EightWideNoUndo", true, true, false},
+                                           Route{"FourWideNoUndoPatient", true, false, false, true},
+                                           Route{"EightWideNoUndoPatient", true, true, false, true}),
                          [](const ::testing::TestParamInfo<Route>& info) { return info.param.name; });
 
 }  // namespace
