@@ -45,7 +45,7 @@ Grain GrainOf(float x) {
 // addition per category gives the same bits. The budget is how many chips of
 // amounts (their sizes added up) the spin may book that way; -1 where the
 // range cannot be shown.
-std::int64_t ExactChipBudget(float score, float chipValue) {
+std::int64_t ExactChipBudgetOfGrains(float score, float chipValue) {
     if (!std::isfinite(score) || !std::isfinite(chipValue) || chipValue == 0.0f) return -1;
     const Grain chip = GrainOf(chipValue);
     int finest = chip.low;

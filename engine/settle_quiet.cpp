@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -16,6 +17,10 @@ namespace {
 // the clock gives them as the spins would.
 constexpr std::int32_t kQuietBound = 1 << 29;
 constexpr std::uint32_t kQuietSpan = 1u << 29;
+// Quiet for fewer spins than this did not pay; after so many such times in a
+// row a category waits 2^6 - 1 spins before it tries again.
+constexpr std::uint32_t kShortQuiet = 4;
+constexpr int kMostMisses = 6;
 
 #ifdef VELLANTORIUM_SSE2
 constexpr std::array<std::uint8_t, 16> kLaneBits = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -67,25 +72,17 @@ bool Tracker::StartQuiet(int k) {
     }
     int unlocked = 0;
     for (int j = 0; j < n; ++j) unlocked += eligible[j] != 0 && r_->hot_.lockedUntilHit[hot + j] == 0 ? 1 : 0;
-    const std::uint32_t clock = r_->lazyClock_;
-    const int words = LazyWords(k);
-    for (int j = 0; j < words; ++j) r_->hitAt_[hot + j] = clock - static_cast<std::uint32_t>(absence[j]);
+    StartLazyCounts(1u << k);
     const auto at = static_cast<std::size_t>(k);
-    r_->lazyWords_[at] = words;
-    if (n == kCatalogue[k].itemCapacity) {
-        r_->lazyWhole_ |= 1u << k;
-    } else {
-        r_->lazyWhole_ &= ~(1u << k);
-    }
     r_->quietInUse_[at] = n;
     r_->quietUnlocked_[at] = unlocked;
-    r_->quietSince_[at] = clock;
-    r_->lazy_ |= 1u << k;
+    r_->quietSince_[at] = r_->lazyClock_;
     r_->quiet_ |= 1u << k;
     return true;
 }
 
-// Which categories are quiet for this spin, of those that may be: the others
+// Which categories are quiet for this spin, of those that may be (on, and
+// without a bet staked by the last spin, in a table without undo): the others
 // stop being quiet, new ones start where they can, and a quiet category that
 // would start bets this spin (or has been quiet too long) stops, its counters
 // written out as they stand, and is settled as any other. The spin itself
@@ -97,11 +94,16 @@ std::uint32_t Tracker::BeginQuiet(std::uint32_t allowed, int number) {
         if (InUse(k) != r_->quietInUse_[static_cast<std::size_t>(k)]) ending |= 1u << k;
     }
     if (ending != 0) EndLazyCounts(ending);
-    // A category whose last spin left no bet staked may go quiet.
     for (std::uint32_t todo = allowed & ~r_->quiet_; todo != 0; todo &= todo - 1) {
         const int k = std::countr_zero(todo);
-        if (report_.categories[static_cast<std::size_t>(k)].stakes == 0) StartQuiet(k);
+        const auto at = static_cast<std::size_t>(k);
+        if (r_->quietWait_[at] > 0) {
+            r_->quietWait_[at] -= 1;
+            continue;
+        }
+        StartQuiet(k);
     }
+    if (r_->quiet_ == 0) return 0;
     RefreshRunHits();
     const std::uint32_t now = r_->lazyClock_ + 1;
     const std::int32_t* hit = r_->hitRows_.data() + number * kHotCapacity;
@@ -132,6 +134,12 @@ std::uint32_t Tracker::BeginQuiet(std::uint32_t allowed, int number) {
         }
         if (starts || now - r_->quietSince_[at] >= kQuietSpan) {
             starting |= 1u << k;
+            if (now - r_->quietSince_[at] < kShortQuiet) {
+                r_->quietMisses_[at] = std::min(r_->quietMisses_[at] + 1, kMostMisses);
+                r_->quietWait_[at] = (1 << r_->quietMisses_[at]) - 1;
+            } else {
+                r_->quietMisses_[at] = 0;
+            }
         } else {
             r_->quietUnlocked_[at] = unlocked;
         }

@@ -21,6 +21,10 @@ struct CategorySpinReport {
 
 struct SpinReport {
     std::array<CategorySpinReport, kCategoryCount> categories{};
+    // The categories' chips added up.
+    std::int64_t stakeChips = 0;
+    std::int64_t wonChips = 0;
+    std::int64_t halfBackChips = 0;
 };
 
 }  // namespace vellantorium

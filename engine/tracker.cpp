@@ -294,21 +294,23 @@ const SpinReport& Tracker::EnterNumber(int number) {
     std::uint32_t quiet = 0;
     if (valid && r_->checkedSettle_) {
         // A category that is off only counts, but for the zero rule; these
-        // are counted lazily, and so are the quiet ones.
+        // are counted lazily, and so are the quiet ones. The zero rule changes
+        // nothing where no bet runs and nothing is locked.
         const bool zeroRule = s_.monitorMode == 0 && number == 0;
         const bool mayBeQuiet = !r_->keepUndo_ && s_.monitorMode == 0;
+        const std::uint32_t clear = r_->lazy_ & r_->lazyClear_;
         std::uint32_t on = 0;
         for (int k = 0; k < kCategoryCount; ++k) {
             const BetCategory& c = s_.categories[k];
-            const std::uint32_t zero = zeroRule && c.resetOnZero != 0 ? 1u : 0u;
+            const std::uint32_t zero = zeroRule && c.resetOnZero != 0 && (clear >> k & 1u) == 0 ? 1u : 0u;
             if (c.enabled == 0) {
                 counting |= (zero ^ 1u) << k;
             } else {
                 on |= 1u << k;
-                if (mayBeQuiet) quiet |= (zero ^ 1u) << k;
+                // Read before the report is cleared: only a category that staked nothing may be quiet.
+                if (mayBeQuiet && report_.categories[k].stakes == 0) quiet |= (zero ^ 1u) << k;
             }
         }
-        // Read before the report is cleared: a category that staked nothing may go quiet.
         if ((quiet | r_->quiet_) != 0) quiet = BeginQuiet(quiet, number);
         if (r_->widePass_ && s_.monitorMode == 0) {
             for (std::uint32_t todo = on & ~quiet; todo != 0; todo &= todo - 1) {
@@ -324,6 +326,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
         for (std::uint32_t todo = r_->reportWritten_; todo != 0; todo &= todo - 1) {
             report_.categories[static_cast<std::size_t>(std::countr_zero(todo))] = CategorySpinReport{};
         }
+        report_.stakeChips = report_.wonChips = report_.halfBackChips = 0;
     }
     r_->reportWritten_ = 0;
     if (!valid) return report_;
@@ -376,6 +379,12 @@ const SpinReport& Tracker::EnterNumber(int number) {
         }
         SpinCategory(k, number);
     }
+    for (std::uint32_t todo = r_->reportWritten_; todo != 0; todo &= todo - 1) {
+        const CategorySpinReport& did = report_.categories[static_cast<std::size_t>(std::countr_zero(todo))];
+        report_.stakeChips += did.stakeChips;
+        report_.wonChips += did.wonChips;
+        report_.halfBackChips += did.halfBackChips;
+    }
     s_.showBets = 1;
     s_.undoUnavailable = r_->keepUndo_ ? 0 : 1;
     EndCommand();
@@ -393,6 +402,15 @@ void Tracker::StartLazyCounts(std::uint32_t categories) {
         }
         for (int j = HotOffset(k); j < HotOffset(k) + LazyWords(k); ++j) {
             r_->hitAt_[j] = r_->lazyClock_ - static_cast<std::uint32_t>(r_->hot_.absenceCount[j]);
+        }
+        bool clear = true;
+        for (int j = HotOffset(k); j < HotOffset(k) + InUse(k); ++j) {
+            clear = clear && r_->hot_.step[j] == -1 && r_->hot_.lockedUntilHit[j] == 0;
+        }
+        if (clear) {
+            r_->lazyClear_ |= 1u << k;
+        } else {
+            r_->lazyClear_ &= ~(1u << k);
         }
     }
     r_->lazy_ |= categories;

@@ -44,7 +44,15 @@ struct HotView;
 
 // How many chips of amounts a spin may add to the score in whole chips, each
 // category's at once, and still give the bits of adding them one by one.
-std::int64_t ExactChipBudget(float score, float chipValue);
+std::int64_t ExactChipBudgetOfGrains(float score, float chipValue);
+inline std::int64_t ExactChipBudget(float score, float chipValue) {
+    // Chips of 1 and a whole score, as nearly every spin has them: the grain is 1.
+    if (chipValue == 1.0f && score > -16777216.0f && score < 16777216.0f) {
+        const auto held = static_cast<std::int32_t>(score);
+        if (static_cast<float>(held) == score) return (std::int64_t{1} << 24) - 1 - (held < 0 ? -held : held);
+    }
+    return ExactChipBudgetOfGrains(score, chipValue);
+}
 
 // The stake of a step, -1 where the progression has none.
 inline float StakeAt(const Progression& progression, std::int32_t step) {
@@ -156,6 +164,11 @@ public:
     // For a simulated table, which never takes a spin back: from now on no
     // spin keeps anything for undo, and Undo finds nothing to take back.
     void KeepNoUndo();
+    // For a simulated table that plays one session after another: the flags,
+    // the score and the counters, bets and rings as a new tracker has them,
+    // its thresholds then drawn from `random`. The settings stay; apply them
+    // again, as a new table would, to draw its thresholds.
+    void Restart(std::unique_ptr<RandomSource> random);
 
 private:
     // Tests and benchmarks set up states that would take many spins to reach.

@@ -110,6 +110,7 @@ void Tracker::EnterMonitorMode() {
         report_.categories[k].stakes = 0;
         report_.categories[k].stakeChips = 0;
     }
+    report_.stakeChips = 0;
     EndItemCommand();
 }
 

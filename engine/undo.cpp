@@ -166,6 +166,17 @@ void Tracker::Undo() {
     EndCommand();
 }
 
+void Tracker::Restart(std::unique_ptr<RandomSource> random) {
+    random_ = std::move(random);
+    const std::array<BetCategory, kCategoryCount> categories = s_.categories;
+    s_ = TrackerState{};
+    s_.categories = categories;
+    // A new tracker's report is empty: its categories may go quiet at the first spin.
+    report_ = SpinReport{};
+    r_->reportWritten_ = 0;
+    Reset();
+}
+
 void Tracker::Reset() {
     BeginCommand();
     if (log_ != nullptr) log_->EndSession();

@@ -108,6 +108,9 @@ struct SettleState {
     bool runHitsStale_ = true;
     // The lazy categories whose items are all in use, so every hit counts lazily.
     std::uint32_t lazyWhole_ = 0;
+    // The lazy categories with no bet running and nothing locked in use when
+    // they began: a spin only unlocks, so the zero rule has nothing to do there.
+    std::uint32_t lazyClear_ = 0;
     // Per slot of the undo ring.
     std::array<LazyUndo, kUndoDepth> lazyUndo_{};
 
@@ -121,6 +124,10 @@ struct SettleState {
     std::array<std::int32_t, kCategoryCount> quietInUse_{};
     std::array<std::int32_t, kCategoryCount> quietUnlocked_{};
     std::array<std::uint32_t, kCategoryCount> quietSince_{};
+    // A category that keeps starting bets soon after it goes quiet waits
+    // longer each time before it tries again: going quiet costs a pass over it.
+    std::array<std::int32_t, kCategoryCount> quietMisses_{};
+    std::array<std::int32_t, kCategoryCount> quietWait_{};
 
     // The hot words as the running spin found them (its undo snapshot).
     HotState* spinStart_ = nullptr;

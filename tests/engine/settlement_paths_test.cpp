@@ -309,5 +309,22 @@ INSTANTIATE_TEST_SUITE_P(Edges, FewItemsMoney,
                              return std::string(info.param.name);
                          });
 
+// How many chips of amounts a spin may book at once and keep the bits of
+// booking them one by one: float32 holds every multiple of the finest grain of
+// the score and the chip value up to 2^24 grains.
+TEST(ExactChipBudget, CountsTheGrainsLeftBelowTwoToThe24) {
+    struct Case {
+        float score;
+        float chip;
+        std::int64_t budget;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, 16777215}, Case{-0.0f, 1.0f, 16777215}, Case{-5.0f, 1.0f, 16777210},
+                          Case{16777215.0f, 1.0f, 0}, Case{-16777215.0f, 1.0f, 0}, Case{16777216.0f, 1.0f, -1},
+                          Case{0.5f, 1.0f, 8388607}, Case{3.0f, 2.0f, 8388606}, Case{0.0f, 2.0f, 16777215},
+                          Case{4.0f, 0.25f, 16777199}, Case{1.0f, 0.0f, -1}}) {
+        EXPECT_EQ(ExactChipBudget(c.score, c.chip), c.budget) << c.score << " " << c.chip;
+    }
+}
+
 }  // namespace
 }  // namespace vellantorium
