@@ -41,10 +41,19 @@ ReadySession::ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& s
       configFiles_(noConfigFiles) {
     // A simulated table never takes a spin back.
     session_.tracker().KeepNoUndo();
+    Deal(setup);
+}
+
+void ReadySession::Restart(const TableSetup& setup, std::unique_ptr<RandomSource> random) {
+    session_.tracker().Restart(std::move(random));
+    Deal(setup);
+}
+
+void ReadySession::Deal(const TableSetup& setup) {
     if (setup.rules) session_.tracker().ApplySettings(*setup.rules);
     session_.tracker().SetLaPartage(setup.laPartage);
     session_.stops().SetLimits(setup.limits);
-    session_.WriteFields();
+    session_.StartOver();
 }
 
 void ReadySession::Start() {

@@ -55,6 +55,9 @@ public:
     // or files; the setup's rules applied and its limits set. Its settings
     // model stays unloaded: nothing runs the settings command on it.
     ReadySession(std::unique_ptr<Tracker> tracker, const TableSetup& setup);
+    // The same simulated table ready for another session, as a new one made
+    // over `setup` with a tracker drawing from `random` would be.
+    void Restart(const TableSetup& setup, std::unique_ptr<RandomSource> random);
     ReadySession(const ReadySession&) = delete;
     ReadySession& operator=(const ReadySession&) = delete;
 
@@ -72,6 +75,8 @@ public:
     }
 
 private:
+    void Deal(const TableSetup& setup);
+
     std::unique_ptr<CSessionLog> log_;
     TableSession session_;
     ConfigFilePort& configFiles_;

@@ -26,10 +26,7 @@ std::int64_t SpinStakeChips(const SpinReport& spin) {
     return chips;
 }
 
-StopRule StopRules::AfterSpin(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs) {
-    ++spins_;
-    if (!firstSpinMs_) firstSpinMs_ = nowMs;
-    if (reached_ != StopRule::None) return StopRule::None;
+StopRule StopRules::Check(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs) {
     const double money = static_cast<double>(score) - startScore_;
     StopRule rule = StopRule::None;
     if (limits_.stopLoss && money <= -*limits_.stopLoss) {

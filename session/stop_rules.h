@@ -33,16 +33,24 @@ struct StopLimits {
 class StopRules {
 public:
     StopRules() = default;
-    explicit StopRules(const StopLimits& limits) : limits_(limits) {}
+    explicit StopRules(const StopLimits& limits) : limits_(limits), any_(limits.Any()) {}
 
     const StopLimits& Limits() const { return limits_; }
     // New limits keep the count and the reached state.
-    void SetLimits(const StopLimits& limits) { limits_ = limits; }
+    void SetLimits(const StopLimits& limits) {
+        limits_ = limits;
+        any_ = limits.Any();
+    }
 
     // After a spin that counted: the rule this spin reached, None when it
     // reached none or one was already reached. nowMs is any steady clock in
     // milliseconds; the minutes run from the first spin after Reset.
-    StopRule AfterSpin(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs);
+    StopRule AfterSpin(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs) {
+        ++spins_;
+        if (!firstSpinMs_) firstSpinMs_ = nowMs;
+        if (!any_ || reached_ != StopRule::None) return StopRule::None;
+        return Check(score, spin, chipValue, nowMs);
+    }
 
     StopRule Reached() const { return reached_; }
     std::int64_t ReachedSpin() const { return reachedSpin_; }
@@ -55,7 +63,10 @@ public:
     double StartScore() const { return startScore_; }
 
 private:
+    StopRule Check(float score, const SpinReport& spin, double chipValue, std::int64_t nowMs);
+
     StopLimits limits_;
+    bool any_ = false;
     StopRule reached_ = StopRule::None;
     std::int64_t reachedSpin_ = 0;
     std::int64_t spins_ = 0;

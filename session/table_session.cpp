@@ -157,6 +157,15 @@ void TableSession::EndHold() {
     tracker_->SetShowBets(true);
 }
 
+void TableSession::StartOver() {
+    held_ = false;
+    monitorBeforeHold_ = false;
+    heldAtSpin_ = 0;
+    newStop_ = StopRule::None;
+    stops_ = StopRules(stops_.Limits());
+    WriteFields();
+}
+
 bool TableSession::ResumeCommand() {
     if (!held_ || !ReadFields()) return false;
     EndHold();

@@ -73,6 +73,9 @@ public:
     // same way when a bankroll cannot cover the stakes.
     void HoldBets();
     bool BetsHeld() const { return held_; }
+    // A simulated table's next session: nothing held, no limit reached, the
+    // limits counted from nothing, the fields showing the tracker.
+    void StartOver();
     // "Продолжить после лимита": betting again, the limits counted from the
     // current score and spin; false when nothing was held.
     bool ResumeCommand();

@@ -31,35 +31,14 @@ MoneyCounter::MoneyCounter(float startScore) : fieldScore_(startScore) {
     money_.finalScore = money_.lowestScore = money_.highestScore = startScore;
 }
 
-void MoneyCounter::MoneyAt(std::int64_t spin, double money) {
-    money_.finalScore = money;
-    if (money < money_.lowestScore) {
-        money_.lowestScore = money;
-        money_.lowestSpin = spin;
-    }
-    if (money > money_.highestScore) {
-        money_.highestScore = money;
-        money_.highestSpin = spin;
-    }
-}
-
 void MoneyCounter::ScoreChanged(std::int64_t spin, float score) {
     MoneyAt(spin, money_.finalScore + (static_cast<double>(score) - static_cast<double>(fieldScore_)));
     fieldScore_ = score;
 }
 
-void MoneyCounter::Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips,
-                        std::int64_t wonChips, float chipValue, std::int64_t halfBackChips) {
-    // What changed the score since the last spin counts as the field shows it.
-    double money = money_.finalScore;
-    if (scoreBefore != fieldScore_) money += static_cast<double>(scoreBefore) - static_cast<double>(fieldScore_);
-    if (chipValue != chipFloat_) {
-        chipFloat_ = chipValue;
-        chipMoney_ = TypedChipValue(chipValue);
-    }
-    MoneyAt(spin, money + chipMoney_ *
-                              (static_cast<double>(wonChips - stakeChips) + 0.5 * static_cast<double>(halfBackChips)));
-    fieldScore_ = scoreAfter;
+void MoneyCounter::SetChipValue(float chipValue) {
+    chipFloat_ = chipValue;
+    chipMoney_ = TypedChipValue(chipValue);
 }
 
 BacktestSummary::BacktestSummary(const Tracker& tracker) : money_(tracker.score) {

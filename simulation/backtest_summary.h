@@ -40,14 +40,33 @@ public:
     // Spin `spin`, with the field's score before and after it, the chips it
     // staked and won, and the even-chance chips a zero gave half back of.
     void Spin(std::int64_t spin, float scoreBefore, float scoreAfter, std::int64_t stakeChips, std::int64_t wonChips,
-              float chipValue, std::int64_t halfBackChips = 0);
+              float chipValue, std::int64_t halfBackChips = 0) {
+        // What changed the score since the last spin counts as the field shows it.
+        double money = money_.finalScore;
+        if (scoreBefore != fieldScore_) money += static_cast<double>(scoreBefore) - static_cast<double>(fieldScore_);
+        if (chipValue != chipFloat_) SetChipValue(chipValue);
+        MoneyAt(spin, money + chipMoney_ * (static_cast<double>(wonChips - stakeChips) +
+                                            0.5 * static_cast<double>(halfBackChips)));
+        fieldScore_ = scoreAfter;
+    }
     // The score changed outside a spin, as the field shows it; `spin` spins so far.
     void ScoreChanged(std::int64_t spin, float score);
 
     const SummaryMoney& Money() const { return money_; }
 
 private:
-    void MoneyAt(std::int64_t spin, double money);
+    void SetChipValue(float chipValue);
+    void MoneyAt(std::int64_t spin, double money) {
+        money_.finalScore = money;
+        if (money < money_.lowestScore) {
+            money_.lowestScore = money;
+            money_.lowestSpin = spin;
+        }
+        if (money > money_.highestScore) {
+            money_.highestScore = money;
+            money_.highestSpin = spin;
+        }
+    }
 
     SummaryMoney money_;
     float fieldScore_;  // the field's score after the last spin or change

@@ -94,10 +94,19 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration) {
 
 SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std::uint64_t seed, std::uint64_t spins,
                              std::optional<double> bankroll) {
+    return RiskTable(table).Play(session, seed, spins, bankroll);
+}
+
+SessionResult RiskTable::Play(std::uint64_t session, std::uint64_t seed, std::uint64_t spins,
+                              std::optional<double> bankroll) {
     // The tracker's thresholds are drawn as in a run with this seed (see replay_run.cpp).
-    ReadySession ready(std::make_unique<Tracker>(std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu))),
-                       table);
-    TableSession& play = ready.session();
+    auto random = std::make_unique<CrtRandom>(static_cast<std::uint32_t>(seed & 0xffu));
+    if (ready_) {
+        ready_->Restart(setup_, std::move(random));
+    } else {
+        ready_.emplace(std::make_unique<Tracker>(std::move(random)), setup_);
+    }
+    TableSession& play = ready_->session();
     const Tracker& tracker = play.tracker();
     MoneyCounter money(tracker.score);
     RunningDrawdown drawdown(money.Money().finalScore);
@@ -108,10 +117,11 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
     std::int64_t stakeChips = 0;
     // Even-chance stakes placed under la partage.
     std::int64_t halfBackChips = 0;
+    const bool laPartage = tracker.laPartage != 0;
     const auto evenChanceChips = [&tracker] {
         std::int64_t chips = 0;
         for (int k = 0; k < kEvenChanceCount; ++k) chips += tracker.LastSpin().categories[k].stakeChips;
-        return tracker.laPartage != 0 ? chips : 0;
+        return chips;
     };
     std::int64_t played = 0;
     bool ended = false;
@@ -124,17 +134,11 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
         // session before they are placed, as a limit does.
         const bool broke = bankroll && !play.BetsHeld() && static_cast<double>(tracker.score) < -*bankroll;
         if (broke) play.HoldBets();
-        std::int64_t staked = 0;
-        std::int64_t won = 0;
-        std::int64_t halfBack = 0;
-        for (const CategorySpinReport& category : tracker.LastSpin().categories) {
-            staked += category.stakeChips;
-            won += category.wonChips;
-            halfBack += category.halfBackChips;
-        }
-        stakeChips += staked;
-        halfBackChips += evenChanceChips();
-        money.Spin(played, before, tracker.score, staked, won, tracker.chipValue, halfBack);
+        const SpinReport& spin = tracker.LastSpin();
+        stakeChips += spin.stakeChips;
+        if (laPartage) halfBackChips += evenChanceChips();
+        money.Spin(played, before, tracker.score, spin.stakeChips, spin.wonChips, tracker.chipValue,
+                   spin.halfBackChips);
         drawdown.Add(played, money.Money().finalScore);
         if (broke) {
             result.ruined = true;
@@ -148,8 +152,8 @@ SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std
     }
     if (!ended && played > 0) {
         // The player leaves after the last spin: its advised stakes are not placed.
-        stakeChips -= SpinStakeChips(tracker.LastSpin());
-        halfBackChips -= evenChanceChips();
+        stakeChips -= tracker.LastSpin().stakeChips;
+        if (laPartage) halfBackChips -= evenChanceChips();
         play.HoldBets();
         money.ScoreChanged(played, tracker.score);
     }

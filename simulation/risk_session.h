@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ready_session.h"
@@ -42,13 +43,27 @@ std::uint64_t ConfigurationDigest(const RiskConfiguration& configuration);
 // settings loaded from its bytes, and the player's limits.
 TableSetup RiskTableSetup(const RiskConfiguration& configuration, const StopLimits& limits = {});
 
-// One session as "--random spins --seed seed --no-log" run in a folder
-// holding the table's configuration would play it, watched for its figures.
-// With a bankroll it ends at the spin whose advised stakes the bankroll
-// cannot cover, before they are placed; it ends at the spin that reaches one
-// of the player's limits as the player would stop; either way, and after the
-// last spin, the stakes advised then are not played. Its money is summed
-// exactly.
+// A table that plays risk sessions one after another, each as a new table
+// over the setup would: made once, dealt again for every session.
+class RiskTable {
+public:
+    explicit RiskTable(TableSetup setup) : setup_(std::move(setup)) {}
+
+    // One session as "--random spins --seed seed --no-log" run in a folder
+    // holding the table's configuration would play it, watched for its
+    // figures. With a bankroll it ends at the spin whose advised stakes the
+    // bankroll cannot cover, before they are placed; it ends at the spin that
+    // reaches one of the player's limits as the player would stop; either
+    // way, and after the last spin, the stakes advised then are not played.
+    // Its money is summed exactly.
+    SessionResult Play(std::uint64_t session, std::uint64_t seed, std::uint64_t spins, std::optional<double> bankroll);
+
+private:
+    TableSetup setup_;
+    std::optional<ReadySession> ready_;
+};
+
+// One session on a table of its own (see RiskTable::Play).
 SessionResult RunRiskSession(const TableSetup& table, std::uint64_t session, std::uint64_t seed, std::uint64_t spins,
                              std::optional<double> bankroll);
 

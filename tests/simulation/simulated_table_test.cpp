@@ -14,6 +14,7 @@
 #include "random.h"
 #include "ready_session.h"
 #include "replay.h"
+#include "risk_session.h"
 #include "spin_generator.h"
 #include "table_session.h"
 #include "text_fields.h"
@@ -122,6 +123,44 @@ TEST(SimulatedTable, ReplaysWhatNeedsNoFields) {
         EXPECT_EQ(err.str(), c.error) << c.script;
         EXPECT_EQ(out.str(), "") << c.script;
     }
+}
+
+// A risk table dealt again for each session plays it as a new table would,
+// after sessions that stopped at a limit, were ruined or ran out, with
+// thresholds drawn at random and categories on that wait long without a bet.
+TEST(SimulatedTable, ADealtAgainTablePlaysEachSessionAsANewOne) {
+    SettingsModel model = BettingModel();
+    model.categories[3].randomThreshold = 1;
+    model.categories[3].threshold2 = 6;
+    model.categories[9].enabled = 1;
+    model.categories[9].threshold1 = 40;
+    model.categories[9].progressionText = "1,1,2,Q";
+    StopLimits limits;
+    limits.stopLoss = 400.0;
+    limits.takeProfit = 120.0;
+    TableSetup setup = MakeTableSetup(model, limits, true);
+    RiskTable table(setup);
+    int stopped = 0;
+    int ruined = 0;
+    for (std::uint64_t s = 0; s < 60; ++s) {
+        const std::optional<double> bankroll = s % 4 == 0 ? std::optional<double>(40.0) : std::nullopt;
+        const SessionResult dealt = table.Play(s, 100 + s, 250, bankroll);
+        const SessionResult fresh = RunRiskSession(setup, s, 100 + s, 250, bankroll);
+        EXPECT_EQ(dealt.finalScore, fresh.finalScore) << s;
+        EXPECT_EQ(dealt.lowestScore, fresh.lowestScore) << s;
+        EXPECT_EQ(dealt.maxDrawdown, fresh.maxDrawdown) << s;
+        EXPECT_EQ(dealt.staked, fresh.staked) << s;
+        EXPECT_EQ(dealt.halfBackStaked, fresh.halfBackStaked) << s;
+        EXPECT_EQ(dealt.ruined, fresh.ruined) << s;
+        EXPECT_EQ(dealt.stopRule, fresh.stopRule) << s;
+        EXPECT_EQ(dealt.stopSpin, fresh.stopSpin) << s;
+        stopped += fresh.stopRule != StopRule::None ? 1 : 0;
+        ruined += fresh.ruined ? 1 : 0;
+    }
+    // The sessions before each one ended every way.
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(ruined, 0);
+    EXPECT_LT(stopped + ruined, 60);
 }
 
 }  // namespace

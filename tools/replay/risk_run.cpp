@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -56,14 +57,22 @@ AllResults PlaySessions(const std::vector<RiskConfiguration>& configurations, co
     std::uint64_t threads = risk.threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::max<std::uint64_t>(1, std::min(threads, work));
     std::atomic<std::uint64_t> next{0};
-    // Each worker plays whole sessions, each with its own tracker, and writes
-    // only its session's slot: the results do not depend on who played what.
+    // Each worker plays whole sessions, each on its table dealt anew, and
+    // writes only its session's slot: the results do not depend on who played
+    // what. The sessions of a configuration come one after another, so a
+    // worker keeps one table and makes another when the configuration changes.
     const auto worker = [&] {
+        std::optional<RiskTable> table;
+        std::size_t tableOf = configurations.size();
         for (std::uint64_t w = next++; w < work; w = next++) {
             const std::size_t c = w / count;
             const std::uint64_t j = w % count;
             const std::uint64_t session = risk.shardIndex + j * risk.shardCount;
-            results[c][j] = RunRiskSession(tables[c], session, info.seed + session, info.spins, info.bankroll);
+            if (c != tableOf) {
+                table.emplace(tables[c]);
+                tableOf = c;
+            }
+            results[c][j] = table->Play(session, info.seed + session, info.spins, info.bankroll);
         }
     };
     std::vector<std::jthread> pool;

@@ -221,10 +221,11 @@ void CLimitsDialog::StartRiskCard() {
         CardFigures result = card;
         std::vector<SessionResult> results;
         results.reserve(kRiskSessions);
+        RiskTable sessions(table);
         for (int s = 0; s < kRiskSessions; ++s) {
             if (progress.Cancelled()) return result;
-            results.push_back(RunRiskSession(table, static_cast<std::uint64_t>(s), kCardSeed + s,
-                                             static_cast<std::uint64_t>(card.spins), std::nullopt));
+            results.push_back(sessions.Play(static_cast<std::uint64_t>(s), kCardSeed + s,
+                                            static_cast<std::uint64_t>(card.spins), std::nullopt));
             progress.SetFraction(static_cast<double>(s + 1) / kRiskSessions);
         }
         const RiskFigures f = ComputeRiskFigures(results, false, true);
