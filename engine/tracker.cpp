@@ -99,6 +99,7 @@ std::span<const BetItem> Tracker::Items(int category) const {
 void Tracker::WriteItems() const {
     if (!itemsStale_) return;
     itemsStale_ = false;
+    FoldNumbers(r_->lazy_);
     for (int k = 0; k < kCategoryCount; ++k) {
         BetItem* item = items_.data() + ItemOffset(k);
         const int hot = HotOffset(k);
@@ -339,7 +340,16 @@ const SpinReport& Tracker::EnterNumber(int number) {
     r_->keptByPass_ = passed;
     const std::uint32_t offLazy = r_->lazy_ & ~r_->quiet_;
     if ((offLazy & ~counting) != 0) EndLazyCounts(offLazy & ~counting);
-    if ((counting & ~offLazy) != 0) StartLazyCounts(counting & ~offLazy);
+    if ((counting & ~offLazy) != 0) {
+        StartLazyCounts(counting & ~offLazy);
+        // Without undo, nothing needs to know which items each spin hit.
+        if (!r_->keepUndo_) {
+            for (std::uint32_t todo = counting & ~offLazy; todo != 0; todo &= todo - 1) {
+                r_->numberSince_[static_cast<std::size_t>(std::countr_zero(todo))] = r_->numberClock_;
+            }
+            r_->byNumber_ |= counting & ~offLazy;
+        }
+    }
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself, and the lazy counting what it changes.
@@ -420,6 +430,8 @@ void Tracker::StartLazyCounts(std::uint32_t categories) {
 // same either way.
 void Tracker::EndLazyCounts(std::uint32_t categories) const {
     categories &= r_->lazy_;
+    FoldNumbers(categories);
+    r_->byNumber_ &= ~categories;
     for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
         const int k = std::countr_zero(todo);
         for (int j = HotOffset(k); j < HotOffset(k) + r_->lazyWords_[static_cast<std::size_t>(k)]; ++j) {
@@ -430,7 +442,42 @@ void Tracker::EndLazyCounts(std::uint32_t categories) const {
     r_->quiet_ &= ~categories;
 }
 
-void Tracker::RefreshRunHits() {
+void Tracker::FoldNumbers(std::uint32_t categories) const {
+    categories &= r_->byNumber_;
+    if (categories == 0) return;
+    RefreshRunHits();
+    const std::uint64_t now = r_->numberClock_;
+    for (std::uint32_t todo = categories; todo != 0; todo &= todo - 1) {
+        const int k = std::countr_zero(todo);
+        const auto at = static_cast<std::size_t>(k);
+        const std::uint64_t since = r_->numberSince_[at];
+        if (since == now) continue;
+        // Each item's last hit since then, the latest of its numbers'.
+        std::uint64_t* last = r_->foldScratch_.data();
+        std::fill(last + HotOffset(k), last + HotOffset(k + 1), 0);
+        for (int n = 0; n < kNumberCount; ++n) {
+            const std::uint64_t seen = r_->lastSeen_[static_cast<std::size_t>(n)];
+            if (seen <= since) continue;
+            const std::int16_t* run = r_->runHits_.data() + n * kRowEntriesPerNumber;
+            const std::uint8_t* begin = r_->runBegin_.data() + n * (kCategoryCount + 1);
+            for (int e = begin[k]; e < begin[k + 1]; ++e) last[run[e]] = std::max(last[run[e]], seen);
+        }
+        const int lazyEnd = HotOffset(k) + r_->lazyWords_[at];
+        for (int i = HotOffset(k); i < HotOffset(k + 1); ++i) {
+            if (last[i] == 0) continue;
+            r_->hot_.lockedUntilHit[i] = 0;
+            if (i < lazyEnd) {
+                // The lazy clock is the number clock's low word.
+                r_->hitAt_[i] = static_cast<std::uint32_t>(last[i]);
+            } else {
+                r_->hot_.absenceCount[i] = 0;  // not in use: cleared as it stands
+            }
+        }
+        r_->numberSince_[at] = now;
+    }
+}
+
+void Tracker::RefreshRunHits() const {
     if (!r_->runHitsStale_) return;
     r_->runHitsStale_ = false;
     for (int n = 0; n < kNumberCount; ++n) {
@@ -471,6 +518,11 @@ void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
     const std::uint32_t before = r_->lazyClock_;
     const std::uint32_t now = before + 1;
     r_->lazyClock_ = now;
+    r_->numberClock_ += 1;
+    if ((categories & r_->byNumber_) != 0) {
+        r_->lastSeen_[static_cast<std::size_t>(number)] = r_->numberClock_;
+        categories &= ~r_->byNumber_;
+    }
     // Locals, so that no store to the words makes the compiler read these again.
     std::uint32_t* hitAt = r_->hitAt_.data();
     std::int32_t* absence = r_->hot_.absenceCount.data();

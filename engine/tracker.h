@@ -199,11 +199,14 @@ private:
     // Categories (a bit each) into and out of the lazy counting, and one spin of it.
     void StartLazyCounts(std::uint32_t categories);
     void EndLazyCounts(std::uint32_t categories) const;
+    // The categories counted by numbers: their items' clocks and locks as the
+    // spins since they began left them.
+    void FoldNumbers(std::uint32_t categories) const;
     template <bool kKeepUndo>
     void CountLazily(std::uint32_t categories, int number, int undoSlot);
     void SealLazyUndo();
     // The lists of each number's items per category, made again after the rows changed.
-    void RefreshRunHits();
+    void RefreshRunHits() const;
     // Categories that are on without bets, in a table without undo, counted
     // lazily until they would start bets (settle_quiet.cpp).
     bool StartQuiet(int category);

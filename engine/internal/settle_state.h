@@ -108,6 +108,16 @@ struct SettleState {
     bool runHitsStale_ = true;
     // The lazy categories whose items are all in use, so every hit counts lazily.
     std::uint32_t lazyWhole_ = 0;
+    // In a table without undo the categories that are off are counted by
+    // numbers: a spin notes only when its number came (`lastSeen_`, on a clock
+    // that never wraps), and the items' clocks and locks are worked out from
+    // that when they are read (Tracker::FoldNumbers), from the clock at which
+    // each category began so (`numberSince_`).
+    std::uint32_t byNumber_ = 0;
+    std::uint64_t numberClock_ = 0;
+    std::array<std::uint64_t, kNumberCount> lastSeen_{};
+    std::array<std::uint64_t, kCategoryCount> numberSince_{};
+    std::array<std::uint64_t, kHotCapacity> foldScratch_{};
     // The lazy categories with no bet running and nothing locked in use when
     // they began: a spin only unlocks, so the zero rule has nothing to do there.
     std::uint32_t lazyClear_ = 0;
