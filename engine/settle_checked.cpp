@@ -110,6 +110,21 @@ void Tracker::CheckStakes() {
         r_->stakeBound_[k] = bound;
         r_->sizedStakeBound_[k] = sizedBound;
     }
+    std::uint32_t off = 0;
+    std::uint32_t reset = 0;
+    std::uint32_t pass = 0;
+    std::uint32_t few = 0;
+    for (int k = 0; k < kCategoryCount; ++k) {
+        const BetCategory& c = s_.categories[k];
+        off |= (c.enabled == 0 ? 1u : 0u) << k;
+        reset |= (c.resetOnZero != 0 ? 1u : 0u) << k;
+        pass |= (SettlesChecked(k) ? 1u : 0u) << k;
+        few |= (k != kGroups && c.itemCount <= kHotBlock ? 1u : 0u) << k;
+    }
+    r_->offMask_ = off;
+    r_->resetMask_ = reset;
+    r_->passMask_ = pass;
+    r_->fewMask_ = few;
 }
 
 // Settle for a category that CheckStakes let through: the same order of

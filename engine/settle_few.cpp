@@ -147,7 +147,7 @@ void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, Category
     }
 }
 
-// SpinCategory for a category that SettlesFew.
+// SpinCategory for a category of a few items (fewMask_) on a spin without the zero rule.
 void Tracker::SpinFew(int k, int number) {
     const int n = InUse(k);
     const int hot = HotOffset(k);

@@ -243,7 +243,7 @@ VELLANTORIUM_TARGET inline SettleTally Pass(SettleState& st, const SettleInputs&
 
 }  // namespace
 
-// A run of categories that each KeepsInPass. Where every candidate starts
+// A run of categories that the pass keeps (passMask_). Where every candidate starts
 // ("Версия 1" with a place for every item), no threshold is drawn and the
 // category's largest amounts fit the exact budget, the pass does the whole
 // settlement, the wins tallied from the number's list before it, and the
@@ -317,7 +317,7 @@ bool WidePassAvailable() {
     return false;
 }
 
-// Never called: no category KeepsInPass without the eight-wide pass.
+// Never called: without the eight-wide pass no category is kept by the pass.
 void Tracker::SpinChecked(int begin, int end, int number) {
     for (int k = begin; k < end; ++k) SpinCategory(k, number);
 }

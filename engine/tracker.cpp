@@ -130,6 +130,10 @@ void Tracker::ReadItems() {
     }
 }
 
+void Tracker::MarkCategoriesEdited() {
+    r_->stakesStale_ = true;
+}
+
 void Tracker::MarkItemsEdited() {
     WriteItems();
     itemsEdited_ = true;
@@ -293,31 +297,28 @@ const SpinReport& Tracker::EnterNumber(int number) {
     std::uint32_t passed = 0;
     std::uint32_t counting = 0;
     std::uint32_t quiet = 0;
+    std::uint32_t few = 0;
     if (valid && r_->checkedSettle_) {
         // A category that is off only counts, but for the zero rule; these
         // are counted lazily, and so are the quiet ones. The zero rule changes
         // nothing where no bet runs and nothing is locked.
-        const bool zeroRule = s_.monitorMode == 0 && number == 0;
-        const bool mayBeQuiet = !r_->keepUndo_ && s_.monitorMode == 0;
-        const std::uint32_t clear = r_->lazy_ & r_->lazyClear_;
-        std::uint32_t on = 0;
-        for (int k = 0; k < kCategoryCount; ++k) {
-            const BetCategory& c = s_.categories[k];
-            const std::uint32_t zero = zeroRule && c.resetOnZero != 0 && (clear >> k & 1u) == 0 ? 1u : 0u;
-            if (c.enabled == 0) {
-                counting |= (zero ^ 1u) << k;
-            } else {
-                on |= 1u << k;
-                // Read before the report is cleared: only a category that staked nothing may be quiet.
-                if (mayBeQuiet && report_.categories[k].stakes == 0) quiet |= (zero ^ 1u) << k;
+        const bool monitor = s_.monitorMode != 0;
+        const std::uint32_t zeroRule = !monitor && number == 0 ? r_->resetMask_ : 0;
+        const std::uint32_t zero = zeroRule & ~(r_->lazy_ & r_->lazyClear_);
+        const std::uint32_t on = ~r_->offMask_ & ((1u << kCategoryCount) - 1);
+        counting = r_->offMask_ & ~zero;
+        if (!r_->keepUndo_ && !monitor) {
+            // Read before the report is cleared: only a category that staked nothing may be quiet.
+            for (std::uint32_t todo = on & ~zero; todo != 0; todo &= todo - 1) {
+                const int k = std::countr_zero(todo);
+                if (report_.categories[static_cast<std::size_t>(k)].stakes == 0) quiet |= 1u << k;
             }
         }
         if ((quiet | r_->quiet_) != 0) quiet = BeginQuiet(quiet, number);
-        if (r_->widePass_ && s_.monitorMode == 0) {
-            for (std::uint32_t todo = on & ~quiet; todo != 0; todo &= todo - 1) {
-                const int k = std::countr_zero(todo);
-                if (KeepsInPass(k, number)) passed |= 1u << k;
-            }
+        // The routes that apply no zero rule: the one-pass settlement and the few items' loop.
+        if (!monitor) {
+            if (r_->widePass_) passed = on & ~quiet & ~zeroRule & r_->passMask_;
+            few = on & ~zeroRule & r_->fewMask_;
         }
     }
     // Only the categories that did more than count last time hold figures.
@@ -353,7 +354,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     // No category's items change before its own turn, so the words as they
     // stand now are the ones each had just before it changed; the pass keeps
     // those of its categories itself, and the lazy counting what it changes.
-    const int undoSlot = s_.snapshotCount % kUndoDepth;
+    const int undoSlot = r_->keepUndo_ ? s_.snapshotCount % kUndoDepth : 0;
     if (r_->keepUndo_) {
         r_->spinStart_ = &BeginSnapshot(passed | counting).items;
     } else {
@@ -383,7 +384,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
             todo &= ~0u << end;
             continue;
         }
-        if (SettlesFew(k, number)) {
+        if ((few >> k & 1u) != 0) {
             SpinFew(k, number);
             continue;
         }

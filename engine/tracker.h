@@ -211,17 +211,15 @@ private:
     // lazily until they would start bets (settle_quiet.cpp).
     bool StartQuiet(int category);
     std::uint32_t BeginQuiet(std::uint32_t allowed, int number);
-    // Whether a category's spin is the settlement of a few catalogue items
-    // and nothing else: no zero rule, not monitor mode.
-    bool SettlesFew(int category, int number) const;
+    // The spin of a category of a few catalogue items and nothing else: on,
+    // no zero rule, not monitor mode (fewMask_).
     void SpinFew(int category, int number);
     // Whether a category that is on and past the zero rule is settled by
-    // SettleChecked: more than eight items in use, all checked.
+    // SettleChecked: more than eight items in use, all checked (passMask_).
     bool SettlesChecked(int category) const;
-    // Whether a category's spin is that settlement with the eight-wide pass,
-    // which then keeps the category's words for undo as it reads them.
-    bool KeepsInPass(int category, int number) const;
-    // For a run of categories that each KeepsInPass.
+    // For a run of categories settled so with the eight-wide pass, on, with
+    // no zero rule, outside monitor mode: the pass then keeps each one's
+    // words for undo as it reads them.
     void SpinChecked(int begin, int end, int number);
     void SpinCategory(int category, int number);
     void Settle(int category, bool won, const std::int32_t* hit, CategorySpinReport& report);
@@ -258,6 +256,8 @@ private:
     void ReadItems();
     // Tests that write items through TrackerEdit keep both copies in step on every command.
     void MarkItemsEdited();
+    // The tables made from the categories are made again before the next spin.
+    void MarkCategoriesEdited();
     // For TrackerEdit.
     void SetSeries(int category, int item, std::int32_t spins);
     void UseSettlement(bool checked, bool wide);

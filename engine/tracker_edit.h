@@ -14,7 +14,8 @@ class TrackerEdit {
     Tracker& tracker_;
 
 public:
-    explicit TrackerEdit(Tracker& tracker) : tracker_(tracker) {}
+    // Categories written through it take effect from the next spin on.
+    explicit TrackerEdit(Tracker& tracker) : tracker_(tracker) { tracker_.MarkCategoriesEdited(); }
 
     std::array<BetCategory, kCategoryCount>& categories = tracker_.s_.categories;
     float& score = tracker_.s_.score;

@@ -86,6 +86,14 @@ struct SettleState {
     }();
     // The items that draw their threshold again when a bet ends.
     std::array<ItemBits, kCategoryCount> randomItems_{};
+    // A bit per category, made with the tables: off, reset on zero, and
+    // the ones that the one-pass settlement (more than eight items, all
+    // checked) or the few items' loop (at most eight, not the custom groups)
+    // may take on a spin that applies no zero rule, outside monitor mode.
+    std::uint32_t offMask_ = 0;
+    std::uint32_t resetMask_ = 0;
+    std::uint32_t passMask_ = 0;
+    std::uint32_t fewMask_ = 0;
     bool stakesStale_ = true;
     // The categories that only count are counted lazily from spin to spin:
     // an item's counter is the clock less the clock of its last hit, so a spin
@@ -174,21 +182,9 @@ inline int Tracker::LazyWords(int category) const {
     return n == kCatalogue[category].itemCapacity ? HotOffset(category + 1) - HotOffset(category) : n;
 }
 
-inline bool Tracker::SettlesFew(int category, int number) const {
-    const BetCategory& c = s_.categories[category];
-    return r_->checkedSettle_ && c.enabled != 0 && s_.monitorMode == 0 && category != kCustomGroupCategory &&
-           c.itemCount <= kHotBlock && !(c.resetOnZero != 0 && number == 0);
-}
-
 inline bool Tracker::SettlesChecked(int category) const {
     const BetCategory& c = s_.categories[category];
     return r_->checkedSettle_ && c.itemCount == r_->passCount_[category] && c.payout >= 1 && c.payout <= 1 << 16;
-}
-
-inline bool Tracker::KeepsInPass(int category, int number) const {
-    const BetCategory& c = s_.categories[category];
-    return r_->widePass_ && c.enabled != 0 && s_.monitorMode == 0 && !(c.resetOnZero != 0 && number == 0) &&
-           SettlesChecked(category);
 }
 
 inline HotView Tracker::HotWordsOf(int category) {
