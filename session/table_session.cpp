@@ -121,7 +121,16 @@ void TableSession::WriteFields() {
 
 bool TableSession::ClickNumber(int number) {
     newStop_ = StopRule::None;
-    if (!ReadFields()) return false;
+    if (fields_ == nullptr) {
+        // A simulated table: what its fields would read back, at once.
+        if (scoreWritten_.revision == FieldPort::kUntracked || chipWritten_.revision == FieldPort::kUntracked) {
+            return false;
+        }
+        tracker_->SetScore(scoreWritten_.readBack);
+        tracker_->SetChipValue(chipWritten_.readBack);
+    } else if (!ReadFields()) {
+        return false;
+    }
     const SpinReport& spin = tracker_->EnterNumber(number);
     newStop_ = stops_.AfterSpin(tracker_->score, spin, tracker_->chipValue, milliseconds_ ? milliseconds_() : 0);
     if (newStop_ != StopRule::None) {
