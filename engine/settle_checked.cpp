@@ -119,7 +119,10 @@ void Tracker::CheckStakes() {
         off |= (c.enabled == 0 ? 1u : 0u) << k;
         reset |= (c.resetOnZero != 0 ? 1u : 0u) << k;
         pass |= (SettlesChecked(k) ? 1u : 0u) << k;
-        few |= (k != kGroups && c.itemCount <= kHotBlock ? 1u : 0u) << k;
+        // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
+        const bool sums = InUse(k) <= r_->checkedItems_[k] && c.payout >= 1 && c.payout <= 1 << 16;
+        few |= (k != kGroups && c.itemCount <= kHotBlock && sums ? 1u : 0u) << k;
+        r_->amountBound_[k] = c.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k];
     }
     r_->offMask_ = off;
     r_->resetMask_ = reset;

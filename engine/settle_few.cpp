@@ -160,22 +160,19 @@ void Tracker::SpinFew(int k, int number) {
             r_->hot_.lockedUntilHit[static_cast<std::size_t>(hot + j)] = 0;
         }
     }
-    const BetCategory& category = s_.categories[k];
-    // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
-    if (n <= r_->checkedItems_[k] && category.payout >= 1 && category.payout <= 1 << 16) {
-        if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
-        if (r_->exactChips_ >= category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
-            const bool takeOffAll = category.takeOffAll != 0 && RunningHit(hit, r_->hot_.step.data() + hot, n);
-            CategorySpinReport& report = report_.categories[k];
-            if (n == 2) {
-                takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
-            } else if (n == 3) {
-                takeOffAll ? SettleFewExact<true, 3>(k, n, hit, report) : SettleFewExact<false, 3>(k, n, hit, report);
-            } else {
-                takeOffAll ? SettleFewExact<true, 0>(k, n, hit, report) : SettleFewExact<false, 0>(k, n, hit, report);
-            }
-            return;
+    // Its stakes are checked and its payout one the whole-chip sums can order (fewMask_).
+    if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
+    if (r_->exactChips_ >= r_->amountBound_[k]) {
+        const bool takeOffAll = s_.categories[k].takeOffAll != 0 && RunningHit(hit, r_->hot_.step.data() + hot, n);
+        CategorySpinReport& report = report_.categories[k];
+        if (n == 2) {
+            takeOffAll ? SettleFewExact<true, 2>(k, n, hit, report) : SettleFewExact<false, 2>(k, n, hit, report);
+        } else if (n == 3) {
+            takeOffAll ? SettleFewExact<true, 3>(k, n, hit, report) : SettleFewExact<false, 3>(k, n, hit, report);
+        } else {
+            takeOffAll ? SettleFewExact<true, 0>(k, n, hit, report) : SettleFewExact<false, 0>(k, n, hit, report);
         }
+        return;
     }
     if (!r_->keepUndo_) r_->KeepSteps(k);
     Settle(k, RunningHit(hit, r_->hot_.step.data() + hot, n), hit, report_.categories[k]);

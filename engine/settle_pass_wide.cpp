@@ -256,7 +256,7 @@ VELLANTORIUM_TARGET void Tracker::SpinChecked(int begin, int end, int number) {
         if (r_->exactChips_ == SettleState::kBudgetUnknown) r_->exactChips_ = ExactChipBudget(s_.score, s_.chipValue);
         if (s_.alwaysMaxBets != 0 || category.maxBets < count ||
             (r_->randomItems_[k].words[0] | r_->randomItems_[k].words[1]) != 0 ||
-            r_->exactChips_ < category.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k]) {
+            r_->exactChips_ < r_->amountBound_[k]) {
             SpinCategory(k, number);
             continue;
         }

@@ -333,7 +333,7 @@ const SpinReport& Tracker::EnterNumber(int number) {
     r_->reportWritten_ = 0;
     if (!valid) return report_;
     if (log_ != nullptr) log_->BeginSession();
-    s_.recentNumbers[s_.recentCount % 6] = number;
+    s_.recentNumbers[static_cast<std::uint32_t>(s_.recentCount) % 6u] = number;
     s_.recentCount += 1;
     if (s_.recentCount - s_.recentFirst > 6) s_.recentFirst += 1;
     RecentNumbersChanged();
@@ -507,7 +507,6 @@ void Tracker::RefreshRunHits() const {
 // were goes to the spin's slot of the undo ring.
 template <bool kKeepUndo>
 void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
-    RefreshRunHits();
     LazyUndo& undo = r_->lazyUndo_[static_cast<std::size_t>(undoSlot)];
     if (kKeepUndo) {
         undo.categories = categories;
@@ -523,7 +522,9 @@ void Tracker::CountLazily(std::uint32_t categories, int number, int undoSlot) {
     if ((categories & r_->byNumber_) != 0) {
         r_->lastSeen_[static_cast<std::size_t>(number)] = r_->numberClock_;
         categories &= ~r_->byNumber_;
+        if (categories == 0) return;
     }
+    RefreshRunHits();
     // Locals, so that no store to the words makes the compiler read these again.
     std::uint32_t* hitAt = r_->hitAt_.data();
     std::int32_t* absence = r_->hot_.absenceCount.data();

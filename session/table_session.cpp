@@ -138,7 +138,12 @@ bool TableSession::ClickNumber(int number) {
     } else if (held_) {
         tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
     }
-    WriteFields();
+    if (fields_ == nullptr) {
+        WriteNumber(Field::Score, tracker_->score, scoreWritten_);
+        WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
+    } else {
+        WriteFields();
+    }
     Announce(TableChange::Spin);
     if (newStop_ != StopRule::None) Announce(TableChange::Stop);
     return true;

@@ -71,6 +71,8 @@ struct SettleState {
     // times the payout plus the second.
     std::array<std::int64_t, kCategoryCount> stakeBound_{};
     std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
+    // The two together at the category's payout.
+    std::array<std::int64_t, kCategoryCount> amountBound_{};
     // What the eight-wide pass reads besides the hot words, per item: -1 in
     // use; -1 in use and able to bet (a custom group that holds a number);
     // chips per stake (a group's numbers).
@@ -88,8 +90,9 @@ struct SettleState {
     std::array<ItemBits, kCategoryCount> randomItems_{};
     // A bit per category, made with the tables: off, reset on zero, and
     // the ones that the one-pass settlement (more than eight items, all
-    // checked) or the few items' loop (at most eight, not the custom groups)
-    // may take on a spin that applies no zero rule, outside monitor mode.
+    // checked) or the few items' loop (at most eight, not the custom groups,
+    // checked, a payout the whole-chip sums can order) may take on a spin
+    // that applies no zero rule, outside monitor mode.
     std::uint32_t offMask_ = 0;
     std::uint32_t resetMask_ = 0;
     std::uint32_t passMask_ = 0;
