@@ -50,7 +50,8 @@ constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
 // in between). The words are read by their index in the tracker's arrays, which
 // leaves the registers to the sums.
 template <bool kTakeOffAll, int kCount>
-void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit, CategorySpinReport& report) {
+[[gnu::always_inline]] inline void Tracker::SettleFewExact(int k, int items, const std::int32_t* hit,
+                                                           CategorySpinReport& report) {
     // Known at compile time for the catalogue's categories of two and three: the loop unrolls.
     const int count = kCount > 0 ? kCount : items;
     const BetCategory& category = s_.categories[k];

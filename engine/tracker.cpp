@@ -181,6 +181,8 @@ std::span<const std::int32_t> Tracker::SortMembershipRow(int category, int numbe
 void Tracker::SetGroupMembership(std::span<const std::int32_t> table) {
     std::int32_t* block = membership_.data() + MembershipOffset(kGroups);
     const std::size_t words = std::min<std::size_t>(table.size(), kNumberCount * kGroupRowWidth);
+    // The same table again (a simulated table dealt anew): nothing made from it changes.
+    if (std::equal(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(words), block)) return;
     std::copy_n(table.begin(), words, block);
     ComputeItemSizes(kGroups);
 }
