@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apply_settings.h"
+#include "configuration.h"
 #include "memory_config_files.h"
 #include "question_port.h"
 #include "random.h"
@@ -161,6 +162,28 @@ TEST(SimulatedTable, ADealtAgainTablePlaysEachSessionAsANewOne) {
     EXPECT_GT(stopped, 0);
     EXPECT_GT(ruined, 0);
     EXPECT_LT(stopped + ruined, 60);
+}
+
+// The limits dialog's risk card sets its table up from the settings it holds;
+// the tool reads them from the folder's file. Both play the same sessions.
+TEST(SimulatedTable, SettingsAndTheirFilePlayTheSameSessions) {
+    SettingsModel model = BettingModel();
+    model.categories[3].randomThreshold = 1;
+    model.categories[3].threshold2 = 7;
+    model.categories[8].enabled = 1;
+    model.categories[8].threshold1 = 25;
+    model.categories[8].progressionText = "1,2,3,Q";
+    RiskConfiguration file;
+    file.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(model);
+    const TableSetup held = MakeTableSetup(model, {});
+    const TableSetup read = RiskTableSetup(file);
+    for (std::uint64_t s = 0; s < 30; ++s) {
+        const SessionResult a = RunRiskSession(held, s, 1 + s, 300, std::nullopt);
+        const SessionResult b = RunRiskSession(read, s, 1 + s, 300, std::nullopt);
+        EXPECT_EQ(a.finalScore, b.finalScore) << s;
+        EXPECT_EQ(a.staked, b.staked) << s;
+        EXPECT_EQ(a.maxDrawdown, b.maxDrawdown) << s;
+    }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "active_resources.h"
-#include "configuration.h"
 #include "limit_field.h"
 #include "limits_file.h"
 #include "risk_figures.h"
@@ -210,13 +209,9 @@ void CLimitsDialog::StartRiskCard() {
     card.limits = Limits();
     card.limits.minutes.reset();  // random sessions have no time of play
     card.spins = std::min(card.limits.maxSpins.value_or(kCardSpins), kLongestCardSpins);
-    RiskConfiguration configuration;
-    configuration.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(settings_);
-    // The bytes hold only the settings: the table's rule comes as the player's spins have it.
-    TableSetup table = RiskTableSetup(configuration, card.limits);
-    table.laPartage = laPartage_;
     // The same sessions as "--runs 1000 --random N --seed 1" with these limits
-    // in a folder holding this table's rules.
+    // in a folder holding this table's settings and rules.
+    const TableSetup table = MakeTableSetup(settings_, card.limits, laPartage_);
     auto work = [table, card](JobProgress& progress) {
         CardFigures result = card;
         std::vector<SessionResult> results;
