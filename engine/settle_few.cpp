@@ -77,7 +77,7 @@ template <bool kTakeOffAll, int kCount>
         const std::int32_t s = r_->hot_.step[i];
         r_->hot_.absenceCount[i] = a;
         if (s == -1) {
-            if (a >= r_->threshold_[i] && l == 0) candidates |= bit;
+            if (lanes::Candidate<std::int32_t>(-1, l == 0 ? -1 : 0, a, r_->threshold_[i]) != 0) candidates |= bit;
             r_->hot_.lockedUntilHit[i] = kTakeOffAll ? 0 : l;
             continue;
         }

@@ -175,10 +175,8 @@ VELLANTORIUM_TARGET inline SettleTally Pass(SettleState& st, const SettleInputs&
             const __m256i run = _mm256_andnot_si256(idle, inUse);
             const __m256i a1 = _mm256_andnot_si256(h, _mm256_sub_epi32(a0, inUse));
             const __m256i unhit = _mm256_andnot_si256(h, l0);
-            const __m256i below = _mm256_cmpgt_epi32(Load(st.threshold_.data() + j), a1);
-            const __m256i ready = _mm256_and_si256(_mm256_and_si256(idle, Load(st.eligible_.data() + j)),
-                                                   _mm256_cmpeq_epi32(unhit, zero));
-            const __m256i cand = _mm256_andnot_si256(below, ready);
+            const __m256i cand = lanes::Candidate(_mm256_and_si256(idle, Load(st.eligible_.data() + j)),
+                                                  _mm256_cmpeq_epi32(unhit, zero), a1, Load(st.threshold_.data() + j));
             const int shift = j - begin - base;
             if (!startAll && _mm256_testz_si256(run, run)) {
                 // No bet here and none to start: only the counters, locks and candidates.

@@ -85,8 +85,7 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
             __m128i idle = _mm_cmpeq_epi32(s0, none);
             const __m128i run = whole ? _mm_xor_si128(idle, none) : _mm_andnot_si128(idle, inUse);
             if (!whole) idle = _mm_and_si128(idle, inUse);
-            const __m128i below = _mm_cmplt_epi32(a1, load(v.threshold + j));
-            const __m128i candidateMask = _mm_andnot_si128(below, _mm_and_si128(idle, _mm_cmpeq_epi32(l1, zero)));
+            const __m128i candidateMask = lanes::Candidate(idle, _mm_cmpeq_epi32(l1, zero), a1, load(v.threshold + j));
             const int shift = j - base;
             running |= bits(run) << shift;
             candidate |= bits(candidateMask) << shift;
@@ -120,7 +119,9 @@ inline CountResult CountAndTest(const HotView& view, const std::int32_t* hit, in
         v.absence[j] = (v.absence[j] + 1) & ~hit[j];
         v.locked[j] &= ~hit[j];
         if (v.step[j] == -1) {
-            if (v.absence[j] >= v.threshold[j] && v.locked[j] == 0) out.candidate.Set(j);
+            if (lanes::Candidate<std::int32_t>(-1, v.locked[j] == 0 ? -1 : 0, v.absence[j], v.threshold[j]) != 0) {
+                out.candidate.Set(j);
+            }
             if constexpr (kTakeOffAll) v.locked[j] = 0;
             continue;
         }
@@ -181,8 +182,7 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
             // The hits unlock, a lost series locks.
             __m128i l1 = _mm_or_si128(_mm_andnot_si128(h, l0), _mm_and_si128(lostMask, one));
             if (!whole) l1 = _mm_or_si128(_mm_and_si128(inUse, l1), _mm_andnot_si128(inUse, l0));
-            const __m128i below = _mm_cmplt_epi32(a1, load(v.threshold + j));
-            const __m128i candidateMask = _mm_andnot_si128(below, _mm_and_si128(idle, _mm_cmpeq_epi32(l1, zero)));
+            const __m128i candidateMask = lanes::Candidate(idle, _mm_cmpeq_epi32(l1, zero), a1, load(v.threshold + j));
             const int shift = j - base;
             running |= bits(run) << shift;
             candidate |= bits(candidateMask) << shift;
@@ -200,7 +200,9 @@ inline CountResult CountAndStep(const HotView& view, const std::int32_t* hit, in
         v.absence[j] = (v.absence[j] + 1) & ~hit[j];
         v.locked[j] &= ~hit[j];
         if (v.step[j] == -1) {
-            if (v.absence[j] >= v.threshold[j] && v.locked[j] == 0) out.candidate.Set(j);
+            if (lanes::Candidate<std::int32_t>(-1, v.locked[j] == 0 ? -1 : 0, v.absence[j], v.threshold[j]) != 0) {
+                out.candidate.Set(j);
+            }
             continue;
         }
         out.running.Set(j);
