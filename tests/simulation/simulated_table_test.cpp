@@ -126,16 +126,34 @@ TEST(SimulatedTable, ReplaysWhatNeedsNoFields) {
     }
 }
 
+// Red/black and the dozens with random thresholds, and `waiting` on with a
+// long threshold.
+SettingsModel WaitingModel(int waiting, const char* progression) {
+    SettingsModel model = BettingModel();
+    model.categories[3].randomThreshold = 1;
+    model.categories[3].threshold2 = 6;
+    model.categories[waiting].enabled = 1;
+    model.categories[waiting].threshold1 = 30;
+    model.categories[waiting].progressionText = progression;
+    return model;
+}
+
+void ExpectSameSession(const SessionResult& a, const SessionResult& b) {
+    EXPECT_EQ(a.finalScore, b.finalScore) << a.session;
+    EXPECT_EQ(a.lowestScore, b.lowestScore) << a.session;
+    EXPECT_EQ(a.maxDrawdown, b.maxDrawdown) << a.session;
+    EXPECT_EQ(a.staked, b.staked) << a.session;
+    EXPECT_EQ(a.halfBackStaked, b.halfBackStaked) << a.session;
+    EXPECT_EQ(a.ruined, b.ruined) << a.session;
+    EXPECT_EQ(a.stopRule, b.stopRule) << a.session;
+    EXPECT_EQ(a.stopSpin, b.stopSpin) << a.session;
+}
+
 // A risk table dealt again for each session plays it as a new table would,
 // after sessions that stopped at a limit, were ruined or ran out, with
 // thresholds drawn at random and categories on that wait long without a bet.
 TEST(SimulatedTable, ADealtAgainTablePlaysEachSessionAsANewOne) {
-    SettingsModel model = BettingModel();
-    model.categories[3].randomThreshold = 1;
-    model.categories[3].threshold2 = 6;
-    model.categories[9].enabled = 1;
-    model.categories[9].threshold1 = 40;
-    model.categories[9].progressionText = "1,1,2,Q";
+    const SettingsModel model = WaitingModel(9, "1,1,2,Q");
     StopLimits limits;
     limits.stopLoss = 400.0;
     limits.takeProfit = 120.0;
@@ -145,16 +163,8 @@ TEST(SimulatedTable, ADealtAgainTablePlaysEachSessionAsANewOne) {
     int ruined = 0;
     for (std::uint64_t s = 0; s < 60; ++s) {
         const std::optional<double> bankroll = s % 4 == 0 ? std::optional<double>(40.0) : std::nullopt;
-        const SessionResult dealt = table.Play(s, 100 + s, 250, bankroll);
         const SessionResult fresh = RunRiskSession(setup, s, 100 + s, 250, bankroll);
-        EXPECT_EQ(dealt.finalScore, fresh.finalScore) << s;
-        EXPECT_EQ(dealt.lowestScore, fresh.lowestScore) << s;
-        EXPECT_EQ(dealt.maxDrawdown, fresh.maxDrawdown) << s;
-        EXPECT_EQ(dealt.staked, fresh.staked) << s;
-        EXPECT_EQ(dealt.halfBackStaked, fresh.halfBackStaked) << s;
-        EXPECT_EQ(dealt.ruined, fresh.ruined) << s;
-        EXPECT_EQ(dealt.stopRule, fresh.stopRule) << s;
-        EXPECT_EQ(dealt.stopSpin, fresh.stopSpin) << s;
+        ExpectSameSession(table.Play(s, 100 + s, 250, bankroll), fresh);
         stopped += fresh.stopRule != StopRule::None ? 1 : 0;
         ruined += fresh.ruined ? 1 : 0;
     }
@@ -167,22 +177,14 @@ TEST(SimulatedTable, ADealtAgainTablePlaysEachSessionAsANewOne) {
 // The limits dialog's risk card sets its table up from the settings it holds;
 // the tool reads them from the folder's file. Both play the same sessions.
 TEST(SimulatedTable, SettingsAndTheirFilePlayTheSameSessions) {
-    SettingsModel model = BettingModel();
-    model.categories[3].randomThreshold = 1;
-    model.categories[3].threshold2 = 7;
-    model.categories[8].enabled = 1;
-    model.categories[8].threshold1 = 25;
-    model.categories[8].progressionText = "1,2,3,Q";
+    const SettingsModel model = WaitingModel(8, "1,2,3,Q");
     RiskConfiguration file;
     file.files[std::string(kCurrentConfigurationName)] = ConfigurationBytes(model);
     const TableSetup held = MakeTableSetup(model, {});
     const TableSetup read = RiskTableSetup(file);
     for (std::uint64_t s = 0; s < 30; ++s) {
-        const SessionResult a = RunRiskSession(held, s, 1 + s, 300, std::nullopt);
-        const SessionResult b = RunRiskSession(read, s, 1 + s, 300, std::nullopt);
-        EXPECT_EQ(a.finalScore, b.finalScore) << s;
-        EXPECT_EQ(a.staked, b.staked) << s;
-        EXPECT_EQ(a.maxDrawdown, b.maxDrawdown) << s;
+        ExpectSameSession(RunRiskSession(held, s, 1 + s, 300, std::nullopt),
+                          RunRiskSession(read, s, 1 + s, 300, std::nullopt));
     }
 }
 
