@@ -341,16 +341,16 @@ const SpinReport& Tracker::EnterNumber(int number) {
     RecentNumbersChanged();
     s_.spinCount += 1;
     r_->keptByPass_ = passed;
-    const std::uint32_t offLazy = r_->lazy_ & ~r_->quiet_;
-    if ((offLazy & ~counting) != 0) EndLazyCounts(offLazy & ~counting);
-    if ((counting & ~offLazy) != 0) {
-        StartLazyCounts(counting & ~offLazy);
+    // Every category counted lazily that counts no more this spin has its counters written out.
+    if ((r_->lazy_ & ~(counting | quiet)) != 0) EndLazyCounts(r_->lazy_ & ~(counting | quiet));
+    if (const std::uint32_t starting = counting & ~r_->lazy_; starting != 0) {
+        StartLazyCounts(starting);
         // Without undo, nothing needs to know which items each spin hit.
         if (!r_->keepUndo_) {
-            for (std::uint32_t todo = counting & ~offLazy; todo != 0; todo &= todo - 1) {
+            for (std::uint32_t todo = starting; todo != 0; todo &= todo - 1) {
                 r_->numberSince_[static_cast<std::size_t>(std::countr_zero(todo))] = r_->numberClock_;
             }
-            r_->byNumber_ |= counting & ~offLazy;
+            r_->byNumber_ |= starting;
         }
     }
     // No category's items change before its own turn, so the words as they

@@ -176,6 +176,26 @@ TEST(AgainstReference, UndoAfterSettingsThatAddItems) {
     EXPECT_EQ(Difference(*tracker, draws, model, false), "");
 }
 
+// A table without undo whose settlement changes between spins: the quiet
+// categories and those counted by numbers are written out first.
+TEST(AgainstReference, ASettlementChangedBetweenSpins) {
+    std::int64_t draws = 0;
+    const auto tracker = std::make_unique<Tracker>(std::make_unique<CountedRandom>(5, &draws));
+    ReferenceTracker model(5);
+    tracker->KeepNoUndo();
+    model.keepsUndo = false;
+    Draw d(11);
+    tracker->ApplySettings(*RandomSettings(d, false, true));
+    model.CopyRules(*tracker, draws);
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 300 == 0) Edit(*tracker).UseSettlement(i % 600 != 0, false);
+        const int number = d.Int(0, kNumberCount - 1);
+        tracker->EnterNumber(number);
+        model.EnterNumber(number);
+        ASSERT_EQ(Difference(*tracker, draws, model, true), "") << "spin " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, AgainstReference,
                          ::testing::Values(Route{"ItemByItem", false, false}, Route{"FourWide", true, false},
                                            Route{"EightWide", true, true},
