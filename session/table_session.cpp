@@ -87,7 +87,9 @@ void TableSession::ShowNumber(Field field, float value, WrittenNumber& written) 
     written.readBack = *readBack;
 }
 
-bool TableSession::ReadFields() {
+// The score, then the chip value, as their fields read, into the tracker;
+// false, with the message, at the first that reads no number.
+inline bool TableSession::ReadNumbers() {
     float score = 0.0f;
     if (!ReadNumber(Field::Score, scoreWritten_, score)) {
         if (fields_ != nullptr) fields_->ReportNotANumber(Field::Score);
@@ -100,6 +102,16 @@ bool TableSession::ReadFields() {
         return false;
     }
     tracker_->SetChipValue(chip);
+    return true;
+}
+
+inline void TableSession::WriteNumbers() {
+    WriteNumber(Field::Score, tracker_->score, scoreWritten_);
+    WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
+}
+
+bool TableSession::ReadFields() {
+    if (!ReadNumbers()) return false;
     if (fields_ == nullptr) return true;  // the recent numbers are the tracker's alone
     const bool recentAsWritten = recentRevision_ != FieldPort::kUntracked &&
                                  fields_->Revision(Field::Recent) == recentRevision_ &&
@@ -111,8 +123,7 @@ bool TableSession::ReadFields() {
 }
 
 void TableSession::WriteFields() {
-    WriteNumber(Field::Score, tracker_->score, scoreWritten_);
-    WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
+    WriteNumbers();
     if (fields_ == nullptr) return;
     fields_->SetText(Field::Recent, tracker_->RecentText());
     recentRevision_ = fields_->Revision(Field::Recent);
@@ -121,16 +132,8 @@ void TableSession::WriteFields() {
 
 bool TableSession::ClickNumber(int number) {
     newStop_ = StopRule::None;
-    if (fields_ == nullptr) {
-        // A simulated table: what its fields would read back, at once.
-        if (scoreWritten_.revision == FieldPort::kUntracked || chipWritten_.revision == FieldPort::kUntracked) {
-            return false;
-        }
-        tracker_->SetScore(scoreWritten_.readBack);
-        tracker_->SetChipValue(chipWritten_.readBack);
-    } else if (!ReadFields()) {
-        return false;
-    }
+    // A simulated table has only its two numbers: they are read and written here at once.
+    if (!(fields_ == nullptr ? ReadNumbers() : ReadFields())) return false;
     const SpinReport& spin = tracker_->EnterNumber(number);
     newStop_ = stops_.AfterSpin(tracker_->score, spin, tracker_->chipValue, milliseconds_ ? milliseconds_() : 0);
     if (newStop_ != StopRule::None) {
@@ -139,8 +142,7 @@ bool TableSession::ClickNumber(int number) {
         tracker_->SetShowBets(false);  // a spin shows the bets again; held ones stay hidden
     }
     if (fields_ == nullptr) {
-        WriteNumber(Field::Score, tracker_->score, scoreWritten_);
-        WriteNumber(Field::Chip, tracker_->chipValue, chipWritten_);
+        WriteNumbers();
     } else {
         WriteFields();
     }

@@ -130,6 +130,8 @@ private:
         std::uint32_t bits = 0;                          // of the number written
         float readBack = 0.0f;
     };
+    bool ReadNumbers();
+    void WriteNumbers();
     bool ReadNumber(Field field, const WrittenNumber& written, float& value) const;
     void WriteNumber(Field field, float value, WrittenNumber& written);
     void ShowNumber(Field field, float value, WrittenNumber& written);
