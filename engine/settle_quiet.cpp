@@ -18,7 +18,8 @@ namespace {
 constexpr std::int32_t kQuietBound = 1 << 29;
 constexpr std::uint32_t kQuietSpan = 1u << 29;
 // Quiet for fewer spins than this did not pay; after so many such times in a
-// row a category waits 2^6 - 1 spins before it tries again.
+// row (or tries that could not go quiet) a category waits 2^6 - 1 spins
+// before it tries again.
 constexpr std::uint32_t kShortQuiet = 4;
 constexpr int kMostMisses = 6;
 
@@ -56,6 +57,13 @@ int QuietCandidates(const SettleState& st, int hot, int words, std::uint32_t now
 }
 
 }  // namespace
+
+// A category that could not go quiet, or started bets soon after, waits
+// longer each time before it tries again.
+void Tracker::QuietMissed(std::size_t category) {
+    r_->quietMisses_[category] = std::min(r_->quietMisses_[category] + 1, kMostMisses);
+    r_->quietWait_[category] = (1 << r_->quietMisses_[category]) - 1;
+}
 
 // Goes quiet if the category has no bet running, counters far from wrapping
 // and a threshold of at least one wherever an item may bet.
@@ -99,9 +107,9 @@ std::uint32_t Tracker::BeginQuiet(std::uint32_t allowed, int number) {
         const auto at = static_cast<std::size_t>(k);
         if (r_->quietWait_[at] > 0) {
             r_->quietWait_[at] -= 1;
-            continue;
+        } else if (!StartQuiet(k)) {
+            QuietMissed(at);
         }
-        StartQuiet(k);
     }
     if (r_->quiet_ == 0) return 0;
     RefreshRunHits();
@@ -135,8 +143,7 @@ std::uint32_t Tracker::BeginQuiet(std::uint32_t allowed, int number) {
         if (starts || now - r_->quietSince_[at] >= kQuietSpan) {
             starting |= 1u << k;
             if (now - r_->quietSince_[at] < kShortQuiet) {
-                r_->quietMisses_[at] = std::min(r_->quietMisses_[at] + 1, kMostMisses);
-                r_->quietWait_[at] = (1 << r_->quietMisses_[at]) - 1;
+                QuietMissed(at);
             } else {
                 r_->quietMisses_[at] = 0;
             }

@@ -210,6 +210,7 @@ private:
     // Categories that are on without bets, in a table without undo, counted
     // lazily until they would start bets (settle_quiet.cpp).
     bool StartQuiet(int category);
+    void QuietMissed(std::size_t category);
     std::uint32_t BeginQuiet(std::uint32_t allowed, int number);
     // The spin of a category of a few catalogue items and nothing else: on,
     // no zero rule, not monitor mode (fewMask_).
