@@ -107,8 +107,7 @@ void Tracker::CheckStakes() {
             r_->eligible_[hot + j] = inUse && (k != kGroups || r_->covered_[static_cast<std::size_t>(j)] != 0) ? -1 : 0;
             r_->stakeFactor_[hot + j] = k == kGroups ? r_->itemSizes_[hot + j] : 1;
         }
-        r_->stakeBound_[k] = bound;
-        r_->sizedStakeBound_[k] = sizedBound;
+        r_->amountBound_[k] = s_.categories[k].payout * bound + sizedBound;
     }
     std::uint32_t off = 0;
     std::uint32_t reset = 0;
@@ -119,10 +118,8 @@ void Tracker::CheckStakes() {
         off |= (c.enabled == 0 ? 1u : 0u) << k;
         reset |= (c.resetOnZero != 0 ? 1u : 0u) << k;
         pass |= (SettlesChecked(k) ? 1u : 0u) << k;
-        // Checked stakes and a payout the whole-chip sums can order, as for SettleChecked.
-        const bool sums = InUse(k) <= r_->checkedItems_[k] && c.payout >= 1 && c.payout <= 1 << 16;
-        few |= (k != kGroups && c.itemCount <= kHotBlock && sums ? 1u : 0u) << k;
-        r_->amountBound_[k] = c.payout * r_->stakeBound_[k] + r_->sizedStakeBound_[k];
+        const bool checked = InUse(k) <= r_->checkedItems_[k] && SumsInWholeChips(c.payout);
+        few |= (k != kGroups && c.itemCount <= kHotBlock && checked ? 1u : 0u) << k;
     }
     r_->offMask_ = off;
     r_->resetMask_ = reset;

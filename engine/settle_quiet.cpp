@@ -74,12 +74,13 @@ bool Tracker::StartQuiet(int k) {
     const std::int32_t* absence = r_->hot_.absenceCount.data() + hot;
     const std::int32_t* threshold = r_->threshold_.data() + hot;
     const std::int32_t* eligible = r_->eligible_.data() + hot;
+    const std::int32_t* locked = r_->hot_.lockedUntilHit.data() + hot;
+    int unlocked = 0;
     for (int j = 0; j < n; ++j) {
         if (step[j] != -1 || absence[j] < -kQuietBound || absence[j] > kQuietBound) return false;
         if (eligible[j] != 0 && threshold[j] < 1) return false;
+        unlocked += eligible[j] != 0 && locked[j] == 0 ? 1 : 0;
     }
-    int unlocked = 0;
-    for (int j = 0; j < n; ++j) unlocked += eligible[j] != 0 && r_->hot_.lockedUntilHit[hot + j] == 0 ? 1 : 0;
     StartLazyCounts(1u << k);
     const auto at = static_cast<std::size_t>(k);
     r_->quietInUse_[at] = n;

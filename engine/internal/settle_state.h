@@ -66,12 +66,9 @@ struct SettleState {
     // Per category, how many items from the first have steps within their
     // progressions, stakes above zero and (groups) numbers to stake on.
     std::array<std::int32_t, kCategoryCount> checkedItems_{};
-    // Per category, the largest stakes of its checked items added up, once
-    // and times their numbers: what a spin can book is at most the first
-    // times the payout plus the second.
-    std::array<std::int64_t, kCategoryCount> stakeBound_{};
-    std::array<std::int64_t, kCategoryCount> sizedStakeBound_{};
-    // The two together at the category's payout.
+    // Per category, the most chips of amounts a spin can book: the largest
+    // stakes of its checked items added up, times the payout, plus the same
+    // stakes times their numbers.
     std::array<std::int64_t, kCategoryCount> amountBound_{};
     // What the eight-wide pass reads besides the hot words, per item: -1 in
     // use; -1 in use and able to bet (a custom group that holds a number);
@@ -185,9 +182,15 @@ inline int Tracker::LazyWords(int category) const {
     return n == kCatalogue[category].itemCapacity ? HotOffset(category + 1) - HotOffset(category) : n;
 }
 
+// A payout whose amounts the whole-chip sums can order: a damaged one would
+// give amounts of no chips or negative ones.
+inline bool SumsInWholeChips(std::int32_t payout) {
+    return payout >= 1 && payout <= 1 << 16;
+}
+
 inline bool Tracker::SettlesChecked(int category) const {
     const BetCategory& c = s_.categories[category];
-    return r_->checkedSettle_ && c.itemCount == r_->passCount_[category] && c.payout >= 1 && c.payout <= 1 << 16;
+    return r_->checkedSettle_ && c.itemCount == r_->passCount_[category] && SumsInWholeChips(c.payout);
 }
 
 inline HotView Tracker::HotWordsOf(int category) {
